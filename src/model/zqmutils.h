@@ -1,0 +1,20 @@
+#pragma once
+// Reset routines of the profile tree. Those with a CHILDREN flag reset the
+// node's children and its count only when it is true.
+#include "model/zqodata.h"
+
+void InitOSMValidMap(OSMValidMapType& E);
+void InitOSMControl(OSMControlType& C);
+void InitOSMSegment(OSMSegmentType& S);
+void InitOSMChar(OSMCharacterType& C, bool CHILDREN);
+void InitOSMValue(OSMValueType& V, bool CHILDREN);
+void InitHistoryReadings(OSMHistoryReadingsType& R);
+void InitOSMHistoryBuff(OSMHistoryBuffType& H);
+void InitOSMLocation(OSMLocationType& L, bool CHILDREN);
+void InitOSMRoot(OSMRootType& R, bool CHILDREN);
+void InitSingleStats(StatsType& S);
+void InitOSMStats(OSMStatsType& M);
+
+// Releases every value record and history buffer the tree holds (at exit and
+// before a reload). Releasing a released tree does nothing.
+void ReleaseOSMRoot(OSMRootType& R);

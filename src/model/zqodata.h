@@ -1,0 +1,299 @@
+#pragma once
+// The profile tree, the statistics and the shared globals of the data model.
+#include "model/bounded.h"
+#include "model/picture.h"
+
+#include <cstdint>
+#include <string>
+
+constexpr int16_t INIL = -30000; // a missing number, in integer and double fields
+
+constexpr int MaxLocations = 4;
+constexpr int MaxValues = 16;
+constexpr int MaxChars = 10;
+constexpr int MaxValidMaps = 100;
+constexpr int MaxSegSlot = 15;
+constexpr int MaxReadings = 1500;
+
+struct OSMValidMapType {
+    uint8_t Value = 255; // 255 matches any pattern
+    std::string Output;
+};
+
+struct OSMSegmentType {
+    std::string Comments;
+    uint8_t SegValue = 0;
+    int16_t X1 = 0, Y1 = 0;
+    std::string XY1Comments;
+    int16_t X2 = 0, Y2 = 0;
+    std::string XY2Comments;
+    uint8_t SegThresh = 0;
+    std::string SegThreshComments;
+    uint8_t SegThresh2 = 0;
+};
+
+struct OSMControlType {
+    bool IsCtrl = false;
+    bool IsRel = true;
+    std::string Comments;
+    int16_t X1 = 0, Y1 = 0;
+    std::string XY1Comments;
+    int16_t X2 = 0, Y2 = 0;
+    std::string XY2Comments;
+    uint8_t Size = 0;
+    int32_t Area = 0;
+};
+
+struct OSMCharacterType {
+    std::string Comments;
+    uint8_t ValidCnt = 0;
+    BArray<OSMValidMapType, 1, MaxValidMaps> OSMValidMaps;
+    std::string OSMValidMapsDef;
+    std::string OSMValidMapsComments;
+    int8_t Slant = 0;
+    std::string SlantComments;
+    int16_t AutoX1 = INIL, AutoY1 = INIL, AutoX2 = INIL, AutoY2 = INIL;
+    std::string AutoXY1Comments, AutoXY2Comments;
+    char Orientation = 'H'; // 'H': turned a quarter turn; anything else upright
+    uint8_t SegCnt = 0;
+    int16_t XO = 0, YO = 0;
+    OSMControlType Control;
+    uint8_t Thresh = 0;
+    std::string ThreshComments;
+    bool Weighted = false;
+    std::string WeightedComments;
+    bool AutoDefinition = false;
+    std::string AutoDefinitionComments;
+    char LCDCharType = ' ';
+    BArray<OSMSegmentType, 0, MaxSegSlot> OSMSegments;
+    uint8_t SegOffs = 0;
+    uint8_t SegWidth = 0;
+    std::string SegOffsComments, SegWidthComments;
+};
+
+struct OSMValueType {
+    std::string Comments;
+    std::string MeasureComments;
+    bool Measure = false;
+    bool MeasureLock = false;
+    bool Sky = false;
+    std::string SkyComments;
+    bool ExtraSky = false;
+    std::string ExtraSkyComments;
+    bool MPrecip = false;
+    std::string MPrecipComments;
+    std::string MPrecipUnit = "m";
+    bool Sunshine = false;
+    std::string SunshineComments;
+    std::string Formula;
+    std::string FormulaComments;
+    Str255 Name;
+    std::string NameComments;
+    int32_t PersistIterations = 0;
+    std::string PersistIterationsComments;
+    int32_t PersistCnt = 0;
+    Str255 ConversionType;
+    std::string ConversionTypeComments;
+    double MinValid = INIL;
+    std::string MinValidComments;
+    double MaxValid = INIL;
+    std::string MaxValidComments;
+    bool Mul10 = false;
+    std::string Mul10Comments;
+    bool Mul100 = false;
+    std::string Mul100Comments;
+    bool Diff_On = false;
+    std::string Diff_OnComments;
+    double Diff_Last = 0.0;
+    std::string Diff_LastComments;
+    Str255 CopyFrom;
+    std::string CopyFromComments;
+    bool RoundMe = false;
+    std::string RoundMeComments;
+    int8_t Slant = 0;
+    std::string SlantComments;
+    double CalPreAdd = 0.0;
+    std::string CalPreAddComments;
+    double CalPreSub = 0.0;
+    std::string CalPreSubComments;
+    double CalPreMul = 0.0;
+    std::string CalPreMulComments;
+    double CalPreDiv = 0.0;
+    std::string CalPreDivComments;
+    double CalAdd = 0.0;
+    std::string CalAddComments;
+    double CalSub = 0.0;
+    std::string CalSubComments;
+    double CalMul = 0.0;
+    std::string CalMulComments;
+    double CalDiv = 0.0;
+    std::string CalDivComments;
+    double CalPostAdd = 0.0;
+    std::string CalPostAddComments;
+    double CalPostSub = 0.0;
+    std::string CalPostSubComments;
+    double CalPostMul = 0.0;
+    std::string CalPostMulComments;
+    double CalPostDiv = 0.0;
+    std::string CalPostDivComments;
+    uint8_t CharsCnt = 0;
+    int32_t IValue = 0; // reserved
+    Str255 SValue;      // output text of the latest reading
+    Str255 SDValue;     // display text of the latest reading
+    double RValue = 0.0;
+    double LastRValue = INIL;
+    int16_t XO = 0, YO = 0;
+    int16_t OX1 = 0, OY1 = 0; // reserved
+    char Alignment = 'V';     // reserved
+    int16_t X1 = 0, Y1 = 0;
+    std::string XY1Comments;
+    int16_t X2 = 0, Y2 = 0;
+    std::string XY2Comments;
+    uint8_t PBThr = 0; // reserved
+    bool Track = false;
+    std::string TrackComments;
+    uint8_t Thresh = 0;
+    std::string ThreshComments;
+    BArray<OSMCharacterType, 1, MaxChars> OSMChars;
+    uint8_t SegOffs = 0;
+    uint8_t SegWidth = 0;
+    double Ceiling = INIL;
+    double Floor = INIL;
+    std::string SegOffsComments, SegWidthComments, CeilingComments, FloorComments;
+};
+
+struct OSMHistoryReadingsType {
+    bool Changed = false;
+    int64_t Time = -1; // AbsSeconds; -1 marks an empty slot
+    std::string Temp, BP, DP, RH, WV, WB, HX, WC, PR, PRU, Sky, Sun;
+};
+
+struct OSMHistoryBuffType {
+    bool MaTE = false, MaBP = false, MaDP = false, MaRH = false, MaWV = false, MaWB = false,
+         MaHX = false, MaWC = false, MaPR = false, MaSKY = false, MaSUN = false;
+    uint8_t IdxTE = 0, IdxBP = 0, IdxDP = 0, IdxRH = 0, IdxWV = 0, IdxWB = 0, IdxHX = 0,
+            IdxWC = 0, IdxPR = 0, IdxSKY = 0, IdxSUN = 0;
+    int16_t EntryCnt = 0;
+    bool Changed = false;
+    BArray<OSMHistoryReadingsType, 1, MaxReadings> Readings; // index 1 the newest
+};
+
+using OSMValuePtr = OSMValueType*;
+using OSMHistoryBuffPtr = OSMHistoryBuffType*;
+
+// Owner of a location's history buffer; reaching a released buffer is refused.
+class OSMHistoryHolder {
+public:
+    OSMHistoryBuffType& operator*() const { return *Get(); }
+    OSMHistoryBuffType* operator->() const { return Get(); }
+    bool Held() const { return buff_ != nullptr; }
+    void Renew() { buff_ = std::make_unique<OSMHistoryBuffType>(); }
+    void Release() { buff_.reset(); }
+    OSMHistoryBuffPtr get() const { return buff_.get(); }
+
+private:
+    OSMHistoryBuffType* Get() const {
+        if (!buff_)
+            throw BoundError("history buffer has been released");
+        return buff_.get();
+    }
+    std::unique_ptr<OSMHistoryBuffType> buff_;
+};
+
+struct OSMLocationType {
+    std::string Comments;
+    Str255 Name;
+    std::string NameComments;
+    std::string OutputFileName;
+    std::string OutputFileNameComments;
+    std::string OutputDefinition;
+    std::string OutputDefinitionComments;
+    uint8_t ValuesCnt = 0;
+    BOwned<OSMValueType, 1, MaxValues> OSMValues; // OSMValues[i] is the value record
+    bool ShowEC = false;
+    std::string ShowECComments;
+    bool ErrorCorrection = false; // run-time flag
+    OSMHistoryHolder History;
+};
+
+struct OSMRootType {
+    std::string Comments;
+    bool AdjustMode = false;
+    std::string AdjustModeComments;
+    std::string InputPath = "./";
+    std::string InputPathComments;
+    std::string ReportURL;
+    std::string ReportURLComments;
+    std::string OutputPath = "./";
+    std::string OutputPathComments;
+    std::string SkyPath = "./";
+    std::string SkyPathComments;
+    Str255 NullObservation = "No Observation";
+    std::string NullObservationComments;
+    std::string WGetResultPath = "./";
+    std::string WGetResultPathComments;
+    uint8_t DefaultThresh = 0;
+    std::string DefaultThreshComments;
+    uint8_t LogDebugLevel = 0;
+    std::string LogDebugLevelComments;
+    bool LogAnnounce = true;
+    std::string LogAnnounceComments;
+    bool SaveGood = false;
+    std::string SaveGoodComments;
+    bool SaveBad = false;
+    std::string SaveBadComments;
+    bool SaveSource = false;
+    std::string SaveSourceComments;
+    uint8_t TreatSun = 0;
+    std::string TreatSunComments;
+    int8_t Slant = 0;
+    std::string SlantComments;
+    uint8_t DiffCnt = 0;
+    uint8_t LocationsCnt = 0;
+    int16_t XO = 0, YO = 0;
+    BArray<OSMLocationType, 1, MaxLocations> OSMLocations;
+    uint8_t SegOffs = 2;
+    uint8_t SegWidth = 3;
+    std::string SegOffsComments, SegWidthComments;
+    bool UseHistory = false;
+    std::string UseHistoryComments;
+};
+
+struct StatsType {
+    int32_t ImageScans = 0;
+    int32_t DataScans = 0;
+    int32_t GoodImages = 0;
+    int32_t BadImages = 0;
+    int32_t GoodData = 0;
+    int32_t BadData = 0;
+    int32_t ECData = 0;
+    bool GoodImage = false;
+};
+
+struct RunStatsType {
+    StatsType TodayStats;
+    StatsType RunStats;
+};
+
+using OSMStatsType = BArray<RunStatsType, 1, MaxLocations>;
+
+struct ReadingsRec {
+    int64_t RDate = 0; // AbsSeconds of the picture being processed
+};
+
+// Globals of the data model, shared by the cycle, the files, the history and the editors.
+extern OSMRootType OSMRoot;
+extern bool Hold;
+extern std::string PendingComment;
+extern std::string DefaultValidMap;
+extern Picture Img; // the picture as measured; nothing draws on it
+extern Picture Jpg; // the displayed canvas: overlays go here, copies are saved from it
+extern ReadingsRec Readings;
+extern bool InMem;
+extern std::string CurrentSky;
+extern int32_t Avg;
+extern std::string CurrentExtraSky;
+extern uint8_t ExtraSkyCount;
+extern double ManualPrecipitationPending;
+extern std::string FileName;
+extern OSMStatsType MasterStats;
