@@ -1,0 +1,244 @@
+#include "support/logger.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int MaxProcedureNames = 100;
+constexpr std::size_t MaxShortText = 255;
+
+enum class LogState : int8_t { Buffering = 0, Attached = 1, Detached = 2 };
+
+struct Logger {
+    std::FILE* LogFile = nullptr;
+    std::string LogFileName = "debug.txt";
+    std::string DefaultLogFileName = "debug.txt";
+    std::string LogBuffer;
+    LogState LogOpen = LogState::Buffering;
+    int8_t DebugLevel = 1;
+    std::string ProcedureNames[MaxProcedureNames];
+    int ProcedureCount = 0;
+    // Enters refused on a full stack, still waiting for their Pop.
+    int RefusedEnters = 0;
+    int32_t LinesOutput = 0;
+    bool Announcements = true;
+    bool HideDT = false;
+    bool HideMS = false;
+    bool HidePR = false;
+    bool HideLN = false;
+    bool HideAT = false;
+    bool WriteFailureReported = false;
+    LocalClockFn Clock = SystemLocalNow;
+};
+
+// Never destroyed: other modules' shutdown code may still log after this file's statics are
+// gone.
+Logger& state() {
+    static Logger* Instance = new Logger;
+    return *Instance;
+}
+
+void reportWriteFailure(const std::string& FileName) {
+    Logger& L = state();
+    if (L.WriteFailureReported) return;
+    L.WriteFailureReported = true;
+    std::fprintf(stderr, "Debug log \"%s\" cannot be written; its lines are dropped.\n",
+                 FileName.c_str());
+}
+
+bool writeLine(std::FILE* File, const std::string& Line) {
+    return std::fputs(Line.c_str(), File) >= 0 && std::fputc('\n', File) != EOF &&
+           std::fflush(File) == 0;
+}
+
+std::string twoDigits(int N) {
+    std::string Out = std::to_string(N);
+    return Out.size() < 2 ? "0" + Out : Out;
+}
+
+std::string timeStamp() {
+    const LocalDateTime Now = state().Clock();
+    std::string Year = std::to_string(Now.Year);
+    if (Year.size() < 4) Year.insert(0, 4 - Year.size(), '0');
+    std::string Out = Year + "-" + twoDigits(Now.Month) + "-" + twoDigits(Now.Day) + " @ " +
+                      twoDigits(Now.Hour) + ":" + twoDigits(Now.Minute) + ":" +
+                      twoDigits(Now.Second);
+    if (!state().HideMS) {
+        std::string Millis = std::to_string(Now.Millisecond);
+        if (Millis.size() < 3) Millis.insert(0, 3 - Millis.size(), '0');
+        Out += "." + Millis;
+    }
+    return Out;
+}
+
+void logAt(const char* Prefix, const std::string& OutString) {
+    // Procedure name and prefix are short texts of at most 255 characters together; the
+    // caller's text is never cut.
+    std::string Head = CurrentProcedure() + Test(Prefix);
+    if (Head.size() > MaxShortText) Head.resize(MaxShortText);
+    PutString(Head + OutString);
+}
+
+// Finalization: a log still attached at exit is detached, which flushes and closes it.
+struct DetachAtExit {
+    ~DetachAtExit() { Detach(); }
+} detachAtExit;
+
+} // namespace
+
+void Attach(const std::string& FileName, bool Append) {
+    Logger& L = state();
+    if (L.LogOpen != LogState::Buffering) return;
+    L.LogFileName = FileName;
+    // Append on a missing file creates it.
+    L.LogFile = std::fopen(FileName.c_str(), Append ? "a" : "w");
+    if (L.LogFile == nullptr) {
+        reportWriteFailure(FileName);
+    } else if (!L.LogBuffer.empty()) {
+        if (!writeLine(L.LogFile, L.LogBuffer)) reportWriteFailure(FileName);
+    }
+    L.LogBuffer.clear();
+    L.LogBuffer.shrink_to_fit();
+    L.LogOpen = LogState::Attached;
+}
+
+void Attach(bool Append) {
+    Attach(state().DefaultLogFileName, Append);
+}
+
+void Detach() {
+    Logger& L = state();
+    if (L.LogOpen != LogState::Attached) return;
+    if (L.LogFile != nullptr) std::fclose(L.LogFile);
+    L.LogFile = nullptr;
+    L.LogOpen = LogState::Detached;
+}
+
+void Trace(const std::string& OutString) {
+    if (state().DebugLevel <= 1) logAt("TRACE: ", OutString);
+}
+
+void Debug(const std::string& OutString) {
+    if (state().DebugLevel <= 2) logAt("DEBUG: ", OutString);
+}
+
+void Info(const std::string& OutString) {
+    if (state().DebugLevel <= 3) logAt("INFO: ", OutString);
+}
+
+void Warn(const std::string& OutString) {
+    if (state().DebugLevel <= 4) logAt("WARNING: ", OutString);
+}
+
+void Error(const std::string& OutString) {
+    logAt("ERROR: ", OutString);
+}
+
+void Announce(const std::string& OutString) {
+    if (state().Announcements) logAt("ANNOUNCE: ", OutString);
+}
+
+void PutString(const std::string& OutString) {
+    Logger& L = state();
+    std::string S = OutString;
+    if (!L.HideDT) S = timeStamp() + " :" + S;
+    ++L.LinesOutput;
+    if (!L.HideLN) S = "(" + std::to_string(L.LinesOutput) + ")" + S;
+    switch (L.LogOpen) {
+    case LogState::Buffering:
+        L.LogBuffer += S;
+        L.LogBuffer += '\n';
+        break;
+    case LogState::Attached:
+        if (L.LogFile == nullptr || !writeLine(L.LogFile, S)) reportWriteFailure(L.LogFileName);
+        break;
+    case LogState::Detached: {
+        std::FILE* File = std::fopen(L.LogFileName.c_str(), "a");
+        if (File == nullptr) {
+            reportWriteFailure(L.LogFileName);
+            break;
+        }
+        if (!writeLine(File, S)) reportWriteFailure(L.LogFileName);
+        std::fclose(File);
+        break;
+    }
+    }
+}
+
+void Enter(const std::string& ProcedureName) {
+    Logger& L = state();
+    if (L.ProcedureCount >= MaxProcedureNames) {
+        ++L.RefusedEnters;
+        Error("Procedure stack full, not entering " + ProcedureName);
+        return;
+    }
+    L.ProcedureNames[L.ProcedureCount] = ProcedureName.substr(0, MaxShortText);
+    ++L.ProcedureCount;
+    Announce("Entering procedure " + L.ProcedureNames[L.ProcedureCount - 1]);
+}
+
+void Pop() {
+    Logger& L = state();
+    if (L.RefusedEnters > 0) {
+        --L.RefusedEnters;
+        return;
+    }
+    if (L.ProcedureCount == 0) return;
+    Announce("Exiting procedure " + L.ProcedureNames[L.ProcedureCount - 1]);
+    --L.ProcedureCount;
+    L.ProcedureNames[L.ProcedureCount].clear();
+}
+
+std::string CurrentProcedure() {
+    const Logger& L = state();
+    if (L.HidePR || L.ProcedureCount == 0) return std::string();
+    std::string Out = L.ProcedureNames[L.ProcedureCount - 1] + " :";
+    if (Out.size() > MaxShortText) Out.resize(MaxShortText);
+    return Out;
+}
+
+std::string Test(const std::string& TestStr) {
+    return state().HideAT ? std::string() : TestStr.substr(0, MaxShortText);
+}
+
+void SetDebugLevel(int8_t Arg) {
+    state().DebugLevel = Arg;
+}
+void SetAnnouncements(bool NewAnn) {
+    state().Announcements = NewAnn;
+}
+void SetHideDT(bool Hide) {
+    state().HideDT = Hide;
+}
+void SetHideMS(bool Hide) {
+    state().HideMS = Hide;
+}
+void SetHidePR(bool Hide) {
+    state().HidePR = Hide;
+}
+void SetHideLN(bool Hide) {
+    state().HideLN = Hide;
+}
+void SetHideAT(bool Hide) {
+    state().HideAT = Hide;
+}
+
+void SetLogClock(LocalClockFn Clock) {
+    state().Clock = Clock ? std::move(Clock) : LocalClockFn(SystemLocalNow);
+}
+
+void SetDefaultLogFileName(const std::string& FileName) {
+    state().DefaultLogFileName = FileName;
+}
+
+void ResetLogger() {
+    Logger& L = state();
+    if (L.LogFile != nullptr) std::fclose(L.LogFile);
+    LocalClockFn Clock = std::move(L.Clock);
+    std::string DefaultName = std::move(L.DefaultLogFileName);
+    L = Logger();
+    L.Clock = std::move(Clock);
+    L.DefaultLogFileName = std::move(DefaultName);
+}
