@@ -1,0 +1,196 @@
+// One whole cycle step (picture search, decode, scan, observation lines,
+// archives, annotated copy, profile and history rewrite), without the
+// one-second pause, beside the bare decode and encode of the same picture.
+//
+//   demo: the demo console (one location, five measured values), SaveGood on
+//   full:  4 locations x 16 values x 10 characters, history on and full
+#include "camsim/console.h"
+#include "camsim/demolayout.h"
+#include "camsim/simprofile.h"
+#include "cycle/readingcycle.h"
+#include "model/jpegio.h"
+#include "model/zqmutils.h"
+#include "support/logger.h"
+#include "support/zefdatetime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietWindow : public CycleWindow {
+public:
+    std::string StatusText() const override { return status_; }
+    void SetStatusText(const std::string& text) override { status_ = text; }
+    void SetClockText(const std::string&) override {}
+    void SetHistoryButtonShown(bool) override {}
+    void EnablePictureCommands() override {}
+    bool CycleBoxTicked() const override { return false; }
+    void SetSkyDurationText(const std::string&) override {}
+    void TurnOffAll(int) override {}
+    void LightUp(const std::string&) override {}
+    bool PrecipUnitIsCm() const override { return false; }
+    void ResetPrecipUnit() override {}
+    void SetPrecipEntryText(const std::string&) override {}
+    void ShowPicture() override {}
+    void GetOSMStats() override {}
+    void AssignOSMReadings() override {}
+    void RepaintNow() override {}
+    void ProgramExit() override {}
+
+private:
+    std::string status_ = "Status: Idle";
+};
+
+const char* const PictureName = "zqread20190504_132400EST.jpg";
+
+struct Workplace {
+    fs::path Dir;
+    std::vector<uint8_t> Jpeg; // the camera picture as dropped
+
+    Workplace() {
+        Dir = fs::temp_directory_path() / ("dalmir-bench-" + std::to_string(::getpid()));
+        fs::remove_all(Dir);
+        for (const char* sub : {"in", "out", "sky"})
+            fs::create_directories(Dir / sub);
+        const Picture p = camsim::DrawConsole(camsim::demo::Cells(camsim::demo::Readings{}),
+                                              camsim::ConsoleLook{});
+        EncodeJpeg(p, Jpeg);
+    }
+    ~Workplace() {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+    void DropPicture() const {
+        std::ofstream out(Dir / "in" / PictureName, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(Jpeg.data()),
+                  static_cast<std::streamsize>(Jpeg.size()));
+    }
+};
+
+void BaseTree() {
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    InitOSMStats(MasterStats);
+    OSMRoot.InputPath = "in";
+    OSMRoot.OutputPath = "out";
+    OSMRoot.SkyPath = "sky";
+    OSMRoot.SaveGood = true;
+}
+
+std::string AllTokens(const OSMLocationType& loc) {
+    std::string def = "%Date% %Time%";
+    for (int v = 1; v <= loc.ValuesCnt; ++v)
+        def += ",%" + loc.OSMValues[v].Name.str() + "%";
+    return def;
+}
+
+void DemoProfile() {
+    BaseTree();
+    OSMRoot.LocationsCnt = 1;
+    camsim::FillDemoLocation(OSMRoot, 1, "Home", 50);
+    OSMLocationType& loc = OSMRoot.OSMLocations[1];
+    loc.OutputFileName = "home_%sDate%.txt";
+    loc.OutputDefinition = AllTokens(loc);
+}
+
+// Every character of every value reads one of the demo console's digit cells.
+void FullProfile() {
+    BaseTree();
+    OSMRoot.UseHistory = true;
+    OSMRoot.LocationsCnt = MaxLocations;
+    const std::vector<camsim::CharCell> cells = camsim::demo::Cells(camsim::demo::Readings{});
+    std::vector<std::size_t> digitCells;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (!cells[i].Point) digitCells.push_back(i);
+    const char* names[] = {"Alpha", "Bravo", "Charlie", "Delta"};
+    std::size_t next = 0;
+    for (int L = 1; L <= MaxLocations; ++L) {
+        OSMLocationType& loc = OSMRoot.OSMLocations[L];
+        loc.Name = names[L - 1];
+        loc.OutputFileName = loc.Name.str() + "_%sDate%.txt";
+        loc.ValuesCnt = MaxValues;
+        for (int V = 1; V <= MaxValues; ++V) {
+            OSMValueType& v = loc.OSMValues[V];
+            v.Name = "V" + std::to_string(V) + "-" + loc.Name.str().substr(0, 1);
+            v.Measure = true;
+            v.Track = true;
+            v.CharsCnt = MaxChars;
+            for (int C = 1; C <= MaxChars; ++C) {
+                const std::size_t cell = digitCells[next++ % digitCells.size()];
+                const camsim::demo::Position* pos = nullptr;
+                std::size_t k = 0;
+                for (const camsim::demo::Field& f : camsim::demo::Fields())
+                    for (const camsim::demo::Position& p : f.Positions)
+                        if (k++ == cell) pos = &p;
+                camsim::DescribeCharacter(v.OSMChars[C], cells[cell], pos->Control(), 50,
+                                          camsim::DemoValidMap(camsim::demo::Kind::LeadingDigit));
+            }
+        }
+        loc.OutputDefinition = AllTokens(loc);
+        OSMHistoryBuffType& h = *loc.History;
+        h.EntryCnt = MaxReadings;
+        for (int r = 1; r <= MaxReadings; ++r) {
+            OSMHistoryReadingsType& e = h.Readings[r];
+            e.Time = PCtoD("2019-05-01") + r * 300;
+            e.Temp = "215";
+            e.BP = "10132";
+            e.RH = "45";
+            e.WV = "12";
+            e.WB = "270";
+            e.Sky = "Sunny";
+        }
+    }
+}
+
+void RunSteps(benchmark::State& state, void (*profile)()) {
+    Workplace w;
+    ResetLogger();
+    Attach((w.Dir / "debug.txt").string(), false);
+    SetDebugLevel(4); // warnings and above, as a quiet profile would have it
+    profile();
+    QuietWindow window;
+    ReadingCycle cycle(window, SystemLocalNow, nullptr, w.Dir.string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.DropPicture();
+        state.ResumeTiming();
+        if (!cycle.CheckOSMData()) state.SkipWithError("the step read no picture");
+    }
+    Detach();
+    ResetLogger();
+    ReleaseOSMRoot(OSMRoot);
+}
+
+void BM_DecodeEncode(benchmark::State& state) {
+    Workplace w;
+    w.DropPicture();
+    const std::string path = (w.Dir / "in" / PictureName).string();
+    const std::string copy = (w.Dir / "copy.jpg").string();
+    for (auto _ : state) {
+        Picture p;
+        LoadJpegFile(path, p);
+        SaveJpegFile(p, copy);
+        benchmark::DoNotOptimize(p.RGB.data());
+    }
+}
+
+void BM_CycleStepDemo(benchmark::State& state) {
+    RunSteps(state, DemoProfile);
+}
+void BM_CycleStepFull(benchmark::State& state) {
+    RunSteps(state, FullProfile);
+}
+
+} // namespace
+
+BENCHMARK(BM_DecodeEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CycleStepDemo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CycleStepFull)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,48 @@
+// The profile readers, through the chooser, on any bytes: no crash, no exception, no undefined
+// behaviour. A file the current reader took is then written and read back, and must give the
+// same text again (what the program rewrites after every picture must mean the same).
+#include "fuzzsupport.h"
+#include "model/profileread.h"
+#include "model/profilewrite.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Once();
+    if (size == 0) return 0;
+    const std::string folder = fuzzsupport::Folder();
+    std::error_code ec;
+    for (const char* name : {"dalmir.ini", "korvex.ini", "dalmir.ini.bak", "history.txt"})
+        fs::remove(fs::path(folder) / name, ec);
+
+    // The first byte chooses the file: odd for the older "korvex.ini", even for "dalmir.ini".
+    const bool older = data[0] & 1;
+    fuzzsupport::WriteFile((fs::path(folder) / (older ? "korvex.ini" : "dalmir.ini")).string(),
+                           data + 1, size - 1);
+    fuzzsupport::ResetUsedTree(OSMRoot);
+    const ProfileLoadResult first = LoadOSMProfile(folder);
+    if (older || !first.Ok()) return 0;
+
+    // Write, read, write: the two texts must be the same. An unknown conversion code grows by
+    // its error mark at every read, as the file format has it, so such a profile is left out.
+    const std::string once = OSMProfileText(OSMRoot);
+    if (once.find("Convert ERROR: ") != std::string::npos) return 0;
+    fuzzsupport::WriteFile((fs::path(folder) / "dalmir.ini").string(),
+                           reinterpret_cast<const uint8_t*>(once.data()), once.size());
+    fs::remove(fs::path(folder) / "dalmir.ini.bak", ec);
+    fuzzsupport::ResetUsedTree(OSMRoot);
+    const ProfileLoadResult second = LoadOSMProfile(folder);
+    const std::string twice = OSMProfileText(OSMRoot);
+    if (!second.Ok() || second.SkippedLines != 0 || twice != once) {
+        std::fprintf(stderr, "profile not stable through write and read:\n--- once\n%s--- twice\n%s",
+                     once.c_str(), twice.c_str());
+        std::abort();
+    }
+    return 0;
+}

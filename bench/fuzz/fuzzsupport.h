@@ -1,0 +1,91 @@
+#pragma once
+// What the fuzz targets share: a folder of their own, a debug log that goes nowhere, and a
+// reset of the parts of the live tree that a reader can have filled (a full reset of all 64
+// value records and 6000 history readings per input would leave too few runs).
+#include "model/zqmutils.h"
+#include "model/zqodata.h"
+#include "support/logger.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fuzzsupport {
+
+inline const std::string& Folder() {
+    static const std::string folder = [] {
+        // In memory where there is such a folder: the backups are synced to the disk.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        const auto p = base / ("dalmir-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p.string();
+    }();
+    return folder;
+}
+
+inline void Once() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Lines are formatted and written as in the program, to a file that keeps nothing.
+    Attach("/dev/null", true);
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+}
+
+// Puts the history buffer back to its reset state in place (a fresh buffer of 1500 readings
+// costs more than a read): only the readings that differ from an empty one are touched.
+inline void ResetHistory(OSMHistoryBuffType& H) {
+    H.MaTE = H.MaBP = H.MaDP = H.MaRH = H.MaWV = H.MaWB = false;
+    H.MaHX = H.MaWC = H.MaPR = H.MaSKY = H.MaSUN = false;
+    H.IdxTE = H.IdxBP = H.IdxDP = H.IdxRH = H.IdxWV = H.IdxWB = 0;
+    H.IdxHX = H.IdxWC = H.IdxPR = H.IdxSKY = H.IdxSUN = 0;
+    H.EntryCnt = 0;
+    H.Changed = false;
+    for (auto& r : H.Readings)
+        if (r.Time != -1 || r.Changed || !r.Temp.empty() || !r.BP.empty() || !r.DP.empty() ||
+            !r.RH.empty() || !r.WV.empty() || !r.WB.empty() || !r.HX.empty() || !r.WC.empty() ||
+            !r.PR.empty() || !r.PRU.empty() || !r.Sky.empty() || !r.Sun.empty())
+            InitHistoryReadings(r);
+}
+
+// Puts back the reset values of every node that the readers can reach: the root, the
+// locations up to the count (the fields a reader sets, and the history buffer), their values
+// up to the count and those values' characters up to the count. Everything past the counts
+// was never touched.
+inline void ResetUsedTree(OSMRootType& R) {
+    for (int l = 1; l <= R.LocationsCnt && l <= MaxLocations; ++l) {
+        OSMLocationType& loc = R.OSMLocations[l];
+        for (int v = 1; v <= loc.ValuesCnt && v <= MaxValues; ++v) {
+            OSMValueType& val = loc.OSMValues[v];
+            for (int c = 1; c <= val.CharsCnt && c <= MaxChars; ++c)
+                InitOSMChar(val.OSMChars[c], true);
+            InitOSMValue(val, false);
+            val.CharsCnt = 0;
+        }
+        loc.ValuesCnt = 0;
+        loc.Name = "";
+        loc.NameComments.clear();
+        loc.OutputFileName.clear();
+        loc.OutputFileNameComments.clear();
+        loc.OutputDefinition.clear();
+        loc.OutputDefinitionComments.clear();
+        loc.ShowEC = false;
+        loc.ShowECComments.clear();
+        ResetHistory(*loc.History);
+    }
+    InitOSMRoot(R, false);
+    R.LocationsCnt = 0;
+}
+
+inline void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+} // namespace fuzzsupport

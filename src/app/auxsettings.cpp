@@ -1,0 +1,34 @@
+#include "app/auxsettings.h"
+
+#include "app/skytoggles.h"
+#include "app/togglebox.h"
+#include "app/unit1.h"
+
+#include "cycle/auxsettingsfile.h"
+#include "model/zqodata.h"
+
+#include <QLineEdit>
+
+#include <stdexcept>
+
+void SaveAuxOSM() {
+    std::string why;
+    if (!WriteAuxSettings(AuxSettingsFileName, CurrentExtraSky, ExtraSkyCount, why))
+        throw std::runtime_error(why);
+}
+
+void TMainForm::LoadAuxOSM() {
+    const std::optional<AuxSettings> aux = ReadAuxSettings(AuxSettingsFileName);
+    if (!aux) return;
+    CurrentExtraSky = aux->Condition;
+    ExtraSkyCount = aux->Count;
+    // A count of 0 never runs out: the condition is in force, with no toggle lit for it.
+    if (ExtraSkyCount == 0) return;
+    // The toggle's handler reads the count back from the duration field.
+    Edit1->setText(QString::number(ExtraSkyCount * 5));
+    if (const int n = SkyToggleFor(CurrentExtraSky); n != 0) {
+        ToggleBox* toggle = SkyToggleNo(n);
+        toggle->setChecked(true);
+        toggle->SetCaptionColour(QColor(0xFF, 0x00, 0x00));
+    }
+}

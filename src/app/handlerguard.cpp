@@ -1,0 +1,29 @@
+#include "app/handlerguard.h"
+
+#include "support/logger.h"
+
+#include <exception>
+
+std::string ErrorStatusText(const std::string& message) {
+    return "Status: Error - " + message;
+}
+
+namespace {
+void Report(const std::string& handler, const std::string& message, const StatusSink& showStatus) {
+    Error(handler + ": " + message);
+    if (showStatus) showStatus(ErrorStatusText(message));
+}
+} // namespace
+
+bool RunGuarded(const std::string& handler, const std::function<void()>& body,
+                const StatusSink& showStatus) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        Report(handler, e.what(), showStatus);
+    } catch (...) {
+        Report(handler, "unexpected error", showStatus);
+    }
+    return false;
+}

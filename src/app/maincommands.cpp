@@ -1,0 +1,110 @@
+// The main window's commands: hold and release the reading cycle, save one held result,
+// reload the profile, rescan the picture, the settings and history buttons, and the choice of
+// what the readings display shows.
+#include "app/mainformtexts.h"
+#include "app/unit1.h"
+
+#include "cycle/readingsview.h"
+#include "model/profileread.h"
+#include "model/zqmutils.h"
+#include "model/zqodata.h"
+#include "support/logger.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+void SetTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+void TMainForm::ConnectCommands() {
+    const auto bind = [this](QPushButton* button, const char* name, void (TMainForm::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
+    };
+    bind(btnHold, "btnHoldClick", &TMainForm::btnHoldClick);
+    bind(btnRelOne, "btnRelOneClick", &TMainForm::btnRelOneClick);
+    bind(btnReload, "btnReloadClick", &TMainForm::btnReloadClick);
+    bind(BtnRepro, "BtnReproClick", &TMainForm::BtnReproClick);
+    bind(BtnSettings, "BtnSettingsClick", &TMainForm::BtnSettingsClick);
+    bind(btnHist, "btnHistClick", &TMainForm::btnHistClick);
+    bind(btnRunToday, "btnRunTodayClick", &TMainForm::btnRunTodayClick);
+    // Only the user's click and choice: the program sets the box and the list without them.
+    connect(cbCycle, &QCheckBox::clicked, this,
+            [this] { Guarded("cbCycleClick", [this] { cbCycleClick(); }); });
+    connect(cbLoc, &QComboBox::activated, this,
+            [this] { Guarded("cbLocSelect", [this] { cbLocSelect(); }); });
+}
+
+void TMainForm::btnHoldClick() {
+    Hold = !Hold;
+    const QColor colour = Hold ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x00, 0x00);
+    btnHold->setText(Hold ? "Rel All" : "Hold");
+    SetTextColour(btnHold, QPalette::ButtonText, colour);
+    SetTextColour(LblStatus, QPalette::WindowText, colour);
+    SetStatusText(Hold ? "Status: Hold" : "Status: Idle");
+    btnRelOne->setVisible(Hold);
+    RepaintNow();
+}
+
+void TMainForm::btnRelOneClick() {
+    // Only a picture in hand has readings to save: after a step that found no picture there is
+    // no reading time, and saving the readings left over from an earlier picture would write
+    // them again under a date that means nothing.
+    if (InMem && Readings.RDate != 0)
+        cycle_->SaveOSMReadings();
+    else
+        Info("Release One: no picture in hand, nothing saved");
+    cycle_->CheckOSMData();
+}
+
+void TMainForm::btnReloadClick() {
+    cycle_->PuntOSMData();
+    InitOSMRoot(OSMRoot, true);
+    const ProfileLoadResult profile = LoadOSMProfile();
+    if (!profile.Message.empty()) SetStatusText(ProfileStatusText(profile.Message));
+    SetHistoryButtonShown(OSMRoot.UseHistory);
+}
+
+void TMainForm::BtnReproClick() {
+    // The rescan first draws the picture again without its overlays.
+    if (InMem) cycle_->ScanOSMData();
+}
+
+void TMainForm::BtnSettingsClick() {
+    if (!Hold) btnHoldClick();
+    // The settings navigator opens here once it exists; the cycle stays held after it.
+}
+
+void TMainForm::btnHistClick() {
+    if (!Hold) btnHoldClick();
+    // The history window opens here once it exists; the cycle stays held after it.
+}
+
+void TMainForm::btnRunTodayClick() {
+    btnRunToday->setText(
+        QString::fromStdString(SwitchedStatsCaption(btnRunToday->text().toStdString())));
+    AssignOSMReadings();
+}
+
+void TMainForm::cbCycleClick() {
+    if (cbCycle->isChecked()) return;
+    cycle_->LocNo = 1;
+    AssignOSMReadings();
+}
+
+void TMainForm::cbLocSelect() {
+    const int index = cbLoc->currentIndex();
+    if (index < 0) return;
+    cycle_->LocNo = static_cast<uint8_t>(index + 1);
+    PopulateLocsList();
+    AssignOSMReadings();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Texts of the main window that follow from the version and the profile, kept apart from the
+// widgets so they can be checked without a window.
+#include "model/zqodata.h"
+
+#include <string>
+#include <vector>
+
+// The window caption once the version is known: "Dalmir" becomes "Dalmir 3.29b8".
+std::string VersionedCaption(const std::string& caption);
+// The title label once the version is known: "DALMIR v. " becomes "DALMIR v. 3.29b8".
+std::string VersionedTitle(const std::string& title);
+
+// The status line for a remark of the profile reader (a missing profile, skipped lines).
+std::string ProfileStatusText(const std::string& message);
+
+// Names of locations 1..LocationsCnt, in order; a count past the four locations is refused
+// with BoundError.
+std::vector<std::string> LocationNames(const OSMRootType& root);

@@ -1,0 +1,50 @@
+#include "cycle/auxsettingsfile.h"
+
+#include "cycle/skyentry.h"
+#include "model/profilelines.h"
+#include "support/atomicfile.h"
+#include "support/logger.h"
+
+#include <filesystem>
+#include <fstream>
+
+std::string AuxSettingsText(const std::string& condition, uint8_t count) {
+    if (condition.empty()) return {};
+    return condition + "\n" + std::to_string(unsigned{count}) + "\n";
+}
+
+bool WriteAuxSettings(const std::string& path, const std::string& condition, uint8_t count,
+                      std::string& why) {
+    return WriteFileAtomic(path, AuxSettingsText(condition, count), &why);
+}
+
+std::optional<AuxSettings> ReadAuxSettings(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            Warn(path + ": cannot be read; no extra sky condition restored");
+        return std::nullopt;
+    }
+    if (in.peek() == std::ifstream::traits_type::eof()) return std::nullopt;
+
+    AuxSettings settings;
+    ReadLnValid(in, settings.Condition);
+    std::string countLine;
+    const bool hasCount = ReadLnValid(in, countLine);
+    switch (ReadSkyCount(countLine, settings.Count)) {
+    case CountReading::Fits:
+        break;
+    case CountReading::NotANumber:
+        // With no condition there is nothing for a count to keep in force.
+        if (hasCount || !settings.Condition.empty())
+            Warn(path + ": the count \"" + countLine + "\" is " +
+                 (hasCount ? "not a whole number" : "missing") + "; taken as 0");
+        break;
+    case CountReading::Capped:
+        Warn(path + ": the count " + countLine + " is outside 0..255; taken as " +
+             std::to_string(unsigned{settings.Count}));
+        break;
+    }
+    return settings;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The small file operations of the cycle. None of them throws: each reports
+// failure with a reason the caller logs and shows.
+#include <string>
+#include <vector>
+
+bool FileExists(const std::string& path);
+
+// Reads up to `count` lines (without their line ends; a CR before the LF is
+// dropped too). False with a reason when the file cannot be opened or read.
+bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>& lines,
+                    std::string& why);
+
+// Appends `line` and a line feed, creating the file when it does not exist.
+// Either the whole line lands or the file is left at its old length.
+bool AppendLine(const std::string& path, const std::string& line, std::string& why);
+
+// Deletes a file. False with a reason when it cannot be deleted.
+bool DeleteFile(const std::string& path, std::string& why);
+
+// Renames a file. False with a reason when it cannot be renamed.
+bool RenameFile(const std::string& from, const std::string& to, std::string& why);

@@ -1,0 +1,414 @@
+#include "cycle/readingcycle.h"
+
+#include "cycle/cyclefiles.h"
+#include "cycle/skyentry.h"
+#include "model/jpegio.h"
+#include "model/profileread.h"
+#include "model/profilewrite.h"
+#include "model/zqmutils.h"
+#include "support/logger.h"
+#include "support/zefdatetime.h"
+#include "support/zefstring.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const StatusChecking = "Status:  Checking...";
+const char* const StatusFound = "Status: Image found...";
+const char* const StatusExtracting = "Status: Extracting Data - Please Wait...";
+
+std::string TwoDigits(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+bool IsInputPictureName(const std::string& name) {
+    return name.size() >= 10 && name.starts_with("zqread") && name.ends_with(".jpg");
+}
+
+} // namespace
+
+void SleepOneSecond() {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn pause,
+                           std::string basePath)
+    : window_(window), clock_(clock ? std::move(clock) : LocalClockFn(SystemLocalNow)),
+      pause_(std::move(pause)), basePath_(std::move(basePath)) {}
+
+void ReadingCycle::SetBasePath(std::string basePath) {
+    basePath_ = std::move(basePath);
+}
+
+std::string ReadingCycle::InBase(const std::string& path) const {
+    if (basePath_.empty() || basePath_ == "." || (!path.empty() && path[0] == '/')) return path;
+    return basePath_ + "/" + path;
+}
+
+std::string ReadingCycle::InputFile(const std::string& name) const {
+    return InBase(OSMRoot.InputPath) + "/" + name;
+}
+
+void ReadingCycle::ShowFailure(const std::string& text) {
+    if (note_.empty()) underNote_ = window_.StatusText();
+    note_ = text;
+    window_.SetStatusText(text);
+}
+
+void ReadingCycle::SetAside(const std::string& path, const std::string& why) {
+    const std::string aside = path + ".bad";
+    std::string renameWhy;
+    if (RenameFile(path, aside, renameWhy)) {
+        Warn("Set aside " + path + " as " + aside + ": " + why);
+        ShowFailure("Status: Set aside " + fs::path(path).filename().string() + ": " + why);
+        return;
+    }
+    passedOver_.insert(path);
+    Error("Cannot set aside " + path + " (" + renameWhy + "); passed over from now on: " + why);
+    ShowFailure("Status: Passed over " + fs::path(path).filename().string() + ": " + why);
+}
+
+// ---------------------------------------------------------------- the tick
+
+void ReadingCycle::Timer1Timer() {
+    if (ended_) return;
+    window_.SetHistoryButtonShown(OSMRoot.UseHistory);
+
+    const LocalDateTime now = clock_();
+    const std::string date =
+        std::to_string(now.Year) + "-" + TwoDigits(now.Month) + "-" + TwoDigits(now.Day);
+    const std::string hhmm = TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
+    const std::string hhmmss = hhmm + ":" + TwoDigits(now.Second);
+    window_.SetClockText(date + " @ " + hhmm);
+
+    if (hhmmss == LastTimerCheck) return;
+    if (!Hold) {
+        Debug("Checking OSM Data at " + hhmmss);
+        CheckOSMData();
+        if (ended_) return;
+    }
+    if (window_.CycleBoxTicked()) {
+        ++LocNo;
+        if (LocNo > OSMRoot.LocationsCnt) LocNo = 1;
+        window_.AssignOSMReadings();
+    }
+    if (hhmm == "00:00")
+        for (RunStatsType& s : MasterStats)
+            InitSingleStats(s.TodayStats);
+    LastTimerCheck = hhmmss;
+}
+
+// ---------------------------------------------------------------- one step
+
+bool ReadingCycle::CheckOSMData() {
+    if (ended_) return false;
+    try {
+        if (HandleControlFile()) return false;
+    } catch (const std::exception& e) {
+        Error(std::string("CheckOSMData(); control file: ") + e.what());
+        ShowFailure(std::string("Status: Control file failed: ") + e.what());
+        return false;
+    }
+    return PictureStep();
+}
+
+bool ReadingCycle::HandleControlFile() {
+    // While a reload is pending the tree holds only defaults: its input folder
+    // is not the user's, so the folder of the request is watched as well.
+    std::vector<std::string> shutdowns{InputFile("SHUTDOWN")};
+    if (!pendingReload_.empty())
+        shutdowns.push_back((fs::path(pendingReload_).parent_path() / "SHUTDOWN").string());
+    for (const std::string& shutdown : shutdowns) {
+        if (!FileExists(shutdown) || passedOver_.contains(shutdown))
+            continue;
+        std::string why;
+        if (!DeleteFile(shutdown, why))
+            Error("Cannot delete " + shutdown + ": " + why);
+        Info("Shutdown requested by " + shutdown);
+        ended_ = true;
+        window_.ProgramExit();
+        return true;
+    }
+    if (!pendingReload_.empty()) {
+        Reload(pendingReload_);
+        return true;
+    }
+    const std::string reload = InputFile("RELOAD");
+    if (FileExists(reload) && !passedOver_.contains(reload)) {
+        Reload(reload);
+        return true;
+    }
+    const std::string extraSky = InputFile("ExtraSky.txt");
+    if (FileExists(extraSky) && !passedOver_.contains(extraSky)) {
+        HandleExtraSky(extraSky);
+        return true;
+    }
+    return false;
+}
+
+void ReadingCycle::Reload(const std::string& request) {
+    const bool retry = !pendingReload_.empty();
+    PuntOSMData();
+    InitOSMRoot(OSMRoot, true);
+    std::string why;
+    const bool loaded = LoadProfile(why);
+    window_.SetHistoryButtonShown(OSMRoot.UseHistory);
+    if (!loaded) {
+        // Until a profile is read the cycle only tries again: a picture read
+        // now would be read by no profile, and saving it would write the
+        // defaults over the user's profile file.
+        if (!retry)
+            Error("Reload failed; tried again on every tick, no picture is read meanwhile: " +
+                  why);
+        pendingReload_ = request;
+        ShowFailure("Status: Reload failed: " + why);
+        return;
+    }
+    pendingReload_.clear();
+    std::string deleteWhy;
+    if (FileExists(request) && !DeleteFile(request, deleteWhy))
+        SetAside(request, "cannot delete it: " + deleteWhy);
+    Info("Profile reloaded");
+}
+
+bool ReadingCycle::LoadProfile(std::string& why) {
+    // The program finds its profile (current or older format) in its own
+    // folder; another base folder holds a current-format one.
+    const ProfileLoadResult r = InBase(ProfileFileName) == ProfileFileName
+                                    ? LoadOSMProfile()
+                                    : LoadOSMProfileNew(InBase(ProfileFileName));
+    if (r.Ok()) {
+        if (!r.Message.empty()) {
+            Warn("Reload: " + r.Message);
+            ShowFailure("Status: " + r.Message);
+        }
+        return true;
+    }
+    why = r.Message.empty() ? "the profile " + r.FileName + " cannot be read" : r.Message;
+    return false;
+}
+
+void ReadingCycle::HandleExtraSky(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string why;
+    if (!ReadFirstLines(path, 2, lines, why)) {
+        SetAside(path, "cannot read it: " + why);
+        return;
+    }
+    const std::string condition = lines.empty() ? std::string() : lines[0];
+    const std::string countText = lines.size() > 1 ? lines[1] : std::string();
+
+    // The count is a picture count of 0..255; anything else is taken capped.
+    uint8_t count = 0;
+    switch (ReadSkyCount(countText, count)) {
+    case CountReading::Fits:
+        break;
+    case CountReading::NotANumber:
+        Warn("ExtraSky.txt: the count \"" + countText + "\" is not a whole number; taken as 0");
+        break;
+    case CountReading::Capped:
+        Warn("ExtraSky.txt: the count " + countText + " is outside 0..255; taken as " +
+             std::to_string(count));
+        break;
+    }
+
+    std::string deleteWhy;
+    if (!DeleteFile(path, deleteWhy)) SetAside(path, "cannot delete it: " + deleteWhy);
+    CurrentExtraSky = condition;
+    ExtraSkyCount = count;
+    window_.SetSkyDurationText(std::to_string(ExtraSkyCount * 5));
+    window_.LightUp(CurrentExtraSky);
+}
+
+bool ReadingCycle::PictureStep() {
+    std::string remembered = window_.StatusText();
+    if (!note_.empty() && remembered == note_) remembered = underNote_;
+    const std::string noteBefore = note_;
+    note_.clear();
+
+    window_.SetStatusText(StatusChecking);
+    window_.RepaintNow();
+
+    bool processed = false;
+    try {
+        if (LoadJpg()) {
+            processed = true;
+            ScanPicture();
+        }
+    } catch (const std::exception& e) {
+        // The picture stays in the input folder for the next tick.
+        processed = false;
+        Error(std::string("CheckOSMData(); the picture ") + FileName +
+              " was not finished: " + e.what());
+        ShowFailure(std::string("Status: Picture not finished: ") + e.what());
+    }
+    FileName.clear();
+
+    window_.SetStatusText(remembered);
+    if (note_.empty() && !processed && !noteBefore.empty())
+        note_ = noteBefore; // nothing new happened: an earlier failure stays in view
+    if (!note_.empty()) {
+        underNote_ = remembered;
+        window_.SetStatusText(note_);
+    }
+    return processed;
+}
+
+void ReadingCycle::ScanPicture() {
+    window_.SetStatusText(StatusExtracting);
+    CountDownExtraSky();
+    ResetInfoVars();
+    for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
+        ScanOSMLoc(static_cast<uint8_t>(L));
+    FirstScan = false;
+    window_.GetOSMStats();
+    PaintStatusSquare();
+    window_.RepaintNow();
+    // From here on the picture has been read: whatever goes wrong, it is not
+    // read a second time, which would write its lines twice and take its
+    // differential values' rise as 0.
+    try {
+        if (!Hold) SaveOSMReadings();
+    } catch (const std::exception& e) {
+        Error(std::string("CheckOSMData(); the results of ") + FileName +
+              " were not all saved: " + e.what());
+        ShowFailure(std::string("Status: Save not finished: ") + e.what());
+    }
+    try {
+        window_.AssignOSMReadings();
+    } catch (const std::exception& e) {
+        Error(std::string("CheckOSMData(); the readings cannot be shown: ") + e.what());
+    }
+    if (!OSMRoot.SaveSource) {
+        std::string why;
+        if (!DeleteFile(FileName, why))
+            SetAside(FileName, "cannot delete it after its cycle: " + why);
+    }
+}
+
+void ReadingCycle::CountDownExtraSky() {
+    if (ExtraSkyCount == 0) return;
+    --ExtraSkyCount;
+    window_.SetSkyDurationText(std::to_string(ExtraSkyCount * 5));
+    if (ExtraSkyCount == 0) {
+        CurrentExtraSky.clear();
+        window_.TurnOffAll(0);
+        window_.SetSkyDurationText("20");
+    }
+}
+
+Rgb ReadingCycle::ScanStatusColour() const {
+    if (BadGlobal) return Colours::Red;
+    if (ECGlobal) return Colours::Fuchsia;
+    return Colours::Green;
+}
+
+void ReadingCycle::PaintStatusSquare() {
+    FillRect(Jpg, 1, 1, 20, 20, ScanStatusColour());
+}
+
+// ---------------------------------------------------------------- picture pick-up
+
+std::string ReadingCycle::JpgName() {
+    std::string result;
+    const std::string folder = InBase(OSMRoot.InputPath) + "/";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsInputPictureName(name)) continue;
+        const std::string path = InputFile(name);
+        if (passedOver_.contains(path)) continue;
+        result = path;
+        break;
+    }
+    if (!result.empty()) {
+        window_.SetStatusText(StatusFound);
+        window_.RepaintNow();
+    }
+    if (pause_) pause_();
+    return result;
+}
+
+bool ReadingCycle::LoadJpg() {
+    Readings.RDate = 0;
+    FileName = JpgName();
+    if (FileName.empty()) return false;
+
+    Picture loaded;
+    const JpegResult r = LoadJpegFile(FileName, loaded);
+    if (!r) {
+        SetAside(FileName, "not a readable picture (" + r.Error + ")");
+        FileName.clear();
+        return false;
+    }
+    if (!r.Warning.empty()) Warn("LoadJpg(); " + FileName + ": " + r.Warning);
+    Jpg = loaded;
+    Img = std::move(loaded);
+    InMem = true;
+    window_.ShowPicture();
+    window_.RepaintNow();
+    window_.EnablePictureCommands();
+
+    // The name ends in yyyymmdd?hhmm??ZZZ.jpg: positions count from the end.
+    const int L = static_cast<int>(FileName.size());
+    const std::string d = SubStr(FileName, L - 21, 8);
+    const std::string dateText = SubStr(d, 1, 4) + "-" + SubStr(d, 5, 2) + "-" + SubStr(d, 7, 2);
+    Readings.RDate = PCtoD(dateText);
+    const std::string t = SubStr(FileName, L - 12, 4);
+    const std::string zone = SubStr(FileName, L - 6, 3);
+    if (zone == "EDT")
+        Readings.RDate = Readings.RDate + PCtoT(t) - 3600;
+    else
+        Readings.RDate = Readings.RDate + PCtoT(t);
+
+    // The sky files are written every five minutes, at minutes ending in 2 and 7.
+    std::string timeText = PTtoC(Readings.RDate % 86400);
+    if (timeText.size() >= 3) timeText.erase(2, 1);
+    if (!timeText.empty()) {
+        if (timeText.back() == '4')
+            timeText.back() = '2';
+        else if (timeText.back() == '9')
+            timeText.back() = '7';
+    }
+    LoadSky(InBase(OSMRoot.SkyPath) + "/sky_" + PDtoC(Readings.RDate) + "_" + timeText + ".txt");
+    return true;
+}
+
+void ReadingCycle::LoadSky(const std::string& SkyFileName) {
+    if (!FileExists(SkyFileName)) return;
+    std::vector<std::string> lines;
+    std::string why;
+    if (!ReadFirstLines(SkyFileName, 1, lines, why)) {
+        // The sky in force stays, as for a missing file.
+        Warn("LoadSky(); cannot read " + SkyFileName + ": " + why);
+        return;
+    }
+    CurrentSky = lines.empty() ? std::string() : lines[0];
+    if (!DeleteFile(SkyFileName, why)) Warn("LoadSky(); cannot delete " + SkyFileName + ": " + why);
+}
+
+void ReadingCycle::ReloadJpg() {
+    if (!InMem) return;
+    Jpg = Img;
+    window_.ShowPicture();
+}
+
+void ReadingCycle::ResetInfoVars() {
+    ECVal = ECLoc = ECGlobal = false;
+    BadVal = BadLoc = BadGlobal = false;
+}
+
+void ReadingCycle::PuntOSMData() {
+    ReleaseOSMRoot(OSMRoot);
+}

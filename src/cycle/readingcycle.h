@@ -1,0 +1,116 @@
+#pragma once
+// The reading cycle: the timer tick, the control files of the input folder, the
+// pick-up of one picture, the scan of every value of every location, and the
+// saving of the results. It works on the live tree `OSMRoot` and the model
+// globals (zqodata.h) and reaches the main window only through CycleWindow.
+//
+// The wall clock and the one-second pause after every picture search are
+// injected so that the whole cycle can run in milliseconds under test.
+#include "cycle/cyclewindow.h"
+#include "cycle/historypush.h"
+#include "cycle/outputtokens.h"
+#include "cycle/valuetexts.h"
+#include "model/picture.h"
+#include "model/zqodata.h"
+#include "support/localclock.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+using PauseFn = std::function<void()>;
+
+// One real second's sleep: the pause of the program.
+void SleepOneSecond();
+
+class ReadingCycle {
+public:
+    // basePath is the folder that stands for the working directory (archives,
+    // picture copies, and every relative folder of the profile); "." for the
+    // program, which works in its current folder.
+    explicit ReadingCycle(CycleWindow& window, LocalClockFn clock = SystemLocalNow,
+                          PauseFn pause = SleepOneSecond, std::string basePath = ".");
+
+    void SetBasePath(std::string basePath);
+    const std::string& BasePath() const { return basePath_; }
+    // A path the profile or the cycle names, as the cycle opens it: relative
+    // paths are taken inside the base folder.
+    std::string InBase(const std::string& path) const;
+
+    // The timer's handler: clock, History button, at most one step per clock
+    // second, the Cycle box and the midnight reset.
+    void Timer1Timer();
+    // One cycle step: a control file or one picture. True when a picture was
+    // loaded and processed.
+    bool CheckOSMData();
+    // Full path of the first input picture, or empty; pauses one second.
+    std::string JpgName();
+    // Finds, loads and shows the next picture, sets its reading time and reads
+    // its sky file. False when there is no picture (or it could not be read).
+    bool LoadJpg();
+    // Reads and consumes a sky file; a missing file leaves the sky in force.
+    void LoadSky(const std::string& FileName);
+    // Shows the loaded picture again without overlays.
+    void ReloadJpg();
+    void ResetInfoVars();
+    // Releases the value records and history buffers of all four locations.
+    void PuntOSMData();
+
+    // The scan of one value, one location, and the rescan of the loaded picture
+    // (which, like SaveOSMReadings, lets no error out: it is logged and shown).
+    void ScanOSMValue(uint8_t L, uint8_t V);
+    std::string OSMValidChar(uint8_t L, uint8_t V, uint8_t C, uint8_t Pattern);
+    void ScanOSMLoc(uint8_t L);
+    void ScanOSMData();
+
+    // Writes the results of the picture just scanned: lines, archives, the
+    // picture copy, the profile and the history.
+    void SaveOSMReadings();
+
+    // Colour of the status square and the scan status box for the picture flags.
+    Rgb ScanStatusColour() const;
+    // True once a "SHUTDOWN" file has ended the program; no tick works after it.
+    bool Ended() const { return ended_; }
+
+    // Module state of the cycle, read by the main window.
+    uint8_t LocNo = 1;          // location shown in the readings display
+    std::string LastTimerCheck; // hh:mm:ss of the last tick that ran its work
+    bool FirstScan = true;      // no picture scanned yet: persistence does not act
+    bool ECVal = false, ECLoc = false, ECGlobal = false;
+    bool BadVal = false, BadLoc = false, BadGlobal = false;
+
+private:
+    bool HandleControlFile();
+    void Reload(const std::string& request);
+    // Reads the profile of the working folder into the freshly reset live tree.
+    bool LoadProfile(std::string& why);
+    void HandleExtraSky(const std::string& path);
+    bool PictureStep();
+    void ScanPicture();
+    void PassLocationFlags(uint8_t L);
+    std::string ReadCharacter(uint8_t L, uint8_t V, uint8_t C);
+    bool EvaluateFormula(OSMValueType& val);
+    void CountDownExtraSky();
+    void PaintStatusSquare();
+    std::string InputFile(const std::string& name) const;
+    // Takes a file that the cycle cannot handle out of its way (".bad" added),
+    // so the next tick goes on with the next file; logged and shown.
+    void SetAside(const std::string& path, const std::string& why);
+    // Shows a failure on the status line, where it stays until a picture is read.
+    void ShowFailure(const std::string& text);
+
+    CycleWindow& window_;
+    LocalClockFn clock_;
+    PauseFn pause_;
+    std::string basePath_;
+    bool ended_ = false;
+    // The "RELOAD" request whose profile could not be read, kept until one is.
+    std::string pendingReload_;
+    // Files that could be neither handled nor renamed: passed over for the rest of the run.
+    std::unordered_set<std::string> passedOver_;
+    // A failure shown on the status line, and the text it covers.
+    std::string note_;
+    std::string underNote_;
+};

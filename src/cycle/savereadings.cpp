@@ -1,0 +1,74 @@
+// Saving the results of a picture: observation lines, archives, the picture
+// copy, the profile and the history.
+#include "cycle/readingcycle.h"
+
+#include "cycle/cyclefiles.h"
+#include "model/jpegio.h"
+#include "model/profilewrite.h"
+#include "support/logger.h"
+#include "support/zefdatetime.h"
+
+#include <exception>
+
+namespace {
+
+constexpr std::size_t MaxLineLength = 255;
+
+} // namespace
+
+void ReadingCycle::SaveOSMReadings() {
+    // Each file stands on its own: one that cannot be written is reported, and
+    // the others are still written, so as much of the picture's results as can
+    // be kept is kept. A lost line is logged whole, so it can be recovered.
+    std::vector<std::string> failures;
+    auto append = [&](const std::string& path, const std::string& line) {
+        std::string why;
+        if (AppendLine(path, line, why)) return;
+        Error("SaveOSMReadings(); cannot append to " + path + " (" + why + "); line lost: " + line);
+        failures.push_back(path);
+    };
+
+    for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
+        try {
+            const uint8_t l = static_cast<uint8_t>(L);
+            const OSMLocationType& loc = OSMRoot.OSMLocations[L];
+            const std::string obsFile =
+                InBase(OSMRoot.OutputPath) + "/" + Convert(loc.OutputFileName);
+            std::string line = ConvertOutputOSM(l);
+            if (line.size() > MaxLineLength) line.resize(MaxLineLength);
+            if (OSMRoot.UseHistory) LoadHistoryFromReadings(l);
+            append(obsFile, line);
+            const std::string month = PDtoC(Readings.RDate).substr(0, 7);
+            append(InBase(loc.Name + "-Observations_" + month + ".txt"), line);
+        } catch (const std::exception& e) {
+            Error("SaveOSMReadings(); location " + std::to_string(L) + " not saved: " + e.what());
+            failures.push_back("location " + std::to_string(L));
+        }
+    }
+
+    const OSMLocationType& first = OSMRoot.OSMLocations[1];
+    std::string kind;
+    if (BadGlobal && OSMRoot.SaveBad)
+        kind = "_Reject-";
+    else if (OSMRoot.SaveGood && ECGlobal && first.ShowEC)
+        kind = "_EC-";
+    else if (OSMRoot.SaveGood)
+        kind = "_Good-";
+    if (!kind.empty()) {
+        const std::string copy = InBase(first.Name + kind + ShDToC(Readings.RDate) + "_" +
+                                        ShTToC(Readings.RDate) + ".jpg");
+        const JpegResult r = SaveJpegFile(Jpg, copy);
+        if (!r) {
+            Error("SaveOSMReadings(); cannot save the picture copy " + copy + ": " + r.Error);
+            failures.push_back(copy);
+        }
+    }
+
+    if (!WriteOSMProfile(OSMRoot, basePath_)) failures.push_back("the profile");
+
+    if (!failures.empty()) {
+        std::string what = failures.front();
+        if (failures.size() > 1) what += " and " + std::to_string(failures.size() - 1) + " more";
+        ShowFailure("Status: Save failed for " + what + " (see debug.txt)");
+    }
+}

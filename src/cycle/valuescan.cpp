@@ -1,0 +1,320 @@
+// The scan of one value: measured, copied or computed, then conversion,
+// calibration, the hand-entered precipitation and the counting.
+#include "cycle/readingcycle.h"
+
+#include "model/formulas.h"
+#include "model/ocrmeasure.h"
+#include "model/ocrxfer.h"
+#include "support/logger.h"
+#include "support/zefstring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const char* const Nil = "nil";
+const char* const Unknown = "!";
+
+bool IsNil(double x) {
+    return x == INIL;
+}
+
+void CountData(uint8_t L, int32_t StatsType::*counter) {
+    ++(MasterStats[L].TodayStats.*counter);
+    ++(MasterStats[L].RunStats.*counter);
+}
+
+// A bearing as the compass takes it: truncated towards zero into 16 bits
+// (readings beyond that range are held at its ends).
+int16_t BearingDegrees(double x) {
+    const double t = std::trunc(x);
+    return static_cast<int16_t>(std::clamp(t, -32768.0, 32767.0));
+}
+
+double ConvertUnits(const std::string& code, double x, bool& known) {
+    known = true;
+    if (code == "MK") return ConvertMphToKmh(x);
+    if (code == "MI") return ConvertMillimetresToInches(x);
+    if (code == "KM") return ConvertKmhToMph(x);
+    if (code == "IM") return ConvertInchesToMillimetres(x);
+    if (code == "IC") return ConvertInchesToCentimetres(x);
+    if (code == "IB") return ConvertInchesToMillibars(x);
+    if (code == "FC") return ConvertFahrenheitToCelsius(x);
+    if (code == "CI") return ConvertCentimetresToInches(x);
+    if (code == "CF") return ConvertCelsiusToFahrenheit(x);
+    if (code == "BI") return ConvertMillibarsToInches(x);
+    known = code.empty();
+    return x;
+}
+
+} // namespace
+
+std::string ReadingCycle::OSMValidChar(uint8_t L, uint8_t V, uint8_t C, uint8_t Pattern) {
+    const OSMCharacterType& ch = OSMRoot.OSMLocations[L].OSMValues[V].OSMChars[C];
+    for (int i = 1; i <= ch.ValidCnt; ++i) {
+        const OSMValidMapType& e = ch.OSMValidMaps[i];
+        if (e.Value != Pattern && e.Value != 255) continue;
+        // The normal pattern comes first and its tolerated variants after it
+        // with the same text: a variant, or the wildcard at the end, is a
+        // reading made by error correction.
+        if (OSMRoot.OSMLocations[L].ShowEC && i > 1 &&
+            (ch.OSMValidMaps[i - 1].Output == e.Output || e.Value == 255))
+            ECVal = true;
+        return e.Output;
+    }
+    return Unknown;
+}
+
+void ReadingCycle::ScanOSMValue(uint8_t L, uint8_t V) {
+    OSMLocationType& loc = OSMRoot.OSMLocations[L];
+    OSMValueType& val = loc.OSMValues[V];
+
+    ECVal = false;
+    BadVal = false;
+    bool good = true;
+    bool text = false;
+    CountData(L, &StatsType::DataScans);
+
+    const bool measured = val.Measure;
+    const bool copied = !measured && !val.CopyFrom.empty();
+
+    if (measured || copied) {
+        val.RValue = INIL;
+        if (measured) {
+            val.MPrecipUnit = "m";
+            val.RValue = 0.0;
+            val.SValue = "";
+            val.SDValue = "";
+            for (int C = 1; C <= val.CharsCnt; ++C) {
+                const std::string t = ReadCharacter(L, V, static_cast<uint8_t>(C));
+                if (t == Unknown) {
+                    good = false;
+                    val.RValue = INIL;
+                    val.SValue = Nil;
+                    val.SDValue = Nil;
+                    break;
+                }
+                val.SValue = val.SValue + t;
+            }
+            if (val.SValue != Nil) val.RValue = AtoR(val.SValue);
+
+            if (!IsNil(val.RValue)) {
+                if (val.Diff_On) {
+                    if (!IsNil(val.Diff_Last)) {
+                        const double d = val.RValue - val.Diff_Last;
+                        val.Diff_Last = val.RValue;
+                        if (d < 0) {
+                            val.RValue = INIL;
+                            val.SValue = Nil;
+                        } else {
+                            val.RValue = d;
+                        }
+                    } else {
+                        val.Diff_Last = val.RValue;
+                        val.RValue = INIL;
+                        val.SValue = Nil;
+                        val.SDValue = Nil;
+                        good = false;
+                    }
+                    if (!IsNil(val.RValue) && val.RValue > 0) {
+                        // Rain is falling: the condition holds for this and the
+                        // next three pictures unless the rise goes on.
+                        CurrentExtraSky = "Rain";
+                        ExtraSkyCount = 4;
+                        window_.SetSkyDurationText("20");
+                    }
+                } else {
+                    val.SValue = AllTrim(val.SValue);
+                    val.SDValue = val.SValue;
+                    val.RValue = AtoR(val.SValue);
+                }
+                DoOSMPreMath(val);
+            }
+
+            // The clamps come before the validity checks.
+            auto active = [&](double bound) { return good && !IsNil(bound) && !IsNil(val.RValue); };
+            auto reject = [&] {
+                good = false;
+                val.RValue = INIL;
+                val.SValue = Nil;
+                val.SDValue = "";
+            };
+            if (active(val.Floor) && val.RValue < val.Floor) val.RValue = val.Floor;
+            if (active(val.Ceiling) && val.RValue > val.Ceiling) val.RValue = val.Ceiling;
+            if (active(val.MinValid) && val.RValue < val.MinValid) reject();
+            if (active(val.MaxValid) && val.RValue > val.MaxValid) reject();
+        } else {
+            const OSMValueType source = FindOSMValueByFullName(val.CopyFrom);
+            val.RValue = source.RValue;
+            val.SValue = source.SValue;
+            val.SDValue = source.SDValue;
+        }
+
+        // Persistence: the last good reading stands in for a failed one.
+        if (IsNil(val.RValue)) {
+            if (val.PersistIterations > 0 && val.PersistCnt <= val.PersistIterations &&
+                !FirstScan && !IsNil(val.LastRValue)) {
+                val.RValue = val.LastRValue;
+                ++val.PersistCnt;
+            }
+        } else {
+            val.LastRValue = val.RValue;
+            val.PersistCnt = 0;
+        }
+        if (!IsNil(val.RValue)) FormatValueTexts(val);
+    } else {
+        val.RValue = INIL;
+        val.SDValue = Nil;
+        // A value that only carries the extra condition starts every picture
+        // afresh; otherwise its text would grow by the condition each time.
+        if (val.ExtraSky && !val.Sky) val.SValue = "";
+        if (!val.Formula.empty()) good = EvaluateFormula(val) && good;
+        if (val.Sky) {
+            val.SValue = !CurrentSky.empty() ? CurrentSky : OSMRoot.NullObservation.str();
+            val.SDValue = val.SValue;
+            text = true;
+        }
+        if (val.ExtraSky && !CurrentExtraSky.empty()) {
+            std::string s = val.SValue;
+            if (!s.empty()) s += ", ";
+            val.SValue = s + CurrentExtraSky;
+            val.SDValue = val.SValue;
+            text = true;
+        }
+        if (val.Sunshine) val.RValue = CurrentSky == "Sunny" ? OSMRoot.TreatSun : 0.0;
+        if (!text && !IsNil(val.RValue)) FormatValueTexts(val);
+    }
+
+    // Every value.
+    bool known = true;
+    const std::string& code = val.ConversionType;
+    val.RValue = ConvertUnits(code, val.RValue, known);
+    if (!known)
+        Warn("ScanOSMValue(); Error in conversion type: " +
+             (code.size() > 2 ? code.substr(2) : ""));
+    DoOSMPostMath(val);
+    if (!text && !IsNil(val.RValue)) FormatValueTexts(val);
+
+    if (val.MPrecip) {
+        if (ManualPrecipitationPending > 0) {
+            val.RValue = (IsNil(val.RValue) ? 0.0 : val.RValue) + ManualPrecipitationPending;
+            ManualPrecipitationPending = 0.0;
+            if (window_.PrecipUnitIsCm()) {
+                val.MPrecipUnit = "c";
+                window_.ResetPrecipUnit();
+            } else {
+                val.MPrecipUnit = "m";
+            }
+            window_.SetPrecipEntryText("0.0");
+            FormatValueTexts(val);
+        } else if (val.SDValue == Nil) {
+            // No rain entered counts as none.
+            val.SDValue = "0.0";
+            val.SValue = "0";
+        }
+    }
+
+    Debug("ScanOSMValue(); Scanned value = " + val.SValue.str());
+
+    if (val.Track && !good) BadVal = true;
+    if (BadVal) {
+        CountData(L, &StatsType::BadData);
+        BadLoc = true;
+    } else if (ECVal) {
+        ECLoc = true;
+        loc.ErrorCorrection = true;
+        CountData(L, &StatsType::ECData);
+    } else {
+        CountData(L, &StatsType::GoodData);
+    }
+    window_.RepaintNow();
+}
+
+std::string ReadingCycle::ReadCharacter(uint8_t L, uint8_t V, uint8_t C) {
+    OSMCharacterType& ch = OSMRoot.OSMLocations[L].OSMValues[V].OSMChars[C];
+    // A character whose boxes the picture cannot answer for is not read.
+    if (!ScanOSMControl(L, V, C)) return Unknown;
+    uint8_t pattern = 0;
+    if (ch.SegCnt > 0) {
+        if (!ch.Weighted) {
+            for (int S = 1; S <= ch.SegCnt; ++S) {
+                const std::optional<uint8_t> bit = ScanOSMSegment(L, V, C, S);
+                if (!bit) return Unknown;
+                pattern = static_cast<uint8_t>(pattern + *bit);
+            }
+        } else {
+            int32_t darkestLevel = 1000000000;
+            int darkest = 0;
+            for (int S = 0; S < ch.SegCnt; ++S) {
+                const std::optional<int32_t> b = OSMSegmentBrightness(L, V, C, S);
+                if (!b) return Unknown;
+                if (*b < darkestLevel) {
+                    darkestLevel = *b;
+                    darkest = S;
+                }
+            }
+            for (int S = 0; S < ch.SegCnt; ++S) {
+                const OSMSegmentType& g = ch.OSMSegments[S];
+                const Rgb colour = S == darkest ? Colours::Red : Colours::Blue;
+                DrawRectangle(Jpg, g.X1, g.Y1, g.X2, g.Y2, colour, 1, colour);
+            }
+            pattern = static_cast<uint8_t>(darkest);
+        }
+    }
+    return OSMValidChar(L, V, C, pattern);
+}
+
+// The formula "Name(a1,a2)" of a computed value. False when the reading
+// counts as failed (a dew point without its inputs).
+bool ReadingCycle::EvaluateFormula(OSMValueType& val) {
+    const std::string& f = val.Formula;
+    const std::size_t p1 = f.find('(');
+    const std::size_t p2 = f.find(')');
+    if (p1 == std::string::npos || p2 == std::string::npos) return true;
+    const std::string name = f.substr(0, p1);
+    // The arguments run up to the last character, which closes them.
+    std::string args = f.size() > p1 + 2 ? f.substr(p1 + 1, f.size() - p1 - 2) : std::string();
+    const std::string a1 = SToken(',', args);
+    const std::string a2 = args.empty() ? std::string("X") : args;
+    const double n1 = FindOSMValueByFullName(a1).RValue;
+    const double n2 = FindOSMValueByFullName(a2).RValue;
+    const bool both = !IsNil(n1) && !IsNil(n2);
+    const std::string fn = Upper(name);
+
+    if (fn == "CALCHUMIDEX" || fn == "CALCWINDCHILL") {
+        if (both) val.RValue = fn == "CALCHUMIDEX" ? CalcHumidex(n1, n2) : WindChillIndex(n1, n2);
+        if (IsNil(val.RValue)) {
+            val.SValue = Nil;
+            val.SDValue = Nil;
+        }
+        return true;
+    }
+    if (fn == "CALCDEWPOINT") {
+        if (both) {
+            double dp = INIL;
+            CalcDewPoint(n1, n2, dp);
+            val.RValue = dp;
+            if (IsNil(val.RValue)) {
+                val.SValue = Nil;
+                val.SDValue = "";
+            }
+            return true;
+        }
+        val.SValue = Nil;
+        val.SDValue = "";
+        return false;
+    }
+    if (fn == "CALCCOMPASS") {
+        if (!IsNil(n1)) {
+            val.SValue = Compass(BearingDegrees(n1));
+            val.SDValue = val.SValue;
+        } else {
+            val.SValue = Nil;
+        }
+        return true;
+    }
+    Warn("ScanOSMValue(); Formula error: unrecognized fn name " + name);
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Camera pictures in and annotated copies out, through libjpeg-turbo. Every
+// failure comes back as a result with a message; nothing is thrown.
+#include "model/picture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int DefaultJpegQuality = 75;
+
+struct JpegResult {
+    bool Ok = false;
+    std::string Error;   // why it failed, when not Ok
+    std::string Warning; // a recoverable complaint from the decoder (the picture is still usable)
+    explicit operator bool() const { return Ok; }
+};
+
+// Decodes JPEG data into an RGB picture. On failure `out` is left untouched.
+JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out);
+JpegResult LoadJpegFile(const std::string& path, Picture& out);
+
+// Encodes a picture as JPEG (4:2:0, the given quality).
+JpegResult EncodeJpeg(const Picture& picture, std::vector<uint8_t>& out,
+                      int quality = DefaultJpegQuality);
+
+// Writes the picture as a JPEG file. The data goes to a hidden temporary file in
+// the same folder first and is renamed over the target, so a reader watching the
+// folder never meets a half-written picture and a failed write leaves any older
+// file of that name as it was.
+JpegResult SaveJpegFile(const Picture& picture, const std::string& path,
+                        int quality = DefaultJpegQuality);

@@ -1,0 +1,76 @@
+#pragma once
+// The keyword reader shared by the current and the older profile format: everything after the
+// format line (current) or the five folder lines (older). Used by profileread.cpp and
+// profileold.cpp only.
+#include <cstdint>
+#include <istream>
+#include <string>
+
+struct ProfileLoadResult;
+
+enum class ProfileFormat { Current, Older };
+
+// Fills in what was skipped and the line for the status line; with KeepBackup the file is first
+// kept as "<name>.bak" when anything was lost.
+void NoteSkippedLines(ProfileLoadResult& R, int Skipped, int ValidMapsCut, bool KeepBackup);
+
+class ProfileKeywordReader {
+public:
+    enum class Kw;
+
+    // LinesBefore: lines of the file already consumed, so that warnings name the right line.
+    ProfileKeywordReader(std::istream& F, ProfileFormat Format, std::string FileName,
+                         int LinesBefore);
+
+    // Reads every remaining setting line of the file into OSMRoot.
+    void ReadAll();
+
+    // Lines refused for breaking a limit of the format (each one warned about).
+    int Skipped() const { return Skipped_; }
+    // Valid maps that lost entries to the map's limits (warned about where they were parsed).
+    int ValidMapsCut() const { return ValidMapsCut_; }
+
+private:
+    bool NextSettingLine(std::string& Raw);
+    void Handle(const std::string& Raw);
+    void Refuse(const std::string& Why);
+    void Refuse(const std::string& Why, int FirstLine, const std::string& Lines);
+
+    // Checks that the node of a level is open; refuse the line (with the reason) when not.
+    bool NeedLocation();
+    bool NeedValue();
+    bool NeedChar();
+
+    void HandleRoot(Kw K);
+    void HandleLocation(Kw K);
+    void HandleValue(Kw K);
+    void HandleChar(Kw K);
+    void HandleControl(bool Relative);
+    void HandleAuto();
+    void LayOutAutomatically(char Orientation, char LCDCharType);
+
+    // Slant lines: empty parameter leaves the slant as it is; the older format sets only 1..127.
+    bool ReadSlant(int8_t& Slant);
+    bool ReadByteStrict(uint8_t& Out, const char* What);
+
+    std::istream& F_;
+    ProfileFormat Format_;
+    std::string FileName_;
+    int LineNo_ = 0;
+    int Skipped_ = 0;
+    int ValidMapsCut_ = 0;
+
+    // The line in hand.
+    int LineStart_ = 0;
+    std::string Line_;
+    std::string Keyword_;
+    std::string KW_;
+    std::string Param_;
+
+    // Open nodes (0: none) and the current segment slot (-1: none yet).
+    uint8_t L_ = 0, V_ = 0, C_ = 0;
+    int S_ = -1;
+    // Line of the opening line that was refused, 0 when none: lines that would have belonged to
+    // that node are refused with this reason instead of landing in its predecessor.
+    int LocRefusedAt_ = 0, ValRefusedAt_ = 0, CharRefusedAt_ = 0, SegRefusedAt_ = 0;
+};

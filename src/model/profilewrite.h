@@ -1,0 +1,24 @@
+#pragma once
+// The profile writer: the whole tree as the text of "dalmir.ini", each setting with the comment
+// block that stood before it, so that comments written by hand survive every rewrite.
+
+#include "model/zqodata.h"
+
+#include <string>
+
+inline constexpr const char* ProfileFileName = "dalmir.ini";
+
+// The profile text of Root, line for line as it is stored. On the way, every value that takes
+// the sky text, the extra sky condition or the sunshine minutes is taken out of measurement in
+// Root (Measure false, MeasureLock true), so it is written without characters and the reading
+// cycle stops measuring it.
+std::string OSMProfileText(OSMRootType& Root);
+
+// Rewrites Folder/dalmir.ini from Root, and Folder/history.txt when Root's history is on. The
+// files are replaced whole (written aside, then renamed), so a failed write leaves the previous
+// file intact; a profile that cannot be written is not followed by the history. Failures are
+// logged at error level and give false; nothing is thrown.
+bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder);
+
+// The same for the live tree OSMRoot in the working folder.
+bool WriteOSMProfile();

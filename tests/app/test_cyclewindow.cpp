@@ -1,0 +1,156 @@
+// The main window running the reading cycle on its timer: a picture dropped into the input
+// folder is read and shown, the control files reach the window, and "SHUTDOWN" ends the program
+// through ProgramExit.
+#include "app/appfixture.h"
+
+#include "app/unit1.h"
+#include "app/unit1state.h"
+#include "model/jpegio.h"
+#include "model/zqodata.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+// The name tail gives 2 June 2020, 12:34, standard time.
+const char* const PictureName = "zqread_20200602_1234_-EST.jpg";
+
+QColor PixelOf(const QLabel* l, int x, int y) {
+    return l->pixmap().toImage().pixelColor(x, y);
+}
+} // namespace
+
+class CycleWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        work_ = std::make_unique<WorkFolder>();
+        QVERIFY(work_->Valid());
+        QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
+        Unit1ModuleStart();
+        form_ = std::make_unique<TMainForm>(nullptr, [] {});
+        MainForm = form_.get();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup() {
+        form_.reset();
+        Unit1ModuleEnd();
+        work_.reset();
+    }
+
+    void aDroppedPictureIsReadAndShown() {
+        const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
+        QVERIFY(SaveJpegFile(grey, work_->Path(PictureName).toStdString()));
+        Tick();
+
+        QVERIFY(!QFile::exists(work_->Path(PictureName)));
+        QCOMPARE(form_->LblStatus->text(), QString("Status: Idle"));
+        QVERIFY(form_->BtnSettings->isEnabled());
+        QVERIFY(form_->BtnRepro->isEnabled());
+        QVERIFY(!form_->btnHist->isVisible());
+        QVERIFY(!form_->currtime->text().startsWith("currtime"));
+        // The picture with the green status square at its top left, and the green status box.
+        QCOMPARE(form_->Image1->pixmap().size(), QSize(640, 480));
+        const QColor square = PixelOf(form_->Image1, 10, 10);
+        QVERIFY2(square.green() > 100 && square.red() < 40 && square.blue() < 40,
+                 qPrintable(square.name()));
+        const QColor beside = PixelOf(form_->Image1, 30, 30);
+        QVERIFY2(qAbs(beside.red() - 200) < 8 && qAbs(beside.green() - 200) < 8,
+                 qPrintable(beside.name()));
+        QCOMPARE(PixelOf(form_->Image3, 37, 22), QColor(0, 0x80, 0));
+        QCOMPARE(PixelOf(form_->Image3, 73, 43), QColor(0, 0x80, 0));
+        QCOMPARE(PixelOf(form_->Image3, 74, 44).alpha(), 0);
+    }
+
+    void anExtraSkyFileLightsItsToggle_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QString>("lit");
+        QTest::newRow("fog") << QByteArray("Fog\n6\n") << "30"
+                             << "tbFog";
+        QTest::newRow("pellets") << QByteArray("Snow/Ice Pellets\n2\n") << "10"
+                                 << "tbIP";
+        QTest::newRow("unknown") << QByteArray("Dust\n3\n") << "15"
+                                 << "";
+    }
+    void anExtraSkyFileLightsItsToggle() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, duration);
+        QFETCH(QString, lit);
+        QVERIFY(WorkFolder::Write(work_->Path("ExtraSky.txt"), file));
+        Tick();
+        QVERIFY(!QFile::exists(work_->Path("ExtraSky.txt")));
+        QCOMPARE(form_->Edit1->text(), duration);
+        for (QPushButton* t : form_->SkyToggles()) {
+            const bool on = t->objectName() == lit;
+            QCOMPARE(t->isChecked(), on);
+            QCOMPARE(t->palette().color(QPalette::ButtonText),
+                     on ? QColor(0xFF, 0, 0) : QColor(0, 0, 0));
+        }
+    }
+
+    void resetTurnsEveryToggleOff() {
+        QVERIFY(WorkFolder::Write(work_->Path("ExtraSky.txt"), "Hail\n5\n"));
+        Tick();
+        QVERIFY(form_->tbHail->isChecked());
+        form_->Cycle().LastTimerCheck.clear(); // a second tick within the same clock second
+        QVERIFY(WorkFolder::Write(work_->Path("ExtraSky.txt"), "Reset\n0\n"));
+        Tick();
+        for (QPushButton* t : form_->SkyToggles())
+            QVERIFY(!t->isChecked());
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString());
+        QCOMPARE(int(ExtraSkyCount), 4);
+        QCOMPARE(form_->Edit1->text(), QString("20"));
+    }
+
+    void theEntriesTheCycleReads() {
+        QVERIFY(!form_->PrecipUnitIsCm());
+        form_->ListBox4->setCurrentRow(1);
+        QVERIFY(form_->PrecipUnitIsCm());
+        form_->ResetPrecipUnit();
+        QCOMPARE(form_->ListBox4->currentRow(), 0);
+        QVERIFY(!form_->CycleBoxTicked());
+    }
+
+    void aShutdownFileEndsTheProgramThroughProgramExit() {
+        CurrentExtraSky = "Drizzle";
+        ExtraSkyCount = 7;
+        QVERIFY(WorkFolder::Write(work_->Path("SHUTDOWN"), ""));
+        const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
+        QVERIFY(SaveJpegFile(grey, work_->Path(PictureName).toStdString()));
+
+        QTimer::singleShot(0, form_.get(), [this] { Tick(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+
+        QVERIFY(!QFile::exists(work_->Path("SHUTDOWN")));
+        QVERIFY(QFile::exists(work_->Path(PictureName))); // the shutdown beats the picture
+        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString("Drizzle\n7\n"));
+        QVERIFY(!OSMRoot.OSMLocations[1].OSMValues.Held(1));
+        // No later tick works on the released tree.
+        form_->Cycle().LastTimerCheck.clear();
+        Tick();
+        QVERIFY(QFile::exists(work_->Path(PictureName)));
+        QVERIFY(!form_->LblStatus->text().contains("Error"));
+    }
+
+private:
+    // One tick of the timer, through its handler as the event loop would run it.
+    void Tick() { QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout")); }
+
+    std::unique_ptr<WorkFolder> work_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+QTEST_MAIN(CycleWindowTest)
+#include "test_cyclewindow.moc"

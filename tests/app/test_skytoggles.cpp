@@ -1,0 +1,322 @@
+// The extra sky condition set by hand in the main window: the twelve toggles, whose handlers run
+// whenever a toggle changes (by a click or from code) so that at most one is on; the duration
+// field they read; the sky label; the precipitation entry checked when the focus leaves it; and
+// the condition carried over a restart in "auxsettings.ini".
+#include "app/appfixture.h"
+
+#include "app/auxsettings.h"
+#include "app/unit1.h"
+#include "app/unit1state.h"
+#include "model/zqodata.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+const QColor Red(0xFF, 0, 0);
+const QColor Black(0, 0, 0);
+} // namespace
+
+class SkyTogglesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        work_ = std::make_unique<WorkFolder>();
+        QVERIFY(work_->Valid());
+    }
+    void cleanup() {
+        form_.reset();
+        Unit1ModuleEnd();
+        work_.reset();
+    }
+
+    void aToggleSetsTheConditionForItsDuration() {
+        OpenWindow();
+        form_->Edit1->setText("30");
+        form_->tbFog->click();
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Fog"));
+        QCOMPARE(int(ExtraSkyCount), 6);
+        QVERIFY(form_->tbFog->isChecked());
+        QCOMPARE(form_->tbFog->CaptionColour(), Red);
+        QCOMPARE(form_->LSky->text(), QString("Not Observed, Fog"));
+        QCOMPARE(form_->Edit1->text(), QString("30")); // the field keeps what the user typed
+
+        // Clicking it again clears the condition and puts the default duration back.
+        form_->tbFog->click();
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString());
+        QCOMPARE(int(ExtraSkyCount), 0);
+        QVERIFY(!form_->tbFog->isChecked());
+        QCOMPARE(form_->tbFog->CaptionColour(), Black);
+        QCOMPARE(form_->Edit1->text(), QString("20"));
+        QCOMPARE(form_->LSky->text(), QString("Not Observed"));
+    }
+
+    void anotherToggleTurnsTheFirstOffAndResetsTheDurationFirst() {
+        OpenWindow();
+        form_->Edit1->setText("30");
+        form_->tbFog->click();
+        form_->Edit1->setText("60");
+        form_->tbRn->click();
+        // Fog's own handler ran as it was turned off and put "20" back before Rain read it.
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Rain"));
+        QCOMPARE(int(ExtraSkyCount), 4);
+        QCOMPARE(form_->Edit1->text(), QString("20"));
+        QVERIFY(form_->tbRn->isChecked());
+        QCOMPARE(form_->tbRn->CaptionColour(), Red);
+        QVERIFY(!form_->tbFog->isChecked());
+        QCOMPARE(form_->tbFog->CaptionColour(), Black);
+        int on = 0;
+        for (ToggleBox* t : form_->SkyToggles())
+            on += t->isChecked();
+        QCOMPARE(on, 1);
+    }
+
+    void aHeldCycleIgnoresTheToggles() {
+        OpenWindow();
+        form_->Edit1->setText("30");
+        form_->tbFog->click();
+        form_->btnHold->click();
+        QVERIFY(Hold);
+        form_->Edit1->setText("50");
+        form_->tbRn->click();
+        form_->tbFog->click();
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Fog"));
+        QCOMPARE(int(ExtraSkyCount), 6);
+        QCOMPARE(form_->Edit1->text(), QString("50"));
+        // The toggles keep the pressed state the clicks gave them, and nothing else changed.
+        QVERIFY(form_->tbRn->isChecked());
+        QCOMPARE(form_->tbRn->CaptionColour(), Black);
+        QVERIFY(!form_->tbFog->isChecked());
+        QCOMPARE(form_->tbFog->CaptionColour(), Red);
+    }
+
+    void aToggleChangedFromCodeRunsItsHandlerOnlyOnAChange() {
+        OpenWindow();
+        form_->Edit1->setText("45");
+        form_->tbSnow->setChecked(true);
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Snow"));
+        QCOMPARE(int(ExtraSkyCount), 9);
+        // The same state again runs nothing: the count stays what the handler made it.
+        ExtraSkyCount = 2;
+        form_->tbSnow->setChecked(true);
+        QCOMPARE(int(ExtraSkyCount), 2);
+        // The cycle turns every toggle off when the count runs out: the lit one clears itself.
+        form_->Edit1->setText("10");
+        form_->TurnOffAll(0);
+        QVERIFY(!form_->tbSnow->isChecked());
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString());
+        QCOMPARE(form_->Edit1->text(), QString("20"));
+        for (ToggleBox* t : form_->SkyToggles())
+            QCOMPARE(t->CaptionColour(), Black);
+    }
+
+    void theDurationGivesTheCount_data() {
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("25") << "25" << 5 << false;
+        QTest::newRow("4 never runs out") << "4" << 0 << false;
+        QTest::newRow("no number") << "soon" << 0 << false;
+        QTest::newRow("1280 capped") << "1280" << 255 << true;
+        QTest::newRow("negative") << "-30" << 0 << true;
+    }
+    void theDurationGivesTheCount() {
+        QFETCH(QString, minutes);
+        QFETCH(int, count);
+        QFETCH(bool, logged);
+        OpenWindow();
+        form_->Edit1->setText(minutes);
+        form_->tbDriz->click();
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Drizzle"));
+        QCOMPARE(int(ExtraSkyCount), count);
+        QCOMPARE(!work_->LogLines().filter(":WARNING: Sky duration").isEmpty(), logged);
+    }
+
+    void hailAndFreezingRainJoinTheSkyTextWithoutABlank_data() {
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("hail") << "tbHail"
+                              << "Clear,Hail";
+        QTest::newRow("freezing rain") << "tbFrzRn"
+                                       << "Clear,Freezing Rain";
+        QTest::newRow("thunderstorm") << "tbTStorm"
+                                      << "Clear, Thunderstorm";
+        QTest::newRow("pellets") << "tbIP"
+                                 << "Clear, Ice/Snow Pellets";
+    }
+    void hailAndFreezingRainJoinTheSkyTextWithoutABlank() {
+        QFETCH(QString, toggle);
+        QFETCH(QString, label);
+        OpenWindow();
+        CurrentSky = "Clear";
+        form_->findChild<QPushButton*>(toggle)->click();
+        QCOMPARE(form_->LSky->text(), label);
+        // The readings display always joins them with ", ".
+        form_->AssignOSMReadings();
+        QCOMPARE(form_->LSky->text(), "Clear, " + label.section(',', 1).trimmed());
+    }
+
+    void anExtraSkyTextLightsItsToggle() {
+        OpenWindow();
+        // As the cycle does for "ExtraSky.txt": the file's condition and count, then LightUp.
+        CurrentExtraSky = "Snow/Ice Pellets";
+        ExtraSkyCount = 3;
+        form_->SetSkyDurationText("15");
+        form_->LightUp("Snow/Ice Pellets");
+        QVERIFY(form_->tbIP->isChecked());
+        QCOMPARE(form_->tbIP->CaptionColour(), Red);
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Ice/Snow Pellets"));
+        QCOMPARE(int(ExtraSkyCount), 3);
+
+        // A text no toggle stands for leaves the toggles and the cycle's condition alone.
+        CurrentExtraSky = "Dust";
+        form_->LightUp("Dust");
+        QVERIFY(form_->tbIP->isChecked());
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Dust"));
+
+        form_->LightUp("Reset");
+        for (ToggleBox* t : form_->SkyToggles()) {
+            QVERIFY(!t->isChecked());
+            QCOMPARE(t->CaptionColour(), Black);
+        }
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString());
+        QCOMPARE(int(ExtraSkyCount), 4);
+        QCOMPARE(form_->Edit1->text(), QString("20"));
+    }
+
+    void thePrecipitationEntryIsCheckedWhenTheFocusLeavesIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("pending");
+        QTest::newRow("2.5") << "2.5"
+                             << "2.5" << 2.5;
+        QTest::newRow("0.25") << "0.25"
+                              << "0.25" << 0.25;
+        QTest::newRow("12") << "12"
+                            << "12" << 12.0;
+        QTest::newRow("comma") << "2,5"
+                               << "0.0" << 1.5;
+        QTest::newRow("negative") << "-1"
+                                  << "0.0" << 1.5;
+        QTest::newRow("two points") << "1.2.3"
+                                    << "0.0" << 1.5;
+        QTest::newRow("lone point") << "."
+                                    << "0.0" << 1.5;
+        QTest::newRow("too long") << QString(256, '1') << "0.0" << 1.5;
+        QTest::newRow("empty") << ""
+                               << "" << 1.5;
+    }
+    void thePrecipitationEntryIsCheckedWhenTheFocusLeavesIt() {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(double, pending);
+        OpenWindow();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        ManualPrecipitationPending = 1.5;
+        form_->EdMPA->setFocus();
+        QVERIFY(form_->EdMPA->hasFocus());
+        form_->EdMPA->setText(text);
+        QCOMPARE(ManualPrecipitationPending, 1.5); // nothing is taken while the entry has the focus
+        form_->Edit1->setFocus();
+        QCOMPARE(form_->EdMPA->text(), field);
+        QCOMPARE(ManualPrecipitationPending, pending);
+    }
+
+    void theConditionSurvivesARestart() {
+        OpenWindow();
+        form_->Edit1->setText("15");
+        form_->tbHail->click();
+        QCOMPARE(int(ExtraSkyCount), 3);
+        SaveAuxOSM();
+        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n3\n"));
+
+        Restart();
+        QCOMPARE(form_->Edit1->text(), QString("15"));
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Hail"));
+        QCOMPARE(int(ExtraSkyCount), 3);
+        for (ToggleBox* t : form_->SkyToggles()) {
+            const bool lit = t == form_->tbHail;
+            QCOMPARE(t->isChecked(), lit);
+            QCOMPARE(t->CaptionColour(), lit ? Red : Black);
+        }
+    }
+
+    void theSettingsFileAtStart_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QString>("lit");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("pellets") << QByteArray("Snow/Ice Pellets\n2\n") << "10"
+                                 << "tbIP"
+                                 << "Ice/Snow Pellets" << 2 << false;
+        QTest::newRow("unknown text") << QByteArray("Dust\n5\n") << "25"
+                                      << ""
+                                      << "Dust" << 5 << false;
+        QTest::newRow("count 0") << QByteArray("Fog\n0\n") << "20"
+                                 << ""
+                                 << "Fog" << 0 << false;
+        QTest::newRow("empty file") << QByteArray("") << "20"
+                                    << ""
+                                    << "" << 0 << false;
+        QTest::newRow("comments") << QByteArray("# saved\n\nRain\n# left\n7\n") << "35"
+                                  << "tbRn"
+                                  << "Rain" << 7 << false;
+        QTest::newRow("count missing") << QByteArray("Fog\n") << "20"
+                                       << ""
+                                       << "Fog" << 0 << true;
+        QTest::newRow("count no number") << QByteArray("Fog\nsix\n") << "20"
+                                         << ""
+                                         << "Fog" << 0 << true;
+        QTest::newRow("count too big") << QByteArray("Fog\n999\n") << "1275"
+                                       << "tbFog"
+                                       << "Fog" << 255 << true;
+    }
+    void theSettingsFileAtStart() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, duration);
+        QFETCH(QString, lit);
+        QFETCH(QString, condition);
+        QFETCH(int, count);
+        QFETCH(bool, warned);
+        QVERIFY(WorkFolder::Write(work_->Path("auxsettings.ini"), file));
+        OpenWindow();
+        QCOMPARE(form_->Edit1->text(), duration);
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), condition);
+        QCOMPARE(int(ExtraSkyCount), count);
+        for (ToggleBox* t : form_->SkyToggles())
+            QCOMPARE(t->isChecked(), t->objectName() == lit);
+        QCOMPARE(!work_->LogLines().filter(":WARNING: ").filter("auxsettings.ini").isEmpty(),
+                 warned);
+        QCOMPARE(form_->windowTitle(), QString("Dalmir 3.29b8")); // the start went on
+    }
+
+private:
+    void OpenWindow() {
+        if (!QFile::exists(work_->Path("dalmir.ini")))
+            QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
+        Unit1ModuleStart();
+        form_ = std::make_unique<TMainForm>(nullptr, [] {});
+        MainForm = form_.get();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    // A new run in the same folder, as after an exit.
+    void Restart() {
+        form_.reset();
+        Unit1ModuleEnd();
+        ResetLogger();
+        OpenWindow();
+    }
+
+    std::unique_ptr<WorkFolder> work_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+QTEST_MAIN(SkyTogglesTest)
+#include "test_skytoggles.moc"

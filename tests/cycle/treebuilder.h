@@ -1,0 +1,113 @@
+#pragma once
+// Small helpers that put a profile tree together in the live OSMRoot for the
+// cycle's tests, and a fresh temporary folder per test.
+#include "model/zqmutils.h"
+#include "model/zqodata.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace cycletest {
+
+// Resets the live tree, the globals the cycle reads and the statistics.
+inline void ResetLiveState() {
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    InitOSMStats(MasterStats);
+    Readings.RDate = 0;
+    CurrentSky = "Not Observed";
+    CurrentExtraSky.clear();
+    ExtraSkyCount = 0;
+    ManualPrecipitationPending = 0.0;
+    Hold = false;
+    InMem = false;
+    Img = Picture{};
+    Jpg = Picture{};
+    FileName.clear();
+    Avg = 0;
+}
+
+inline uint8_t AddLocation(const std::string& name, const std::string& definition = "",
+                           const std::string& fileName = "") {
+    const uint8_t L = ++OSMRoot.LocationsCnt;
+    OSMLocationType& loc = OSMRoot.OSMLocations[L];
+    loc.Name = name;
+    loc.OutputDefinition = definition;
+    loc.OutputFileName = fileName;
+    return L;
+}
+
+inline OSMValueType& AddValue(uint8_t L, const std::string& name) {
+    OSMLocationType& loc = OSMRoot.OSMLocations[L];
+    const uint8_t V = ++loc.ValuesCnt;
+    OSMValueType& v = loc.OSMValues[V];
+    v.Name = name;
+    return v;
+}
+
+// A value that has already been read: its number and both texts.
+inline OSMValueType& AddReading(uint8_t L, const std::string& name, double r, const std::string& s,
+                                const std::string& sd = "") {
+    OSMValueType& v = AddValue(L, name);
+    v.RValue = r;
+    v.SValue = s;
+    v.SDValue = sd.empty() ? s : sd;
+    return v;
+}
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        if (std::getenv("KEEP_TMP")) keep_ = true;
+        static std::atomic<int> n{0};
+        const auto base = std::filesystem::temp_directory_path();
+        const std::string test =
+            ::testing::UnitTest::GetInstance()->current_test_info()
+                ? ::testing::UnitTest::GetInstance()->current_test_info()->name()
+                : "test";
+        path_ = base / ("dalmir-cycle-" + test + "-" + std::to_string(::getpid()) + "-" +
+                        std::to_string(n++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        if (keep_) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string Str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+    bool keep_ = false;
+};
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline bool Exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+} // namespace cycletest

@@ -1,0 +1,99 @@
+#include "support/atomicfile.h"
+
+#include "scratchfolder.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lets a write run out of room the way a full disk does: past the limit write() fails with
+// EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNothingElse) {
+    ScratchFolder dir;
+    dir.Write("a.txt", "old text that is longer than the new one\n");
+    ASSERT_TRUE(WriteFileAtomic(dir.File("a.txt"), "new\n"));
+    EXPECT_EQ(dir.Read("a.txt"), "new\n");
+    EXPECT_EQ(dir.EntryCount(), 1u);
+
+    ASSERT_TRUE(WriteFileAtomic(dir.File("fresh.txt"), ""));
+    EXPECT_TRUE(dir.Exists("fresh.txt"));
+    EXPECT_EQ(dir.Read("fresh.txt"), "");
+}
+
+TEST(WriteFileAtomic, AFullDiskKeepsTheOldFileWhole) {
+    ScratchFolder dir;
+    dir.Write("profile.ini", "V2\nthe user's profile\n");
+    std::string reason;
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE(WriteFileAtomic(dir.File("profile.ini"), std::string(5000, 'x'), &reason));
+    }
+    EXPECT_EQ(dir.Read("profile.ini"), "V2\nthe user's profile\n");
+    EXPECT_NE(reason.find("profile.ini"), std::string::npos) << reason;
+    EXPECT_EQ(dir.EntryCount(), 1u) << "the temporary file must be removed";
+}
+
+TEST(WriteFileAtomic, FailuresAreReportedNotThrown) {
+    ScratchFolder dir;
+    // A missing folder: the temporary file cannot be made.
+    EXPECT_FALSE(WriteFileAtomic(dir.File("no-such-folder/a.txt"), "x"));
+    // A folder in the way: the rename fails after the data was written.
+    fs::create_directories(dir.Path() / "busy" / "inside");
+    EXPECT_FALSE(WriteFileAtomic(dir.File("busy"), "x"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "busy" / "inside"));
+    EXPECT_EQ(dir.EntryCount(), 1u);
+}
+
+TEST(WriteFileAtomic, KeepsPermissionsAndSymbolicLinks) {
+    ScratchFolder dir;
+    dir.Write("real.ini", "old\n");
+    ::chmod(dir.File("real.ini").c_str(), 0640);
+    fs::create_symlink("real.ini", dir.Path() / "link.ini");
+
+    ASSERT_TRUE(WriteFileAtomic(dir.File("link.ini"), "new\n"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.ini"));
+    EXPECT_EQ(dir.Read("real.ini"), "new\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("real.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(KeepBackupCopy, CopiesOnceAndNeverOverwrites) {
+    ScratchFolder dir;
+    dir.Write("h.txt", "first damaged original\n");
+    ASSERT_TRUE(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")));
+    EXPECT_EQ(dir.Read("h.txt.bak"), "first damaged original\n");
+
+    dir.Write("h.txt", "second\n");
+    EXPECT_TRUE(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")));
+    EXPECT_EQ(dir.Read("h.txt.bak"), "first damaged original\n");
+
+    EXPECT_FALSE(KeepBackupCopy(dir.File("missing.txt"), dir.File("missing.txt.bak")));
+    EXPECT_FALSE(dir.Exists("missing.txt.bak"));
+}
+
+} // namespace
