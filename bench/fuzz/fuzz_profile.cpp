@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ProfileLoadResult second = LoadOSMProfile(folder);
     const std::string twice = OSMProfileText(OSMRoot);
     if (!second.Ok() || second.SkippedLines != 0 || twice != once) {
-        std::fprintf(stderr, "profile not stable through write and read:\n--- once\n%s--- twice\n%s",
+        std::fprintf(stderr,
+                     "profile not stable through write and read:\n--- once\n%s--- twice\n%s",
                      once.c_str(), twice.c_str());
         std::abort();
     }

@@ -111,7 +111,7 @@ void TMainForm::SkyToggleClick(int n) {
     if (toggle->isChecked()) {
         // Turning the others off runs their handlers, which put the duration field back to its
         // default first: the count below is read from the field as they leave it.
-        //TurnOffAll(n);
+        TurnOffAll(n);
         toggle->setChecked(true);
         CurrentExtraSky = info.Caption;
         ExtraSkyCount = SkyCountFromDuration(Edit1->text().toStdString());

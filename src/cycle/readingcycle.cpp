@@ -130,11 +130,9 @@ bool ReadingCycle::HandleControlFile() {
     if (!pendingReload_.empty())
         shutdowns.push_back((fs::path(pendingReload_).parent_path() / "SHUTDOWN").string());
     for (const std::string& shutdown : shutdowns) {
-        if (!FileExists(shutdown) || passedOver_.contains(shutdown))
-            continue;
+        if (!FileExists(shutdown) || passedOver_.contains(shutdown)) continue;
         std::string why;
-        if (!DeleteFile(shutdown, why))
-            Error("Cannot delete " + shutdown + ": " + why);
+        if (!DeleteFile(shutdown, why)) Error("Cannot delete " + shutdown + ": " + why);
         Info("Shutdown requested by " + shutdown);
         ended_ = true;
         window_.ProgramExit();
@@ -157,7 +155,7 @@ bool ReadingCycle::HandleControlFile() {
     return false;
 }
 
-void ReadingCycle::Reload(const std::string& request) {
+void ReadingCycle::Reload(std::string request) {
     const bool retry = !pendingReload_.empty();
     PuntOSMData();
     InitOSMRoot(OSMRoot, true);
@@ -169,8 +167,7 @@ void ReadingCycle::Reload(const std::string& request) {
         // now would be read by no profile, and saving it would write the
         // defaults over the user's profile file.
         if (!retry)
-            Error("Reload failed; tried again on every tick, no picture is read meanwhile: " +
-                  why);
+            Error("Reload failed; tried again on every tick, no picture is read meanwhile: " + why);
         pendingReload_ = request;
         ShowFailure("Status: Reload failed: " + why);
         return;

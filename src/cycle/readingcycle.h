@@ -83,7 +83,7 @@ public:
 
 private:
     bool HandleControlFile();
-    void Reload(const std::string& request);
+    void Reload(std::string request); // by value: it may be pendingReload_ itself
     // Reads the profile of the working folder into the freshly reset live tree.
     bool LoadProfile(std::string& why);
     void HandleExtraSky(const std::string& path);

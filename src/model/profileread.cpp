@@ -170,9 +170,11 @@ ProfileLoadResult LoadOSMProfile(const std::string& Folder) {
     ProfileLoadResult R = LoadOSMProfileOld(Folder);
     if (HaveCurrent) {
         R.BackupName = Backup;
+        const std::string Older = R.Message;
         R.Message = Current + " is not a current profile" +
                     (Backup.empty() ? std::string() : ", kept as " + Backup) +
-                    (R.Ok() ? "; " + std::string(OlderName) + " was read" : "");
+                    (R.Ok() ? "; " + std::string(OlderName) + " was read" : "") +
+                    (Older.empty() ? std::string() : "; " + Older);
     }
     return R;
 }

@@ -237,7 +237,6 @@ std::string ConversionCode(const std::string& Param) {
     return "Er" + U;
 }
 
-
 OSMValueType& ValueAt(uint8_t L, uint8_t V) {
     return OSMRoot.OSMLocations[L].OSMValues[V];
 }

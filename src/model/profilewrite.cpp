@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <concepts>
 #include <exception>
 #include <filesystem>
 #include <string_view>

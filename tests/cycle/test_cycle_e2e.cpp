@@ -50,10 +50,10 @@ TEST_F(CycleE2E, TwoLocationsWriteTheirLinesArchivesCopyHistoryAndProfile) {
     EXPECT_EQ(Out("Home-Observations_2019-05.txt"), Out("out/home_20190504.txt"));
     EXPECT_EQ(Out("Beach-Observations_2019-05.txt"), Out("out/beach.txt"));
     EXPECT_TRUE(SquareIs(dir / "Home_Good-20190504_1324.jpg", Colours::Green));
-    EXPECT_EQ(window.StatusHistory,
-              (std::vector<std::string>{"Status:  Checking...", "Status: Image found...",
-                                        "Status: Extracting Data - Please Wait...",
-                                        "Status: Idle"}));
+    EXPECT_EQ(
+        window.StatusHistory,
+        (std::vector<std::string>{"Status:  Checking...", "Status: Image found...",
+                                  "Status: Extracting Data - Please Wait...", "Status: Idle"}));
     EXPECT_EQ(pauses, 1);
     EXPECT_TRUE(window.PictureCommandsEnabled);
 
@@ -289,6 +289,17 @@ TEST_F(CycleE2E, AFailedReloadIsTriedAgainAndHoldsThePictures) {
     Tick();
     EXPECT_EQ(Out("out/home_20190504.txt"), "13:24\n");
     EXPECT_EQ(window.Status, "Status: Idle");
+}
+
+TEST_F(CycleE2E, AShutdownIsSeenWhileAReloadIsPending) {
+    StoreAndLoadProfile();
+    std::filesystem::remove(dir / "dalmir.ini");
+    WriteText(dir / "in/RELOAD", "");
+    Tick();
+    WriteText(dir / "in/SHUTDOWN", "");
+    Tick();
+    EXPECT_EQ(window.ExitCalls, 1);
+    EXPECT_FALSE(Exists(dir / "in/SHUTDOWN"));
 }
 
 TEST_F(CycleE2E, SaveSourceScansTheSamePictureAgain) {
