@@ -17,12 +17,15 @@ void Report(const std::string& handler, const std::string& message, const Status
 
 bool RunGuarded(const std::string& handler, const std::function<void()>& body,
                 const StatusSink& showStatus) {
+    const int depth = ProcedureDepth();
     try {
         body();
         return true;
     } catch (const std::exception& e) {
+        PopToDepth(depth);
         Report(handler, e.what(), showStatus);
     } catch (...) {
+        PopToDepth(depth);
         Report(handler, "unexpected error", showStatus);
     }
     return false;

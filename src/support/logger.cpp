@@ -191,6 +191,24 @@ void Pop() {
     L.ProcedureNames[L.ProcedureCount].clear();
 }
 
+int ProcedureDepth() {
+    const Logger& L = state();
+    return L.ProcedureCount + L.RefusedEnters;
+}
+
+void PopToDepth(int Depth) {
+    if (Depth < 0) Depth = 0;
+    while (ProcedureDepth() > Depth) {
+        Logger& L = state();
+        if (L.RefusedEnters > 0) {
+            --L.RefusedEnters;
+            continue;
+        }
+        --L.ProcedureCount;
+        L.ProcedureNames[L.ProcedureCount].clear();
+    }
+}
+
 std::string CurrentProcedure() {
     const Logger& L = state();
     if (L.HidePR || L.ProcedureCount == 0) return std::string();

@@ -34,6 +34,10 @@ void PutString(const std::string& OutString);
 void Enter(const std::string& ProcedureName);
 void Pop();
 std::string CurrentProcedure();
+// Depth of the stack, refused Enters included; an operation that ends early through an
+// exception goes back to the depth it started at, so later lines carry the right name.
+int ProcedureDepth();
+void PopToDepth(int Depth);
 std::string Test(const std::string& TestStr);
 
 void SetDebugLevel(int8_t Arg);

@@ -359,3 +359,18 @@ TEST_F(LogTest, SystemClockStampHasTheRightShape) {
 }
 
 } // namespace
+
+TEST(LogStack, AnOperationEndedEarlyGoesBackToItsDepth) {
+    ResetLogger();
+    SetAnnouncements(false);
+    Enter("Outer");
+    const int depth = ProcedureDepth();
+    for (int i = 0; i < 105; ++i) // past the full stack, so refused Enters are unwound too
+        Enter("Inner" + std::to_string(i));
+    PopToDepth(depth);
+    EXPECT_EQ(ProcedureDepth(), depth);
+    EXPECT_EQ(CurrentProcedure(), "Outer :");
+    PopToDepth(-3);
+    EXPECT_EQ(ProcedureDepth(), 0);
+    ResetLogger();
+}
