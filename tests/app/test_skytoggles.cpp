@@ -17,6 +17,18 @@
 namespace {
 const QColor Red(0xFF, 0, 0);
 const QColor Black(0, 0, 0);
+
+// Pixels of the rendered button that are clearly red: its caption, when drawn in red.
+int RedPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
+}
 } // namespace
 
 class SkyTogglesTest : public QObject {
@@ -41,6 +53,7 @@ private slots:
         QCOMPARE(int(ExtraSkyCount), 6);
         QVERIFY(form_->tbFog->isChecked());
         QCOMPARE(form_->tbFog->CaptionColour(), Red);
+        QVERIFY2(RedPixels(form_->tbFog) > 0, "the caption is drawn in red");
         QCOMPARE(form_->LSky->text(), QString("Not Observed, Fog"));
         QCOMPARE(form_->Edit1->text(), QString("30")); // the field keeps what the user typed
 
@@ -50,6 +63,7 @@ private slots:
         QCOMPARE(int(ExtraSkyCount), 0);
         QVERIFY(!form_->tbFog->isChecked());
         QCOMPARE(form_->tbFog->CaptionColour(), Black);
+        QCOMPARE(RedPixels(form_->tbFog), 0);
         QCOMPARE(form_->Edit1->text(), QString("20"));
         QCOMPARE(form_->LSky->text(), QString("Not Observed"));
     }
