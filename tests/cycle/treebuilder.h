@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // Small helpers that put a profile tree together in the live OSMRoot for the
 // cycle's tests, and a fresh temporary folder per test.
 #include "model/zqmutils.h"
@@ -70,10 +71,11 @@ public:
         if (std::getenv("KEEP_TMP")) keep_ = true;
         static std::atomic<int> n{0};
         const auto base = std::filesystem::temp_directory_path();
-        const std::string test =
-            ::testing::UnitTest::GetInstance()->current_test_info()
-                ? ::testing::UnitTest::GetInstance()->current_test_info()->name()
-                : "test";
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()
+                               ? ::testing::UnitTest::GetInstance()->current_test_info()->name()
+                               : "test";
+        // Parameterised cases are named "Case/param": keep the folder one level deep.
+        std::replace(test.begin(), test.end(), '/', '_');
         path_ = base / ("dalmir-cycle-" + test + "-" + std::to_string(::getpid()) + "-" +
                         std::to_string(n++));
         std::filesystem::remove_all(path_);
