@@ -51,7 +51,10 @@ for t in "${targets[@]}"; do
   "$cxx" "${common[@]}" -fsanitize=fuzzer "$here/$t.cpp" "${objects[@]}" -lturbojpeg -o "$out/$t"
 done
 
-# Run the three side by side.
+# Run the three side by side, with their files in a scratch folder (in memory where possible).
+scratch=$(mktemp -d "$( [[ -d /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/dalmir-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export DALMIR_FUZZ_DIR=$scratch
 pids=()
 for t in "${targets[@]}"; do
   corpus="$out/corpus-$t"

@@ -13,6 +13,45 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool HasBox(const OSMSegmentType& S) {
+    return S.X1 || S.Y1 || S.X2 || S.Y2;
+}
+
+// Trees that the file format itself cannot carry through a write and a read unchanged, so their
+// second text may differ from the first without a fault:
+// - an empty folder is not written and reads back as "./";
+// - a character threshold of 0 is not written and reads back as its value's;
+// - a weighted character stores only its slots that have a box, so its count shrinks to the
+//   last of them;
+// - an automatic character stores its box, not its segments: one whose layout never ran (no
+//   orientation line) or that gained segments after it is laid out afresh.
+bool FormatCannotKeep(const OSMRootType& R) {
+    for (const std::string* Path :
+         {&R.InputPath, &R.ReportURL, &R.OutputPath, &R.SkyPath, &R.WGetResultPath})
+        if (Path->empty() && Path != &R.ReportURL) return true;
+    for (int l = 1; l <= R.LocationsCnt; ++l) {
+        const OSMLocationType& L = R.OSMLocations[l];
+        for (int v = 1; v <= L.ValuesCnt; ++v) {
+            const OSMValueType& V = L.OSMValues[v];
+            if (!V.Measure) continue;
+            for (int c = 1; c <= V.CharsCnt; ++c) {
+                const OSMCharacterType& C = V.OSMChars[c];
+                if (C.OSMValidMapsDef == "0=.") continue;
+                if (C.Thresh == 0 && V.Thresh != 0) return true;
+                if (C.AutoDefinition && (C.LCDCharType == ' ' || C.SegCnt != 7)) return true;
+                if (C.Weighted && !C.AutoDefinition)
+                    for (int s = 0; s < C.SegCnt && s <= MaxSegSlot; ++s)
+                        if (!HasBox(C.OSMSegments[s])) return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Once();
     if (size == 0) return 0;
@@ -30,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (older || !first.Ok()) return 0;
 
     // Write, read, write: the two texts must be the same. An unknown conversion code grows by
-    // its error mark at every read, as the file format has it, so such a profile is left out.
+    // its error mark at every read, as the file format has it, so such a profile is left out,
+    // and so are the others the format cannot keep.
+    if (FormatCannotKeep(OSMRoot)) return 0;
     const std::string once = OSMProfileText(OSMRoot);
     if (once.find("Convert ERROR: ") != std::string::npos) return 0;
     fuzzsupport::WriteFile((fs::path(folder) / "dalmir.ini").string(),

@@ -14,13 +14,19 @@
 
 namespace fuzzsupport {
 
+// The folder given by the run script (DALMIR_FUZZ_DIR), which removes it afterwards; else one
+// of the process's own in memory, where there is such a folder (the backups are synced to the
+// disk).
 inline const std::string& Folder() {
     static const std::string folder = [] {
-        // In memory where there is such a folder: the backups are synced to the disk.
         std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
+        std::filesystem::path base;
+        if (const char* given = std::getenv("DALMIR_FUZZ_DIR"))
+            base = given;
+        else if (std::filesystem::is_directory("/dev/shm", ec))
+            base = "/dev/shm";
+        else
+            base = std::filesystem::temp_directory_path();
         const auto p = base / ("dalmir-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p.string();

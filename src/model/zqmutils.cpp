@@ -61,14 +61,12 @@ void InitOSMLocation(OSMLocationType& L, bool CHILDREN) {
     L.ShowECComments.clear();
     if (CHILDREN) {
         L.ValuesCnt = 0;
-        for (int i = 1; i <= MaxValues; ++i) {
+        // A fresh record is already at its defaults, children included.
+        for (int i = 1; i <= MaxValues; ++i)
             L.OSMValues.Renew(i);
-            InitOSMValue(L.OSMValues[i], true);
-        }
     }
     // Every reset gives the location an empty history of its own.
     L.History.Renew();
-    InitOSMHistoryBuff(*L.History);
 }
 
 void InitOSMRoot(OSMRootType& R, bool CHILDREN) {

@@ -369,6 +369,13 @@ std::vector<TreeCase> TreeCases() {
                      SetSegment(gap, 0, 0, 5, 5, 0);
                      SetSegment(gap, 2, 2, 25, 5, 0);
                  }});
+    c.push_back({"a weighted automatic character, slot 0 included", [] {
+                     OSMRoot.DefaultThresh = 30;
+                     OSMValueType& v = AddValue(AddLocation("Airport"), "WB-A");
+                     OSMCharacterType& w = AddAutoChar(v, 'V', 100, 200);
+                     w.Weighted = true;
+                     w.OSMSegments[0].SegThresh = w.Thresh;
+                 }});
     c.push_back({"a weighted character's last slot without a box is not stored",
                  [] {
                      OSMValueType& v = AddValue(AddLocation("Airport"), "WB-A");
