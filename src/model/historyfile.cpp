@@ -264,7 +264,9 @@ HistoryLoadResult LoadOSMHistory(OSMRootType& Root, const std::string& Folder) {
     HistoryLoadResult result = HistoryLoadResult::Unreadable;
     if (!f) {
         Error("history.txt cannot be read; the history starts empty");
+        KeepFromRewrite(path);
     } else {
+        AllowRewrite(path);
         result = ReadOSMHistory(Root, f);
         if (f.bad()) {
             Error("reading history.txt failed; the history is read only up to the failure");

@@ -43,6 +43,7 @@ ProfileLoadResult NotRead(ProfileLoadStatus Status, const std::string& FileName)
     } else {
         R.Message = "Profile " + FileName + " cannot be read: running on the default settings";
         Error("profile " + FileName + " cannot be opened for reading");
+        KeepFromRewrite(FileName);
     }
     return R;
 }
@@ -187,6 +188,7 @@ ProfileLoadResult LoadOSMProfileNew(const std::string& FileName) {
         Pop();
         return R;
     }
+    AllowRewrite(FileName);
     ProfileLoadResult R;
     R.FileName = FileName;
     int Lines = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -69,8 +70,32 @@ int CreateTemporary(const fs::path& target, fs::path& temp) {
 
 } // namespace
 
+namespace {
+std::set<std::string>& KeptFiles() {
+    static std::set<std::string> kept;
+    return kept;
+}
+std::string KeyOf(const std::string& Path) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(Path, ec), ec);
+    return p.empty() ? Path : p.string();
+}
+} // namespace
+
+void KeepFromRewrite(const std::string& Path) { KeptFiles().insert(KeyOf(Path)); }
+
+void AllowRewrite(const std::string& Path) { KeptFiles().erase(KeyOf(Path)); }
+
 bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason) {
     const fs::path target = Destination(Path);
+    if (!KeptFiles().empty() && KeptFiles().contains(KeyOf(Path))) {
+        std::error_code ec;
+        if (fs::exists(target, ec))
+            return Fail(Path + " could not be read when it was loaded; it is not replaced, so "
+                               "what it holds is not lost (make it readable and reload)",
+                        Reason);
+        AllowRewrite(Path);
+    }
     fs::path temp;
     const int fd = CreateTemporary(target, temp);
     if (fd < 0)

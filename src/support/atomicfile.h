@@ -22,3 +22,10 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content,
 // Returns true when the backup exists afterwards (made now or kept from before); a failure is
 // logged at error level.
 bool KeepBackupCopy(const std::string& Path, const std::string& BackupPath);
+
+// A file that exists but could not be read when it was loaded must not be replaced by what the
+// program holds instead (its defaults), or what the user wrote is lost. KeepFromRewrite makes
+// WriteFileAtomic refuse Path, with an error, for as long as the file exists; AllowRewrite,
+// called once the file has been read, lifts that.
+void KeepFromRewrite(const std::string& Path);
+void AllowRewrite(const std::string& Path);

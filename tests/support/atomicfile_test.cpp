@@ -97,3 +97,32 @@ TEST(KeepBackupCopy, CopiesOnceAndNeverOverwrites) {
 }
 
 } // namespace
+
+namespace {
+
+// A profile or history that could not be read at start must not be replaced by the defaults
+// the program runs on instead.
+TEST(KeepFromRewrite, AFileThatCouldNotBeReadIsNotReplacedUntilItIsRead) {
+    ScratchFolder dir;
+    dir.Write("dalmir.ini", "V2\nwhat the user wrote\n");
+    KeepFromRewrite(dir.File("dalmir.ini"));
+    std::string why;
+    EXPECT_FALSE(WriteFileAtomic(dir.Str() + "/./dalmir.ini", "V2\n", &why));
+    EXPECT_NE(why.find("not replaced"), std::string::npos);
+    EXPECT_EQ(dir.Read("dalmir.ini"), "V2\nwhat the user wrote\n");
+    EXPECT_TRUE(WriteFileAtomic(dir.File("other.ini"), "x\n"));
+
+    AllowRewrite(dir.File("dalmir.ini"));
+    EXPECT_TRUE(WriteFileAtomic(dir.File("dalmir.ini"), "V2\n"));
+    EXPECT_EQ(dir.Read("dalmir.ini"), "V2\n");
+}
+
+TEST(KeepFromRewrite, AKeptFileThatIsGoneMayBeWrittenAfresh) {
+    ScratchFolder dir;
+    KeepFromRewrite(dir.File("history.txt"));
+    EXPECT_TRUE(WriteFileAtomic(dir.File("history.txt"), "fresh\n"));
+    EXPECT_TRUE(WriteFileAtomic(dir.File("history.txt"), "again\n"));
+    EXPECT_EQ(dir.Read("history.txt"), "again\n");
+}
+
+} // namespace
