@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -172,6 +173,8 @@ private:
     void ComposeCommands();
     void ComposeStatistics();
     void ComposeReadings();
+    // Whether the canvas Jpg differs from what the picture box shows.
+    bool CanvasChangedSinceShown() const;
     // Binds the handlers (unit1handlers.cpp).
     void ConnectHandlers();
     // Runs a handler's body so that an error ends only that handler.
@@ -186,6 +189,11 @@ private:
 
     std::unique_ptr<ReadingCycle> cycle_;
     QPixmap statusBox_; // the scan status box as last painted
+    // The canvas as the picture box last took it: the cycle calls RepaintNow after every value,
+    // and only a canvas that has changed since is worth converting again.
+    std::vector<uint8_t> shownCanvas_;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
     bool shownOnce_ = false;
     bool exiting_ = false; // ProgramExit has released the tree: no handler may reach it
 };

@@ -7,12 +7,15 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 QColor ToQColor(const Rgb& c) {
@@ -67,10 +70,21 @@ void TMainForm::ShowPicture() {
                                static_cast<std::size_t>(std::max(Jpg.Height, 0)) * 3;
     if (Jpg.Empty() || Jpg.RGB.size() < needed) {
         Image1->clear();
+        shownCanvas_.clear();
+        shownWidth_ = shownHeight_ = 0;
         return;
     }
     const QImage view(Jpg.RGB.data(), Jpg.Width, Jpg.Height, Jpg.Width * 3, QImage::Format_RGB888);
     Image1->setPixmap(QPixmap::fromImage(view)); // copies: Jpg may change under it
+    shownCanvas_.assign(Jpg.RGB.begin(), Jpg.RGB.begin() + static_cast<std::ptrdiff_t>(needed));
+    shownWidth_ = Jpg.Width;
+    shownHeight_ = Jpg.Height;
+}
+
+bool TMainForm::CanvasChangedSinceShown() const {
+    if (Jpg.Width != shownWidth_ || Jpg.Height != shownHeight_) return true;
+    if (Jpg.RGB.size() < shownCanvas_.size()) return true;
+    return !std::equal(shownCanvas_.begin(), shownCanvas_.end(), Jpg.RGB.begin());
 }
 
 void TMainForm::GetOSMStats() {
@@ -86,7 +100,11 @@ void TMainForm::GetOSMStats() {
 }
 
 void TMainForm::RepaintNow() {
-    // The cycle draws its overlays straight onto the canvas: show it as it stands now.
-    if (!Jpg.Empty()) ShowPicture();
-    repaint();
+    // The cycle draws its overlays straight onto the canvas: show it as it stands now. Comparing
+    // costs a small part of converting it, and most calls (status texts, computed values) find
+    // it as it was.
+    if (!Jpg.Empty() && CanvasChangedSinceShown()) ShowPicture();
+    // Every control that changed has asked to be painted: paint those now, while the cycle
+    // still holds the event loop, and leave the rest of the window as it stands.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }

@@ -36,6 +36,8 @@ void PaintInclusive(Picture& p, int x1, int y1, int x2, int y2, Rgb c) {
     y1 = std::max(y1, 0);
     x2 = std::min(x2, p.Width - 1);
     y2 = std::min(y2, p.Height - 1);
+    // A box wholly beside the picture clips to nothing: no row start may be formed for it.
+    if (x1 > x2 || y1 > y2) return;
     for (int y = y1; y <= y2; ++y) {
         uint8_t* px = &p.RGB[(static_cast<std::size_t>(y) * p.Width + x1) * 3];
         for (int x = x1; x <= x2; ++x, px += 3) {

@@ -23,6 +23,17 @@ const char* const PictureName = "zqread_20200602_1234_-EST.jpg";
 QColor PixelOf(const QLabel* l, int x, int y) {
     return l->pixmap().toImage().pixelColor(x, y);
 }
+
+// Counts the paints a control receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+    int count = 0;
+};
 } // namespace
 
 class CycleWindowTest : public QObject {
@@ -67,6 +78,30 @@ private slots:
         QCOMPARE(PixelOf(form_->Image3, 37, 22), QColor(0, 0x80, 0));
         QCOMPARE(PixelOf(form_->Image3, 73, 43), QColor(0, 0x80, 0));
         QCOMPARE(PixelOf(form_->Image3, 74, 44).alpha(), 0);
+    }
+
+    void repaintNowShowsTheCanvasAsItStandsAtOnce() {
+        Jpg = MakePicture(640, 480, Rgb{200, 200, 200});
+        form_->ShowPicture();
+        form_->RepaintNow();
+        QCOMPARE(PixelOf(form_->Image1, 105, 105), QColor(200, 200, 200));
+
+        // What the scan draws between two calls shows at the next one, and the window is
+        // painted then, before the event loop runs again.
+        FillRect(Jpg, 100, 100, 110, 110, Colours::Red);
+        SetPixel(Jpg, 639, 479, Colours::Blue);
+        PaintCounter painted(form_->LblStatus);
+        form_->SetStatusText("Status: Extracting Data - Please Wait...");
+        form_->RepaintNow();
+        QCOMPARE(PixelOf(form_->Image1, 105, 105), QColor(0xFF, 0, 0));
+        QCOMPARE(PixelOf(form_->Image1, 639, 479), QColor(0, 0, 0xFF));
+        QVERIFY(painted.count > 0);
+
+        // A canvas replaced by one of another size is taken whole.
+        Jpg = MakePicture(320, 240, Rgb{10, 10, 10});
+        form_->RepaintNow();
+        QCOMPARE(form_->Image1->pixmap().size(), QSize(320, 240));
+        Jpg = Picture{};
     }
 
     void anExtraSkyFileLightsItsToggle_data() {

@@ -77,6 +77,27 @@ TEST_F(SaveReadings, AnEmptyDefinitionWritesAnEmptyLine) {
     EXPECT_EQ(ReadText(dir / "obs.txt"), "\n\n");
 }
 
+TEST_F(SaveReadings, LocationsAreSavedInOrderAndPushedOnlyWithTheHistory) {
+    // Both locations append to one observation file: A's line comes first.
+    AddLocation("Beach", "B %sTime% %Te-B% %Te-H%", "obs.txt");
+    AddReading(2, "Te-B", 9.5, "95", "9.5");
+    for (const bool useHistory : {false, true}) {
+        SCOPED_TRACE(useHistory);
+        for (const std::string& f : Files())
+            std::filesystem::remove(dir.Path() / f);
+        OSMRoot.UseHistory = useHistory;
+        cycle.SaveOSMReadings();
+        EXPECT_EQ(ReadText(dir / "obs.txt"), "13:25 215\nB 1325 95 215\n");
+        EXPECT_EQ(ReadText(dir / "Home-Observations_2019-05.txt"), "13:25 215\n");
+        EXPECT_EQ(ReadText(dir / "Beach-Observations_2019-05.txt"), "B 1325 95 215\n");
+        EXPECT_EQ(Exists(dir / "history.txt"), useHistory);
+        for (int L = 1; L <= 2; ++L)
+            EXPECT_EQ(OSMRoot.OSMLocations[L].History->EntryCnt, useHistory ? 1 : 0) << L;
+    }
+    EXPECT_EQ(OSMRoot.OSMLocations[2].History->Readings[1].Temp, "95");
+    EXPECT_EQ(OSMRoot.OSMLocations[2].History->Readings[1].Time, Readings.RDate);
+}
+
 class HistoryPush : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,5 +1,6 @@
 #include "model/picture.h"
 #include "scanfixture.h"
+#include "support/logger.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,8 @@ TEST_F(ValueScan, FormulaTable) {
         {"CalcCompass(Co-A)", INIL, "WSW", "WSW", true},
         {"CalcCompass(Gone-A)", INIL, "nil", "nil", true},
         {"CalcDewPoint(Te-A, RH-A)", -109, "-109", "-109", true}, // " RH-A" names nothing: 0 %
+        {"CalcDewPoint(,RH-A)", 0, "0", "0", true}, // an empty name reads 0.0: saturated at 0
+        {"CalcHumidex(Te-A,DP-A) ", 30, "30", "30", true}, // ")" not last: "DP-A)" names nothing
         {"Nonsense(Te-A,DP-A)", INIL, "old", "nil", true},
         {"CalcHumidex", INIL, "old", "nil", true}, // no parentheses
     };
@@ -348,6 +351,30 @@ TEST_F(ValueScan, ConversionsAndPostCalibration) {
     v.CalPostAdd = 0;
     ScanPicture();
     EXPECT_EQ(Val(1).RValue, 212);
+}
+
+TEST_F(ValueScan, WarningsNameTheUnknownFunctionAndConversion) {
+    TempDir dir;
+    ResetLogger();
+    Attach(dir / "debug.txt", false);
+    SetDebugLevel(0);
+    OSMValueType& f = AddValue(A, "Fx-A");
+    f.Formula = "calcFoo(Te-A,DP-A)";
+    // The profile reader keeps a conversion name it does not know behind "Er".
+    f.ConversionType = "ErFurlongs";
+    OSMValueType& te = AddValue(A, "Te-A");
+    ShowText(te, "7");
+    ScanPicture();
+    Detach();
+    const std::string log = ReadText(dir / "debug.txt");
+    ResetLogger();
+    EXPECT_NE(log.find("WARNING: ScanOSMValue(); Formula error: unrecognized fn name calcFoo\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("WARNING: ScanOSMValue(); Error in conversion type: Furlongs\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("DEBUG: ScanOSMValue(); Scanned value = 7\n"), std::string::npos) << log;
 }
 
 TEST_F(ValueScan, HandEnteredPrecipitation) {

@@ -66,6 +66,8 @@ TEST(FillRect, CoversUpToButNotIncludingTheSecondCorner) {
         {5, 5, 2, 2, {}}, // reversed corners: nothing
         {-3, -3, 2, 2, Span(0, 0, 1, 1)},
         {8, 7, 20, 20, Span(8, 7, 9, 9)},
+        {12, 2, 20, 11, {}}, // wholly right of the picture: nothing, and nothing read past it
+        {-9, 2, -2, 11, {}}, // wholly left of it
     };
     for (const Case& c : cases) {
         Picture p = MakePicture(10, 10, Rgb{9, 9, 9});

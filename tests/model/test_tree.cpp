@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class TreeReset : public ::testing::Test {
@@ -132,6 +135,70 @@ TEST_F(TreeReset, RootWithoutChildrenKeepsLocationsButResetsOwnFields) {
     EXPECT_EQ(root.NullObservation, "No Observation");
     EXPECT_EQ(root.SegOffs, 2);
     EXPECT_EQ(root.SegWidth, 3);
+}
+
+// The root and location resets name their fields one by one: a field left out keeps a stale
+// setting or comment across a reload.
+TEST_F(TreeReset, OwnResetsPutBackEveryTextFlagAndNumber) {
+    using RootText = std::string OSMRootType::*;
+    const std::vector<RootText> rootTexts = {
+        &OSMRootType::Comments,
+        &OSMRootType::AdjustModeComments,
+        &OSMRootType::InputPath,
+        &OSMRootType::InputPathComments,
+        &OSMRootType::ReportURL,
+        &OSMRootType::ReportURLComments,
+        &OSMRootType::OutputPath,
+        &OSMRootType::OutputPathComments,
+        &OSMRootType::SkyPath,
+        &OSMRootType::SkyPathComments,
+        &OSMRootType::NullObservationComments,
+        &OSMRootType::WGetResultPath,
+        &OSMRootType::WGetResultPathComments,
+        &OSMRootType::DefaultThreshComments,
+        &OSMRootType::LogDebugLevelComments,
+        &OSMRootType::LogAnnounceComments,
+        &OSMRootType::SaveGoodComments,
+        &OSMRootType::SaveBadComments,
+        &OSMRootType::SaveSourceComments,
+        &OSMRootType::TreatSunComments,
+        &OSMRootType::SlantComments,
+        &OSMRootType::SegOffsComments,
+        &OSMRootType::SegWidthComments,
+        &OSMRootType::UseHistoryComments,
+    };
+    for (RootText f : rootTexts)
+        root.*f = "# stale\n";
+    root.AdjustMode = root.SaveGood = root.SaveBad = root.SaveSource = root.UseHistory = true;
+    root.LogAnnounce = false;
+    root.DefaultThresh = root.LogDebugLevel = root.TreatSun = 7;
+    root.Slant = -3;
+    InitOSMRoot(root, false);
+    const OSMRootType fresh;
+    for (std::size_t i = 0; i < rootTexts.size(); ++i)
+        EXPECT_EQ(root.*rootTexts[i], fresh.*rootTexts[i]) << "root text " << i;
+    EXPECT_FALSE(root.AdjustMode || root.SaveGood || root.SaveBad || root.SaveSource ||
+                 root.UseHistory);
+    EXPECT_TRUE(root.LogAnnounce);
+    EXPECT_EQ(root.DefaultThresh + root.LogDebugLevel + root.TreatSun + root.Slant, 0);
+
+    using LocationText = std::string OSMLocationType::*;
+    const std::vector<LocationText> locationTexts = {
+        &OSMLocationType::Comments,         &OSMLocationType::NameComments,
+        &OSMLocationType::OutputFileName,   &OSMLocationType::OutputFileNameComments,
+        &OSMLocationType::OutputDefinition, &OSMLocationType::OutputDefinitionComments,
+        &OSMLocationType::ShowECComments,
+    };
+    OSMLocationType& loc = root.OSMLocations[4];
+    for (LocationText f : locationTexts)
+        loc.*f = "# stale\n";
+    loc.Name = "Dock";
+    loc.ShowEC = true;
+    InitOSMLocation(loc, false);
+    for (std::size_t i = 0; i < locationTexts.size(); ++i)
+        EXPECT_TRUE((loc.*locationTexts[i]).empty()) << "location text " << i;
+    EXPECT_TRUE(loc.Name.empty());
+    EXPECT_FALSE(loc.ShowEC);
 }
 
 TEST_F(TreeReset, EveryBoundIsCheckedAndRefused) {

@@ -166,6 +166,7 @@ TEST(PCtoT, ReadsHoursMinutesAndSeconds) {
         {"10:20", 37200},
         {"1020", 37200},
         {"10:0Z", 36000},
+        {"10:00Z", 36000}, // six characters: minutes from the last two
         {"23:59:59", 86399},
         {"00:00", 0},
         {"", 0},
