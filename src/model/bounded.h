@@ -60,8 +60,7 @@ private:
     }
     T* Get(int i) const {
         T* p = slots_[Index(i)].get();
-        if (!p)
-            throw BoundError("record " + std::to_string(i) + " has been released");
+        if (!p) throw BoundError("record " + std::to_string(i) + " has been released");
         return p;
     }
     std::array<std::unique_ptr<T>, Hi - Lo + 1> slots_{};
@@ -97,8 +96,7 @@ public:
 
 private:
     static std::string Cut(std::string s) {
-        if (s.size() > 255)
-            s.resize(255);
+        if (s.size() > 255) s.resize(255);
         return s;
     }
     std::string s_;

@@ -2,11 +2,17 @@
 
 #include <utility>
 
-void InitOSMValidMap(OSMValidMapType& E) { E = OSMValidMapType{}; }
+void InitOSMValidMap(OSMValidMapType& E) {
+    E = OSMValidMapType{};
+}
 
-void InitOSMControl(OSMControlType& C) { C = OSMControlType{}; }
+void InitOSMControl(OSMControlType& C) {
+    C = OSMControlType{};
+}
 
-void InitOSMSegment(OSMSegmentType& S) { S = OSMSegmentType{}; }
+void InitOSMSegment(OSMSegmentType& S) {
+    S = OSMSegmentType{};
+}
 
 void InitOSMChar(OSMCharacterType& C, bool CHILDREN) {
     if (CHILDREN) {
@@ -36,7 +42,9 @@ void InitOSMValue(OSMValueType& V, bool CHILDREN) {
     V.PBThr = pbThr;
 }
 
-void InitHistoryReadings(OSMHistoryReadingsType& R) { R = OSMHistoryReadingsType{}; }
+void InitHistoryReadings(OSMHistoryReadingsType& R) {
+    R = OSMHistoryReadingsType{};
+}
 
 void InitOSMHistoryBuff(OSMHistoryBuffType& H) {
     H.MaTE = H.MaBP = H.MaDP = H.MaRH = H.MaWV = H.MaWB = false;

@@ -171,8 +171,8 @@ struct OSMHistoryReadingsType {
 struct OSMHistoryBuffType {
     bool MaTE = false, MaBP = false, MaDP = false, MaRH = false, MaWV = false, MaWB = false,
          MaHX = false, MaWC = false, MaPR = false, MaSKY = false, MaSUN = false;
-    uint8_t IdxTE = 0, IdxBP = 0, IdxDP = 0, IdxRH = 0, IdxWV = 0, IdxWB = 0, IdxHX = 0,
-            IdxWC = 0, IdxPR = 0, IdxSKY = 0, IdxSUN = 0;
+    uint8_t IdxTE = 0, IdxBP = 0, IdxDP = 0, IdxRH = 0, IdxWV = 0, IdxWB = 0, IdxHX = 0, IdxWC = 0,
+            IdxPR = 0, IdxSKY = 0, IdxSUN = 0;
     int16_t EntryCnt = 0;
     bool Changed = false;
     BArray<OSMHistoryReadingsType, 1, MaxReadings> Readings; // index 1 the newest
@@ -193,8 +193,7 @@ public:
 
 private:
     OSMHistoryBuffType* Get() const {
-        if (!buff_)
-            throw BoundError("history buffer has been released");
+        if (!buff_) throw BoundError("history buffer has been released");
         return buff_.get();
     }
     std::unique_ptr<OSMHistoryBuffType> buff_;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,9 +82,13 @@ std::string KeyOf(const std::string& Path) {
 }
 } // namespace
 
-void KeepFromRewrite(const std::string& Path) { KeptFiles().insert(KeyOf(Path)); }
+void KeepFromRewrite(const std::string& Path) {
+    KeptFiles().insert(KeyOf(Path));
+}
 
-void AllowRewrite(const std::string& Path) { KeptFiles().erase(KeyOf(Path)); }
+void AllowRewrite(const std::string& Path) {
+    KeptFiles().erase(KeyOf(Path));
+}
 
 bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason) {
     const fs::path target = Destination(Path);
