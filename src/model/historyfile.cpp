@@ -105,8 +105,13 @@ public:
         }
         std::string line;
         while (Next(line))
-            if (!Trim(line).empty())
-                return Fault("more blocks than the profile has locations, not read", line, false);
+            if (!Trim(line).empty()) {
+                // Every location has been read; only the surplus blocks are dropped (and kept in
+                // the backup), so the usual "the rest starts empty" would mislead.
+                Warn("history.txt line " + std::to_string(lineNo_) + " \"" + line +
+                     "\": more blocks than the profile has locations; they are not read");
+                return HistoryLoadResult::Damaged;
+            }
         return Done();
     }
 

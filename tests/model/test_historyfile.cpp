@@ -237,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"BlockOfAnUnknownLocation",
                    WholeA + Block("B", "TTTTTTTTTTT", 1, Readings(1)) +
                        Block("C", "TTTTTTTTTTT", 1, Readings(1)),
-                   2, 1, "line 12 \"C\""}),
+                   2, 1,
+                   "line 12 \"C\": more blocks than the profile has locations; they are not "
+                   "read\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryFile, AnOlderBackupIsNeverOverwritten) {
