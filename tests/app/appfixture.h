@@ -1,6 +1,7 @@
 #pragma once
 // A fresh working folder for one window test: the program's files ("debug.txt",
 // "auxsettings.ini", the profile) are written there, never in the source tree.
+#include "app/unit1.h"
 #include "app/unit1state.h"
 #include "support/logger.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <memory>
 
@@ -39,4 +41,36 @@ public:
 private:
     QString previous_;
     std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The main window of one test as the program brings it up, in the test's own work folder. A
+// test class derives from it next to QObject and calls StartWork() from its init() slot and
+// EndWork() from its cleanup() slot.
+class MainWindowFixture {
+protected:
+    void StartWork() {
+        work_ = std::make_unique<WorkFolder>();
+        QVERIFY(work_->Valid());
+    }
+    void EndWork() {
+        form_.reset();
+        Unit1ModuleEnd();
+        work_.reset();
+    }
+    // Writes "dalmir.ini" with the profile (none at all when it is empty), then opens the window.
+    void OpenWindow(const QByteArray& profile = "V2\n") {
+        if (!profile.isEmpty()) QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), profile));
+        ShowWindow();
+    }
+    // Opens the window over whatever profile the folder holds.
+    void ShowWindow() {
+        Unit1ModuleStart();
+        form_ = std::make_unique<TMainForm>(nullptr, [] {});
+        MainForm = form_.get();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    std::unique_ptr<WorkFolder> work_;
+    std::unique_ptr<TMainForm> form_;
 };

@@ -36,25 +36,16 @@ public:
 };
 } // namespace
 
-class CycleWindowTest : public QObject {
+class CycleWindowTest : public QObject, public MainWindowFixture {
     Q_OBJECT
 
 private slots:
     void init() {
-        work_ = std::make_unique<WorkFolder>();
-        QVERIFY(work_->Valid());
-        QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
-        Unit1ModuleStart();
-        form_ = std::make_unique<TMainForm>(nullptr, [] {});
-        MainForm = form_.get();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        StartWork();
+        if (QTest::currentTestFailed()) return;
+        OpenWindow();
     }
-    void cleanup() {
-        form_.reset();
-        Unit1ModuleEnd();
-        work_.reset();
-    }
+    void cleanup() { EndWork(); }
 
     void aDroppedPictureIsReadAndShown() {
         const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
@@ -182,9 +173,6 @@ private slots:
 private:
     // One tick of the timer, through its handler as the event loop would run it.
     void Tick() { QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout")); }
-
-    std::unique_ptr<WorkFolder> work_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 QTEST_MAIN(CycleWindowTest)

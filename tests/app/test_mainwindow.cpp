@@ -45,19 +45,12 @@ QString TextOf(const QWidget* w) {
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public MainWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() {
-        work_ = std::make_unique<WorkFolder>();
-        QVERIFY(work_->Valid());
-    }
-    void cleanup() {
-        form_.reset();
-        Unit1ModuleEnd();
-        work_.reset();
-    }
+    void init() { StartWork(); }
+    void cleanup() { EndWork(); }
 
     void startsAFreshDebugLog() {
         QVERIFY(WorkFolder::Write(work_->Path("debug.txt"), "left over from the last run\n"));
@@ -362,20 +355,6 @@ private slots:
         QVERIFY(RunGuarded(
             "Handler", [] {}, nullptr));
     }
-
-private:
-    // Opens the window in the working folder on the given profile (none when empty).
-    void OpenWindow(const QByteArray& profile = "V2\n") {
-        if (!profile.isEmpty()) QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), profile));
-        Unit1ModuleStart();
-        form_ = std::make_unique<TMainForm>(nullptr, [] {});
-        MainForm = form_.get();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    std::unique_ptr<WorkFolder> work_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -52,19 +52,12 @@ QStringList StatsShown(const TMainForm& f) {
 
 } // namespace
 
-class ReadingsDisplayTest : public QObject {
+class ReadingsDisplayTest : public QObject, public MainWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() {
-        work_ = std::make_unique<WorkFolder>();
-        QVERIFY(work_->Valid());
-    }
-    void cleanup() {
-        form_.reset();
-        Unit1ModuleEnd();
-        work_.reset();
-    }
+    void init() { StartWork(); }
+    void cleanup() { EndWork(); }
 
     void theLabelsShowTheLocationsReadings() {
         OpenWindow("V2\nLocation Alpha\nLocation Beta\n");
@@ -259,21 +252,10 @@ private slots:
     }
 
 private:
-    void OpenWindow(const QByteArray& profile = "V2\n") {
-        QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), profile));
-        Unit1ModuleStart();
-        form_ = std::make_unique<TMainForm>(nullptr, [] {});
-        MainForm = form_.get();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
     void DropPicture() {
         const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
         QVERIFY(SaveJpegFile(grey, work_->Path(PictureName).toStdString()));
     }
-
-    std::unique_ptr<WorkFolder> work_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 QTEST_MAIN(ReadingsDisplayTest)

@@ -31,19 +31,12 @@ int RedPixels(QWidget* w) {
 }
 } // namespace
 
-class SkyTogglesTest : public QObject {
+class SkyTogglesTest : public QObject, public MainWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() {
-        work_ = std::make_unique<WorkFolder>();
-        QVERIFY(work_->Valid());
-    }
-    void cleanup() {
-        form_.reset();
-        Unit1ModuleEnd();
-        work_.reset();
-    }
+    void init() { StartWork(); }
+    void cleanup() { EndWork(); }
 
     void aToggleSetsTheConditionForItsDuration() {
         OpenWindow();
@@ -311,14 +304,11 @@ private slots:
     }
 
 private:
+    // Keeps a profile the test (or the run before a restart) left in the folder.
     void OpenWindow() {
         if (!QFile::exists(work_->Path("dalmir.ini")))
             QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
-        Unit1ModuleStart();
-        form_ = std::make_unique<TMainForm>(nullptr, [] {});
-        MainForm = form_.get();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        ShowWindow();
     }
     // A new run in the same folder, as after an exit.
     void Restart() {
@@ -327,9 +317,6 @@ private:
         ResetLogger();
         OpenWindow();
     }
-
-    std::unique_ptr<WorkFolder> work_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 QTEST_MAIN(SkyTogglesTest)

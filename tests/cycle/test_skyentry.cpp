@@ -9,20 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 
 using namespace cycletest;
 
 namespace {
-
-// A readable test name from a case's text.
-std::string CaseName(std::size_t index, const std::string& text) {
-    std::string name = "c" + std::to_string(index) + "_";
-    for (char ch : text)
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
 
 // Sends the log to a file of the test's folder, to see what was reported.
 class LoggedTest : public ::testing::Test {

@@ -1,13 +1,15 @@
 #pragma once
 #include <algorithm>
 // Small helpers that put a profile tree together in the live OSMRoot for the
-// cycle's tests, and a fresh temporary folder per test.
+// cycle's tests, a fresh temporary folder per test, and readable names for
+// parameterized cases.
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +112,15 @@ inline std::string ReadText(const std::string& path) {
 
 inline bool Exists(const std::string& path) {
     return std::filesystem::exists(path);
+}
+
+// A readable name for a parameterized case from its text (GoogleTest allows only letters,
+// digits and underscores).
+inline std::string CaseName(std::size_t index, const std::string& text) {
+    std::string name = "c" + std::to_string(index) + "_";
+    for (char ch : text)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
 }
 
 } // namespace cycletest

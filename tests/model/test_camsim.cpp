@@ -2,15 +2,14 @@
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
 #include "camsim/simprofile.h"
+#include "consolereadback.h"
 #include "model/jpegio.h"
-#include "model/ocrmeasure.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
 #include "scratchfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -29,52 +28,10 @@ Picture ThroughJpeg(const Picture& p) {
     return back;
 }
 
-void Show(const Picture& p) {
-    Img = p;
-    Jpg = p;
-    Avg = 0;
-}
-
-// The lit pattern of character C as the value scan measures it; -1 on failure.
-int MeasurePattern(int L, int V, int C) {
-    const OSMCharacterType& ch = OSMRoot.OSMLocations[L].OSMValues[V].OSMChars[C];
-    if (!ScanOSMControl(L, V, C)) return -1;
-    int pattern = 0;
-    for (int s = 1; s <= ch.SegCnt; ++s) {
-        const auto r = ScanOSMSegment(L, V, C, s);
-        if (!r) return -1;
-        pattern += *r;
-    }
-    return pattern;
-}
-
-// The value's text: each character's pattern looked up in its valid map.
-std::string ReadValue(int L, int V) {
-    const OSMValueType& v = OSMRoot.OSMLocations[L].OSMValues[V];
-    std::string text;
-    for (int c = 1; c <= v.CharsCnt; ++c) {
-        const int pattern = MeasurePattern(L, V, c);
-        const OSMCharacterType& ch = v.OSMChars[c];
-        int i = 1;
-        while (i <= ch.ValidCnt && ch.OSMValidMaps[i].Value != pattern)
-            ++i;
-        if (pattern < 0 || i > ch.ValidCnt)
-            return "<" + std::to_string(pattern) + " at character " + std::to_string(c) + ">";
-        text += ch.OSMValidMaps[i].Output;
-    }
-    return text;
-}
-
 std::vector<std::string> ReadDemoLocation() {
     std::vector<std::string> texts;
     for (int v = 1; v <= OSMRoot.OSMLocations[1].ValuesCnt; ++v)
         texts.push_back(ReadValue(1, v));
-    return texts;
-}
-
-std::vector<std::string> WithoutBlanks(std::vector<std::string> texts) {
-    for (std::string& t : texts)
-        t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
     return texts;
 }
 
@@ -83,9 +40,7 @@ protected:
     void SetUp() override { InitOSMRoot(OSMRoot, true); }
     void TearDown() override {
         ReleaseOSMRoot(OSMRoot);
-        Img = Picture{};
-        Jpg = Picture{};
-        Avg = 0;
+        ClearPicture();
     }
 };
 
@@ -171,7 +126,7 @@ TEST_F(Simulated, EveryDigitReadsBackInBothOrientationsAndSlants) {
             camsim::ConsoleLook look;
             look.Noise = 5;
             look.Blur = 1;
-            Show(ThroughJpeg(camsim::DrawConsole(cells, look)));
+            ShowPicture(ThroughJpeg(camsim::DrawConsole(cells, look)));
             EXPECT_EQ(ReadValue(1, 1), "0123456789") << orientation << " slant " << slant;
         }
 }
@@ -200,7 +155,7 @@ TEST_F(Simulated, DemoConsoleReadsBackDigitForDigit) {
             look.Gradient = l.Gradient;
             look.Blur = l.Blur;
             look.Seed = l.Seed;
-            Show(ThroughJpeg(camsim::DrawConsole(camsim::demo::Cells(r), look)));
+            ShowPicture(ThroughJpeg(camsim::DrawConsole(camsim::demo::Cells(r), look)));
             EXPECT_EQ(ReadDemoLocation(), WithoutBlanks(camsim::demo::DisplayTexts(r)))
                 << "contrast " << l.Contrast << " noise " << l.Noise << " gradient " << l.Gradient
                 << " blur " << l.Blur << " temperature " << r.Temperature;
@@ -213,7 +168,7 @@ TEST_F(Simulated, TooLittleContrastFailsToLightTheSegments) {
     camsim::FillDemoLocation(OSMRoot, 1, "Airport", 75);
     camsim::ConsoleLook look;
     look.Contrast = 0.1;
-    Show(camsim::DrawConsole(camsim::demo::Cells({}), look));
+    ShowPicture(camsim::DrawConsole(camsim::demo::Cells({}), look));
     EXPECT_EQ(ReadValue(1, 2), "<0 at character 3>");
 }
 
@@ -245,7 +200,7 @@ TEST_F(Simulated, ProgramWritesANamedPictureThatReadsBack) {
     EXPECT_EQ(p.Width, 640);
     EXPECT_EQ(p.Height, 480);
     camsim::FillDemoLocation(OSMRoot, 1, "Airport", 75);
-    Show(p);
+    ShowPicture(p);
     EXPECT_EQ(ReadDemoLocation(), (std::vector<std::string>{"-3.4", "88", "1001.5", "7", "45"}));
 }
 

@@ -2,15 +2,14 @@
 // written, and it reads the camera simulator's console.
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
+#include "consolereadback.h"
 #include "model/jpegio.h"
-#include "model/ocrmeasure.h"
 #include "model/profileread.h"
 #include "model/profilewrite.h"
 #include "profilereadfixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,9 +27,7 @@ protected:
         ASSERT_FALSE(original.empty());
     }
     void TearDown() override {
-        Img = Picture{};
-        Jpg = Picture{};
-        Avg = 0;
+        ClearPicture();
         ProfileReadTest::TearDown();
     }
     std::string original;
@@ -57,36 +54,6 @@ TEST_F(DemoProfileTest, IsReadWholeAndRewrittenUnchanged) {
     EXPECT_TRUE(Val(1, 9).Sky);
 }
 
-// The lit pattern of a character as the value scan measures it; -1 when it cannot be measured.
-int MeasurePattern(int L, int V, int C) {
-    const OSMCharacterType& ch = OSMRoot.OSMLocations[L].OSMValues[V].OSMChars[C];
-    if (!ScanOSMControl(L, V, C)) return -1;
-    int pattern = 0;
-    for (int s = 1; s <= ch.SegCnt; ++s) {
-        const auto lit = ScanOSMSegment(L, V, C, s);
-        if (!lit) return -1;
-        pattern += *lit;
-    }
-    return pattern;
-}
-
-std::string ReadValue(int L, int V) {
-    const OSMValueType& v = OSMRoot.OSMLocations[L].OSMValues[V];
-    std::string text;
-    for (int c = 1; c <= v.CharsCnt; ++c) {
-        const int pattern = MeasurePattern(L, V, c);
-        const OSMCharacterType& ch = v.OSMChars[c];
-        int i = 1;
-        while (i <= ch.ValidCnt && ch.OSMValidMaps[i].Value != pattern)
-            ++i;
-        if (pattern < 0 || i > ch.ValidCnt)
-            return "<pattern " + std::to_string(pattern) + " at character " + std::to_string(c) +
-                   ">";
-        text += ch.OSMValidMaps[i].Output;
-    }
-    return text;
-}
-
 TEST_F(DemoProfileTest, ReadsTheSimulatedConsole) {
     ASSERT_TRUE(LoadOSMProfile(dir.Str()).Ok());
     const camsim::demo::Readings readings[] = {
@@ -99,13 +66,9 @@ TEST_F(DemoProfileTest, ReadsTheSimulatedConsole) {
         ASSERT_TRUE(EncodeJpeg(camsim::DrawConsole(camsim::demo::Cells(r), look), jpeg));
         Picture picture;
         ASSERT_TRUE(DecodeJpeg(jpeg.data(), jpeg.size(), picture));
-        Img = picture;
-        Jpg = picture;
-        Avg = 0;
+        ShowPicture(picture);
 
-        std::vector<std::string> shown = camsim::demo::DisplayTexts(r);
-        for (std::string& t : shown)
-            t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+        const std::vector<std::string> shown = WithoutBlanks(camsim::demo::DisplayTexts(r));
         std::vector<std::string> read;
         for (int v = 1; v <= 5; ++v)
             read.push_back(ReadValue(1, v));

@@ -39,10 +39,8 @@ uint8_t PatternOf(char c) {
     }
 }
 
-std::vector<Box> SegmentBoxes(const CharCell& cell) {
-    // The boxes come from the profile's own layout routine, so what is drawn
-    // and what a profile measures can never drift apart.
-    OSMCharacterType ch;
+void SetAutoDefinition(OSMCharacterType& ch, const CharCell& cell) {
+    ch.AutoDefinition = true;
     ch.AutoX1 = static_cast<int16_t>(cell.Auto.X1);
     ch.AutoY1 = static_cast<int16_t>(cell.Auto.Y1);
     ch.AutoX2 = static_cast<int16_t>(cell.Auto.X2);
@@ -51,7 +49,13 @@ std::vector<Box> SegmentBoxes(const CharCell& cell) {
     ch.SegOffs = static_cast<uint8_t>(cell.SegOffs);
     ch.Slant = static_cast<int8_t>(cell.Slant);
     ch.Orientation = cell.Orientation;
-    ch.AutoDefinition = true;
+}
+
+std::vector<Box> SegmentBoxes(const CharCell& cell) {
+    // The boxes come from the profile's own layout routine, so what is drawn
+    // and what a profile measures can never drift apart.
+    OSMCharacterType ch;
+    SetAutoDefinition(ch, cell);
     std::vector<Box> boxes;
     if (!AutoCalcOSM(ch)) return boxes;
     for (int s = 1; s <= 7; ++s) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct OSMCharacterType;
+
 namespace camsim {
 
 constexpr int PictureWidth = 640;
@@ -45,6 +47,10 @@ struct CharCell {
     bool Point = false;  // a fixed decimal point: the whole box is one dark dot
     uint8_t Pattern = 0; // lit segments (ignored for a point)
 };
+
+// Gives the character record the cell's automatic definition: its box, segment width and
+// offset, slant and orientation, with AutoDefinition set.
+void SetAutoDefinition(OSMCharacterType& ch, const CharCell& cell);
 
 // The seven segment boxes (slots 1..7 of the automatic layout, in slot order)
 // of a character cell. Empty when the layout refuses the box.

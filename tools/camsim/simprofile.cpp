@@ -27,15 +27,7 @@ bool DescribeCharacter(OSMCharacterType& ch, const CharCell& cell,
         ch.SegCnt = 0;
         return true;
     }
-    ch.AutoDefinition = true;
-    ch.AutoX1 = static_cast<int16_t>(cell.Auto.X1);
-    ch.AutoY1 = static_cast<int16_t>(cell.Auto.Y1);
-    ch.AutoX2 = static_cast<int16_t>(cell.Auto.X2);
-    ch.AutoY2 = static_cast<int16_t>(cell.Auto.Y2);
-    ch.SegWidth = static_cast<uint8_t>(cell.SegWidth);
-    ch.SegOffs = static_cast<uint8_t>(cell.SegOffs);
-    ch.Slant = static_cast<int8_t>(cell.Slant);
-    ch.Orientation = cell.Orientation;
+    SetAutoDefinition(ch, cell);
     if (!AutoCalcOSM(ch)) return false;
     for (int s = 1; s <= ch.SegCnt; ++s)
         ch.OSMSegments[s].SegThresh = thresh;
