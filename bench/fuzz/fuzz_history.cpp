@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OSMRootType& R = OSMRoot;
     // The buffers the last read can have filled get fresh ones; a profile load does the same.
     for (int l = 1; l <= R.LocationsCnt; ++l)
-        fuzzsupport::ResetHistory(*R.OSMLocations[l].History);
+        InitOSMHistoryBuff(*R.OSMLocations[l].History);
     // The first byte gives the profile's location count.
     R.LocationsCnt = data[0] % (MaxLocations + 1);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

@@ -44,22 +44,6 @@ inline void Once() {
     InitOSMRoot(OSMRoot, true);
 }
 
-// Puts the history buffer back to its reset state in place (a fresh buffer of 1500 readings
-// costs more than a read): only the readings that differ from an empty one are touched.
-inline void ResetHistory(OSMHistoryBuffType& H) {
-    H.MaTE = H.MaBP = H.MaDP = H.MaRH = H.MaWV = H.MaWB = false;
-    H.MaHX = H.MaWC = H.MaPR = H.MaSKY = H.MaSUN = false;
-    H.IdxTE = H.IdxBP = H.IdxDP = H.IdxRH = H.IdxWV = H.IdxWB = 0;
-    H.IdxHX = H.IdxWC = H.IdxPR = H.IdxSKY = H.IdxSUN = 0;
-    H.EntryCnt = 0;
-    H.Changed = false;
-    for (auto& r : H.Readings)
-        if (r.Time != -1 || r.Changed || !r.Temp.empty() || !r.BP.empty() || !r.DP.empty() ||
-            !r.RH.empty() || !r.WV.empty() || !r.WB.empty() || !r.HX.empty() || !r.WC.empty() ||
-            !r.PR.empty() || !r.PRU.empty() || !r.Sky.empty() || !r.Sun.empty())
-            InitHistoryReadings(r);
-}
-
 // Puts back the reset values of every node that the readers can reach: the root, the
 // locations up to the count (the fields a reader sets, and the history buffer), their values
 // up to the count and those values' characters up to the count. Everything past the counts
@@ -75,15 +59,9 @@ inline void ResetUsedTree(OSMRootType& R) {
             val.CharsCnt = 0;
         }
         loc.ValuesCnt = 0;
-        loc.Name = "";
-        loc.NameComments.clear();
-        loc.OutputFileName.clear();
-        loc.OutputFileNameComments.clear();
-        loc.OutputDefinition.clear();
-        loc.OutputDefinitionComments.clear();
-        loc.ShowEC = false;
-        loc.ShowECComments.clear();
-        ResetHistory(*loc.History);
+        InitOSMLocationFields(loc);
+        // In place: a fresh 1500-reading buffer per input costs more than a read.
+        InitOSMHistoryBuff(*loc.History);
     }
     InitOSMRoot(R, false);
     R.LocationsCnt = 0;

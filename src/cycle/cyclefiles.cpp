@@ -1,5 +1,7 @@
 #include "cycle/cyclefiles.h"
 
+#include "model/profilelines.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,10 +39,8 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
         return false;
     }
     std::string line;
-    while (static_cast<int>(lines.size()) < count && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (static_cast<int>(lines.size()) < count && ReadTextLine(in, line))
         lines.push_back(line);
-    }
     if (in.bad()) {
         why = "read error";
         return false;

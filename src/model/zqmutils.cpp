@@ -57,7 +57,7 @@ void InitOSMHistoryBuff(OSMHistoryBuffType& H) {
         InitHistoryReadings(r);
 }
 
-void InitOSMLocation(OSMLocationType& L, bool CHILDREN) {
+void InitOSMLocationFields(OSMLocationType& L) {
     L.Comments.clear();
     L.Name = "";
     L.NameComments.clear();
@@ -67,6 +67,10 @@ void InitOSMLocation(OSMLocationType& L, bool CHILDREN) {
     L.OutputDefinitionComments.clear();
     L.ShowEC = false;
     L.ShowECComments.clear();
+}
+
+void InitOSMLocation(OSMLocationType& L, bool CHILDREN) {
+    InitOSMLocationFields(L);
     if (CHILDREN) {
         L.ValuesCnt = 0;
         // A fresh record is already at its defaults, children included.

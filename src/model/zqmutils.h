@@ -11,6 +11,9 @@ void InitOSMValue(OSMValueType& V, bool CHILDREN);
 void InitHistoryReadings(OSMHistoryReadingsType& R);
 void InitOSMHistoryBuff(OSMHistoryBuffType& H);
 void InitOSMLocation(OSMLocationType& L, bool CHILDREN);
+// The location's own settings only, as InitOSMLocation resets them; its values, its history
+// and ErrorCorrection are left as they are.
+void InitOSMLocationFields(OSMLocationType& L);
 void InitOSMRoot(OSMRootType& R, bool CHILDREN);
 void InitSingleStats(StatsType& S);
 void InitOSMStats(OSMStatsType& M);
