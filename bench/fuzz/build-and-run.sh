@@ -4,6 +4,8 @@
 # three side by side for TIME_SECONDS each (default 60). Not part of ./test.
 #
 #   bench/fuzz/build-and-run.sh [TIME_SECONDS]
+#   FUZZ_RUNS=10000000 bench/fuzz/build-and-run.sh      # a number of executions instead of a time
+#   FUZZ_TARGETS="fuzz_history" bench/fuzz/build-and-run.sh 600   # only some of the targets
 #
 # Work goes to build-fuzz/ (or $FUZZ_OUT): objects, the grown corpora (kept between runs, seeded
 # from bench/fuzz/corpus/), logs, and crash inputs under artifacts-<target>/. The exit status is
@@ -15,7 +17,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=${FUZZ_OUT:-$root/build-fuzz}
 cxx=${FUZZ_CXX:-clang++-14}
-targets=(fuzz_profile fuzz_history fuzz_validmap)
+read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_profile fuzz_history fuzz_validmap}"
+if [[ -n ${FUZZ_RUNS:-} ]]; then limit=(-runs="$FUZZ_RUNS"); else limit=(-max_total_time="$seconds"); fi
 
 command -v "$cxx" >/dev/null || { echo "build-and-run: $cxx not found (scripts/install-deps)" >&2; exit 2; }
 
@@ -48,6 +51,7 @@ if ((${#pending[@]})); then
       "$@" "${cov[@]}" -c "$src" -o "$obj"' _ {} "$cxx" "${common[@]}"
 fi
 for t in "${targets[@]}"; do
+  [[ -f $here/$t.cpp ]] || { echo "build-and-run: no target $t" >&2; exit 2; }
   "$cxx" "${common[@]}" -fsanitize=fuzzer "$here/$t.cpp" "${objects[@]}" -lturbojpeg -o "$out/$t"
 done
 
@@ -63,7 +67,7 @@ for t in "${targets[@]}"; do
   [[ -d $here/corpus/$t ]] && seeds=("$here/corpus/$t")
   dict=()
   [[ -f $here/$t.dict ]] && dict=(-dict="$here/$t.dict")
-  (cd "$out" && "./$t" -max_total_time="$seconds" -timeout=10 -max_len=16384 -print_final_stats=1 \
+  (cd "$out" && "./$t" "${limit[@]}" -timeout=10 -max_len=16384 -print_final_stats=1 \
       -artifact_prefix="$out/artifacts-$t/" "${dict[@]}" "$corpus" "${seeds[@]}" \
       >"$out/$t.log" 2>&1) &
   pids+=($!)
@@ -74,6 +78,7 @@ for i in "${!targets[@]}"; do
   if wait "${pids[$i]}"; then result=ok; else result=FAILED; status=1; fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || true)
   cov=$(grep -o 'cov: [0-9]*' "$out/$t.log" | tail -1 || true)
-  echo "$t: $result, ${runs:-?} executions, $cov, corpus $(ls "$out/corpus-$t" | wc -l) inputs (log: $out/$t.log)"
+  took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$out/$t.log" | grep -o '[0-9]* second' || true)
+  echo "$t: $result, ${runs:-?} executions${took:+ in ${took}s}, $cov, corpus $(ls "$out/corpus-$t" | wc -l) inputs (log: $out/$t.log)"
 done
 exit $status

@@ -44,24 +44,21 @@ inline void Once() {
     InitOSMRoot(OSMRoot, true);
 }
 
-// Puts back the reset values of every node that the readers can reach: the root, the
-// locations up to the count (the fields a reader sets, and the history buffer), their values
+// Puts back the reset values of every node that the profile readers can reach: the root, the
+// locations up to the count (the fields a reader sets), their values
 // up to the count and those values' characters up to the count. Everything past the counts
 // was never touched.
 inline void ResetUsedTree(OSMRootType& R) {
     for (int l = 1; l <= R.LocationsCnt && l <= MaxLocations; ++l) {
         OSMLocationType& loc = R.OSMLocations[l];
-        for (int v = 1; v <= loc.ValuesCnt && v <= MaxValues; ++v) {
-            OSMValueType& val = loc.OSMValues[v];
-            for (int c = 1; c <= val.CharsCnt && c <= MaxChars; ++c)
-                InitOSMChar(val.OSMChars[c], true);
-            InitOSMValue(val, false);
-            val.CharsCnt = 0;
-        }
+        // A fresh record, as the program's reset with children gives each value: cheaper than
+        // resetting one in place, which moves its ten characters out and back.
+        for (int v = 1; v <= loc.ValuesCnt && v <= MaxValues; ++v)
+            loc.OSMValues.Renew(v);
         loc.ValuesCnt = 0;
         InitOSMLocationFields(loc);
-        // In place: a fresh 1500-reading buffer per input costs more than a read.
-        InitOSMHistoryBuff(*loc.History);
+        // The history buffers are not reset: the profile target removes "history.txt" before
+        // every input, so no reader fills them.
     }
     InitOSMRoot(R, false);
     R.LocationsCnt = 0;

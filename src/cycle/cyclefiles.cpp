@@ -38,6 +38,7 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
         why = SystemReason();
         return false;
     }
+    SkipByteOrderMark(in);
     std::string line;
     while (static_cast<int>(lines.size()) < count && ReadTextLine(in, line))
         lines.push_back(line);

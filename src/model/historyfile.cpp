@@ -249,6 +249,7 @@ bool WriteOSMHistory() {
 
 HistoryLoadResult ReadOSMHistory(OSMRootType& Root, std::istream& F) {
     try {
+        SkipByteOrderMark(F);
         return HistoryReader(F).ReadAll(Root);
     } catch (const std::exception& e) {
         Error("history not read: " + std::string(e.what()));

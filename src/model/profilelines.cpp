@@ -2,11 +2,25 @@
 
 #include "model/zqodata.h"
 
+#include <algorithm>
+
 bool ReadTextLine(std::istream& F, std::string& Line) {
     Line.clear();
     if (!std::getline(F, Line)) return false;
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    // A file converted twice to another system's line ends has "\r\r\n"; a carriage return
+    // kept at the end would also be lost, one per rewrite, since the next read drops it.
+    while (!Line.empty() && Line.back() == '\r')
+        Line.pop_back();
     return true;
+}
+
+void SkipByteOrderMark(std::istream& F) {
+    static constexpr char Mark[] = "\xEF\xBB\xBF";
+    char Head[3] = {};
+    const std::streampos Start = F.tellg();
+    if (F.read(Head, 3) && std::equal(Head, Head + 3, Mark)) return;
+    F.clear();
+    F.seekg(Start);
 }
 
 bool IsCommentLine(const std::string& Line) {

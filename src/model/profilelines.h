@@ -1,14 +1,19 @@
 #pragma once
 // Line readers shared by the readers of the profile and of the program's other small text
-// files. Lines end at a line feed; a carriage return before it (a file saved by an editor on
-// another system) is not part of the line.
+// files. Lines end at a line feed; carriage returns before it (a file saved by an editor on
+// another system) are not part of the line.
 
 #include <istream>
 #include <string>
 
-// Reads the next line into Line, without its line end. False at the end of the file (Line is
-// then empty). A last line without a line feed is still a line.
+// Reads the next line into Line, without its line end (every carriage return before the line
+// feed goes with it). False at the end of the file (Line is then empty). A last line without a
+// line feed is still a line.
 bool ReadTextLine(std::istream& F, std::string& Line);
+
+// Steps over a UTF-8 byte-order mark at the start of a freshly opened file, which some editors
+// put before the first line; anything else stays to be read.
+void SkipByteOrderMark(std::istream& F);
 
 // A comment line of the profile: empty, only blanks, or "#" in the very first column. A line
 // that begins with blanks and then "#" is not one.

@@ -30,6 +30,7 @@ ProfileLoadResult LoadOSMProfileOld(const std::string& Folder) {
         Error("profile " + R.FileName + " cannot be opened for reading");
         return R;
     }
+    SkipByteOrderMark(F);
     // The folders and the address stand first, by position and without keywords; "nil" leaves
     // a setting as it is.
     int Lines = 0;

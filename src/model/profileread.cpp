@@ -154,6 +154,7 @@ ProfileLoadResult LoadOSMProfile(const std::string& Folder) {
     {
         std::ifstream F(FileName, std::ios::binary);
         if (!F) return NotRead(ProfileLoadStatus::Unreadable, FileName);
+        SkipByteOrderMark(F);
         ReadTextLine(F, First);
     }
     if (First == "V2") return LoadOSMProfileNew(FileName);
@@ -193,6 +194,7 @@ ProfileLoadResult LoadOSMProfileNew(const std::string& FileName) {
     R.FileName = FileName;
     int Lines = 0;
     std::string First;
+    SkipByteOrderMark(F);
     if (ReadTextLine(F, First)) Lines = 1;
     OSMRoot.AdjustMode = false;
     ProfileKeywordReader Reader(F, ProfileFormat::Current, FileName, Lines);

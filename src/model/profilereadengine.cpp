@@ -199,6 +199,49 @@ bool InFormat(Formats In, ProfileFormat F) {
     return (In == Formats::CurrentOnly) == (F == ProfileFormat::Current);
 }
 
+bool IsControlCharacter(char Ch) {
+    const auto U = static_cast<unsigned char>(Ch);
+    return (U < 0x20 && Ch != '\t') || U == 0x7F;
+}
+
+std::size_t FirstControlCharacter(const std::string& S) {
+    for (std::size_t I = 0; I < S.size(); ++I)
+        if (IsControlCharacter(S[I])) return I;
+    return std::string::npos;
+}
+
+std::string WithoutControlCharacters(const std::string& S) {
+    std::string Out;
+    for (char Ch : S)
+        if (!IsControlCharacter(Ch)) Out += Ch;
+    return Out;
+}
+
+// A line as the log can show it: control characters as <NUL>, <CR> or <0x..>.
+std::string Printable(const std::string& S) {
+    if (FirstControlCharacter(S) == std::string::npos) return S;
+    std::string Out;
+    for (char Ch : S) {
+        if (!IsControlCharacter(Ch)) {
+            Out += Ch;
+            continue;
+        }
+        const auto U = static_cast<unsigned char>(Ch);
+        if (U == 0)
+            Out += "<NUL>";
+        else if (U == '\r')
+            Out += "<CR>";
+        else {
+            static const char Hex[] = "0123456789ABCDEF";
+            Out += "<0x";
+            Out += Hex[U >> 4];
+            Out += Hex[U & 15];
+            Out += '>';
+        }
+    }
+    return Out;
+}
+
 std::string Cut255(std::string S) {
     if (S.size() > 255) S.resize(255);
     return S;
@@ -260,6 +303,9 @@ void ProfileKeywordReader::ReadAll() {
     std::string Raw;
     while (NextSettingLine(Raw))
         Handle(Raw);
+    if (Skipped_ > ListedSkips)
+        Warn(FileName_ + ": " + N2S(Skipped_ - ListedSkips) + " more skipped line(s) not listed (" +
+             N2S(Skipped_) + " in all)");
 }
 
 void ProfileKeywordReader::Refuse(const std::string& Why) {
@@ -267,8 +313,45 @@ void ProfileKeywordReader::Refuse(const std::string& Why) {
 }
 
 void ProfileKeywordReader::Refuse(const std::string& Why, int FirstLine, const std::string& Lines) {
-    ++Skipped_;
-    Warn(FileName_ + " line " + N2S(FirstLine) + " skipped (" + Why + "): " + Lines);
+    // A damaged or foreign file can hold a refusal on every line; the first few tell the user
+    // what is wrong, the count at the end how much.
+    if (++Skipped_ > ListedSkips) return;
+    Warn(FileName_ + " line " + N2S(FirstLine) + " skipped (" + Why + "): " + Printable(Lines));
+}
+
+void ProfileKeywordReader::RefuseWithItsNode(Kw K, const std::string& Why) {
+    // The lines after a refused opening line belong to the node it would have opened; taken,
+    // they would land in the node before it.
+    switch (K) {
+    case Kw::Location:
+        L_ = V_ = C_ = 0;
+        S_ = -1;
+        LocRefusedAt_ = LineStart_;
+        ValRefusedAt_ = CharRefusedAt_ = 0;
+        break;
+    case Kw::Value:
+        if (L_ == 0) break;
+        V_ = C_ = 0;
+        S_ = -1;
+        ValRefusedAt_ = LineStart_;
+        CharRefusedAt_ = 0;
+        break;
+    case Kw::Character:
+    case Kw::Optional:
+        if (V_ == 0) break;
+        C_ = 0;
+        S_ = -1;
+        CharRefusedAt_ = LineStart_;
+        break;
+    case Kw::Segment:
+        if (C_ == 0) break;
+        S_ = -1;
+        SegRefusedAt_ = LineStart_;
+        break;
+    default:
+        break;
+    }
+    Refuse(Why);
 }
 
 bool ProfileKeywordReader::NeedLocation() {
@@ -301,6 +384,19 @@ void ProfileKeywordReader::Handle(const std::string& Raw) {
     Keyword_ = Cut255(SToken(' ', Param_));
     KW_ = Upper(Keyword_);
 
+    const std::size_t Control = FirstControlCharacter(Line_);
+    if (Control != std::string::npos) {
+        // Such a line comes from a damaged file, not from an editor; its keyword, read without
+        // the stray bytes, says which node it would have opened.
+        const std::string Why =
+            "it holds the control character " + Printable(std::string(1, Line_[Control]));
+        const auto Known = Keywords().find(Upper(WithoutControlCharacters(Keyword_)));
+        if (Known == Keywords().end())
+            Refuse(Why);
+        else
+            RefuseWithItsNode(Known->second.K, Why);
+        return;
+    }
     if (KW_[0] == '+') {
         if (!NeedValue()) return;
         OSMValueType& Val = ValueAt(L_, V_);
@@ -310,8 +406,16 @@ void ProfileKeywordReader::Handle(const std::string& Raw) {
     }
     const auto& Table = Keywords();
     const auto It = Table.find(KW_);
-    // Unknown keywords are ignored, and the comment block before them with them.
-    if (It == Table.end() || !InFormat(It->second.In, Format_)) return;
+    // The comment block before an unknown keyword goes with it.
+    if (It == Table.end()) {
+        Refuse("the keyword \"" + Keyword_ + "\" is not known");
+        return;
+    }
+    if (!InFormat(It->second.In, Format_)) {
+        Refuse("the keyword \"" + Keyword_ + "\" belongs to the " +
+               (Format_ == ProfileFormat::Current ? "older" : "current") + " format");
+        return;
+    }
     switch (It->second.Lv) {
     case Level::Root:
         HandleRoot(It->second.K);

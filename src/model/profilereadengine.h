@@ -25,7 +25,10 @@ public:
     // Reads every remaining setting line of the file into OSMRoot.
     void ReadAll();
 
-    // Lines refused for breaking a limit of the format (each one warned about).
+    // Refusals listed one by one in the log; the rest are counted in one line at the end.
+    static constexpr int ListedSkips = 10;
+
+    // Lines refused for breaking a limit of the format (the first ListedSkips warned about).
     int Skipped() const { return Skipped_; }
     // Valid maps that lost entries to the map's limits (warned about where they were parsed).
     int ValidMapsCut() const { return ValidMapsCut_; }
@@ -35,6 +38,9 @@ private:
     void Handle(const std::string& Raw);
     void Refuse(const std::string& Why);
     void Refuse(const std::string& Why, int FirstLine, const std::string& Lines);
+    // Refuses an opening line (Location, Value, Character, Segment) and with it the lines that
+    // follow it up to the next node of its level; any other keyword is refused alone.
+    void RefuseWithItsNode(Kw K, const std::string& Why);
 
     // Checks that the node of a level is open; refuse the line (with the reason) when not.
     bool NeedLocation();

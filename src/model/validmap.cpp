@@ -59,7 +59,10 @@ void ReadDefaultValidMap(const std::filesystem::path& File) {
     if (!std::filesystem::exists(File, ec)) return;
     std::ifstream in(File, std::ios::binary);
     std::string line;
-    if (in) ReadTextLine(in, line);
+    if (in) {
+        SkipByteOrderMark(in);
+        ReadTextLine(in, line);
+    }
     if (!in && !in.eof()) {
         // Keeping the map in force is the safe choice: the file is only a convenience.
         Warn("Default valid map \"" + File.string() + "\" cannot be read; it is not used");

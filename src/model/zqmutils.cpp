@@ -46,13 +46,17 @@ void InitHistoryReadings(OSMHistoryReadingsType& R) {
     R = OSMHistoryReadingsType{};
 }
 
-void InitOSMHistoryBuff(OSMHistoryBuffType& H) {
+void InitOSMHistoryFields(OSMHistoryBuffType& H) {
     H.MaTE = H.MaBP = H.MaDP = H.MaRH = H.MaWV = H.MaWB = false;
     H.MaHX = H.MaWC = H.MaPR = H.MaSKY = H.MaSUN = false;
     H.IdxTE = H.IdxBP = H.IdxDP = H.IdxRH = H.IdxWV = H.IdxWB = 0;
     H.IdxHX = H.IdxWC = H.IdxPR = H.IdxSKY = H.IdxSUN = 0;
     H.EntryCnt = 0;
     H.Changed = false;
+}
+
+void InitOSMHistoryBuff(OSMHistoryBuffType& H) {
+    InitOSMHistoryFields(H);
     for (auto& r : H.Readings)
         InitHistoryReadings(r);
 }

@@ -10,6 +10,8 @@ void InitOSMChar(OSMCharacterType& C, bool CHILDREN);
 void InitOSMValue(OSMValueType& V, bool CHILDREN);
 void InitHistoryReadings(OSMHistoryReadingsType& R);
 void InitOSMHistoryBuff(OSMHistoryBuffType& H);
+// The buffer's flags, indices and counts only; its readings stay as they are.
+void InitOSMHistoryFields(OSMHistoryBuffType& H);
 void InitOSMLocation(OSMLocationType& L, bool CHILDREN);
 // The location's own settings only, as InitOSMLocation resets them; its values, its history
 // and ErrorCorrection are left as they are.

@@ -26,12 +26,12 @@ protected:
         InitOSMRoot(OSMRoot, true);
     }
     // Reads Text as dalmir.ini into a fresh tree and gives the tree's text as the writer makes it.
-    std::string ReadThenWrite(const std::string& text) {
+    std::string ReadThenWrite(const std::string& text, int skipped = 0) {
         ResetTree();
         dir.Write("dalmir.ini", text);
         const auto r = LoadOSMProfile(dir.Str());
         EXPECT_TRUE(r.Ok());
-        EXPECT_EQ(r.SkippedLines, 0);
+        EXPECT_EQ(r.SkippedLines, skipped);
         return OSMProfileText(OSMRoot);
     }
 };
@@ -43,6 +43,7 @@ struct TextCase {
     const char* name;
     std::string input;
     std::string expected; // empty: the input itself
+    int skipped = 0;      // lines the reader cannot take (warned about; the writer drops them)
 };
 
 // Written as the writer writes, with a comment before nearly every setting.
@@ -177,7 +178,7 @@ Location Bay
 std::vector<TextCase> TextCases() {
     return {
         {"every keyword, written as the writer writes", EveryKeyword, ""},
-        {"odd letter case, indentation, unknown keywords and trailing comments",
+        {"odd letter case, indentation, unknown keywords (skipped) and trailing comments",
          "V2\n"
          "inputpath ./in/\n"
          "   # an indented hash: an unknown setting line, dropped with its comment\n"
@@ -208,7 +209,8 @@ std::vector<TextCase> TextCases() {
          "  Value Te-B\n"
          "    Measure\n"
          "    Character\n"
-         "      ValidMap 0=.\n"},
+         "      ValidMap 0=.\n",
+         3},
         {"inherited settings written where they differ, older keywords normalised",
          "V2\nDefaultThresh 30\nLocation A\nValue T-A\nVThresh 30\nCharacter\nOptional\n"
          "Thresh 30\nSlant 0\nCSegOffs 2\nCSegWidth 3\nSegment 1\nXY1 1,2\nXY2 3,4\n",
@@ -237,7 +239,7 @@ TEST_F(RoundTrip, ReadThenWriteGivesTheExpectedTextAndWriteReadWriteIsStable) {
     for (const TextCase& tc : TextCases()) {
         SCOPED_TRACE(tc.name);
         const std::string expected = tc.expected.empty() ? tc.input : tc.expected;
-        const std::string once = ReadThenWrite(tc.input);
+        const std::string once = ReadThenWrite(tc.input, tc.skipped);
         EXPECT_EQ(once, expected);
         EXPECT_EQ(ReadThenWrite(once), once);
     }
