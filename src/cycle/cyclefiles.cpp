@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +27,7 @@ bool FileExists(const std::string& path) {
 }
 
 bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>& lines,
-                    std::string& why) {
+                    std::string& why, std::size_t maxLength) {
     lines.clear();
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
@@ -38,13 +39,33 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
         why = SystemReason();
         return false;
     }
-    SkipByteOrderMark(in);
-    std::string line;
-    while (static_cast<int>(lines.size()) < count && ReadTextLine(in, line))
-        lines.push_back(line);
+    // Room for the lines at their longest, their line ends and a byte-order mark.
+    const std::size_t budget = 3 + static_cast<std::size_t>(count) * (maxLength + 16);
+    std::string head(budget, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(budget));
     if (in.bad()) {
         why = "read error";
         return false;
+    }
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const bool more = head.size() == budget && in.peek() != std::ifstream::traits_type::eof();
+    std::istringstream text(head);
+    SkipByteOrderMark(text);
+    std::string line;
+    while (static_cast<int>(lines.size()) < count && ReadTextLine(text, line)) {
+        const std::string number = std::to_string(lines.size() + 1);
+        if (line.size() > maxLength || (more && text.eof())) {
+            why = "line " + number + " is longer than " + std::to_string(maxLength) +
+                  " characters";
+            return false;
+        }
+        const std::size_t control = FirstControlCharacter(line);
+        if (control != std::string::npos) {
+            why = "line " + number + " holds the control character " +
+                  Printable(line.substr(control, 1));
+            return false;
+        }
+        lines.push_back(line);
     }
     return true;
 }

@@ -6,10 +6,13 @@
 
 bool FileExists(const std::string& path);
 
-// Reads up to `count` lines (without their line ends; a CR before the LF is
-// dropped too). False with a reason when the file cannot be opened or read.
+// Reads up to `count` lines of a small text file (without their line ends; CRs
+// before the LF and a UTF-8 byte-order mark are dropped too). False with a
+// reason when the file cannot be opened or read, or when one of those lines
+// is longer than `maxLength` or holds a control character: such a file is not
+// text the cycle can take. Only the start of the file is read.
 bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>& lines,
-                    std::string& why);
+                    std::string& why, std::size_t maxLength);
 
 // Appends `line` and a line feed, creating the file when it does not exist.
 // Either the whole line lands or the file is left at its old length.

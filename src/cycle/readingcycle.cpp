@@ -32,6 +32,9 @@ std::string TwoDigits(int n) {
     return buf;
 }
 
+// The bound of a sky condition's field.
+constexpr std::size_t MaxConditionLength = 255;
+
 bool IsInputPictureName(const std::string& name) {
     return name.size() >= 10 && name.starts_with("zqread") && name.ends_with(".jpg");
 }
@@ -114,7 +117,9 @@ void ReadingCycle::Timer1Timer() {
 bool ReadingCycle::CheckOSMData() {
     if (ended_) return false;
     try {
+        StartUp();
         if (HandleControlFile()) return false;
+        if (!waiting_.empty()) FlushWaiting();
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); control file: ") + e.what());
         ShowFailure(std::string("Status: Control file failed: ") + e.what());
@@ -177,6 +182,13 @@ void ReadingCycle::Reload(std::string request) {
     if (FileExists(request) && !DeleteFile(request, deleteWhy))
         SetAside(request, "cannot delete it: " + deleteWhy);
     Info("Profile reloaded");
+    if (OSMRoot.LocationsCnt == 0) {
+        // Its pictures would be read and removed with nothing saved.
+        Warn("Reload: the profile has no location; the input folder is now " +
+             InBase(OSMRoot.InputPath));
+        ShowFailure("Status: Reloaded profile has no location; watching " +
+                    InBase(OSMRoot.InputPath));
+    }
 }
 
 bool ReadingCycle::LoadProfile(std::string& why) {
@@ -199,8 +211,8 @@ bool ReadingCycle::LoadProfile(std::string& why) {
 void ReadingCycle::HandleExtraSky(const std::string& path) {
     std::vector<std::string> lines;
     std::string why;
-    if (!ReadFirstLines(path, 2, lines, why)) {
-        SetAside(path, "cannot read it: " + why);
+    if (!ReadFirstLines(path, 2, lines, why, MaxConditionLength)) {
+        SetAside(path, "cannot take it: " + why);
         return;
     }
     const std::string condition = lines.empty() ? std::string() : lines[0];
@@ -292,6 +304,8 @@ void ReadingCycle::ScanPicture() {
         if (!DeleteFile(FileName, why))
             SetAside(FileName, "cannot delete it after its cycle: " + why);
     }
+    CrashPoint("picture removed");
+    RemoveJournal();
 }
 
 void ReadingCycle::CountDownExtraSky() {
@@ -321,11 +335,29 @@ std::string ReadingCycle::JpgName() {
     std::string result;
     const std::string folder = InBase(OSMRoot.InputPath) + "/";
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    fs::directory_iterator it(folder, ec);
+    // A missing folder is said once, and once again when it is back.
+    if (ec && !inputMissing_) {
+        Warn("JpgName(); the input folder " + folder + " cannot be read (" + ec.message() +
+             "); no picture is read until it can");
+        inputMissing_ = true;
+    } else if (!ec && inputMissing_) {
+        Info("JpgName(); the input folder " + folder + " can be read again");
+        inputMissing_ = false;
+    }
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsInputPictureName(name)) continue;
         const std::string path = InputFile(name);
         if (passedOver_.contains(path)) continue;
+        std::error_code typeEc;
+        if (!fs::is_regular_file(it->path(), typeEc)) {
+            // A folder (or anything else) with a picture's name is no picture; it would stand
+            // first in the folder for good.
+            if (notFiles_.insert(path).second)
+                Warn("JpgName(); " + path + " is not a file; passed over");
+            continue;
+        }
         result = path;
         break;
     }
@@ -386,9 +418,9 @@ void ReadingCycle::LoadSky(const std::string& SkyFileName) {
     if (!FileExists(SkyFileName)) return;
     std::vector<std::string> lines;
     std::string why;
-    if (!ReadFirstLines(SkyFileName, 1, lines, why)) {
+    if (!ReadFirstLines(SkyFileName, 1, lines, why, MaxConditionLength)) {
         // The sky in force stays, as for a missing file.
-        Warn("LoadSky(); cannot read " + SkyFileName + ": " + why);
+        SetAside(SkyFileName, "cannot take it: " + why);
         return;
     }
     CurrentSky = lines.empty() ? std::string() : lines[0];

@@ -9,6 +9,7 @@
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
 #include "cycle/outputtokens.h"
+#include "cycle/savejournal.h"
 #include "cycle/valuetexts.h"
 #include "model/picture.h"
 #include "model/zqodata.h"
@@ -69,6 +70,13 @@ public:
     // picture copy, the profile and the history.
     void SaveOSMReadings();
 
+    // Lines that could not be appended yet, each with its file, in order.
+    const std::vector<FileLine>& WaitingLines() const { return waiting_; }
+
+    // Tests stop the cycle at the named steps of saving with this, as a crash would.
+    using CrashPointFn = std::function<void(const std::string& step)>;
+    void SetCrashPoint(CrashPointFn crash) { crashPoint_ = std::move(crash); }
+
     // Colour of the status square and the scan status box for the picture flags.
     Rgb ScanStatusColour() const;
     // True once a "SHUTDOWN" file has ended the program; no tick works after it.
@@ -101,6 +109,24 @@ private:
     // Shows a failure on the status line, where it stays until a picture is read.
     void ShowFailure(const std::string& text);
 
+    // What a run that stopped in the middle of a write left: its temporary files, its waiting
+    // lines and its journal. Done once, before the first step or save.
+    void StartUp();
+    void RecoverJournal();
+    void LoadWaiting();
+    std::string BaseFile(const std::string& name) const;
+    // Writes the journal of a save; false (logged) when it cannot be written.
+    bool WriteJournal(const SaveJournal& journal, bool quiet);
+    void RemoveJournal();
+    // Appends each target's lines; what cannot be appended waits. Failed files go to failures.
+    // Quiet: failures go to the debug level only.
+    void AppendTargets(const SaveJournal& journal, std::vector<std::string>& failures, bool quiet);
+    // Appends the waiting lines whose files can be written now.
+    void FlushWaiting();
+    void StoreWaiting();
+    void ShowWaiting();
+    void CrashPoint(const std::string& step);
+
     CycleWindow& window_;
     LocalClockFn clock_;
     PauseFn pause_;
@@ -110,6 +136,14 @@ private:
     std::string pendingReload_;
     // Files that could be neither handled nor renamed: passed over for the rest of the run.
     std::unordered_set<std::string> passedOver_;
+    bool started_ = false;
+    bool journalOpen_ = false; // a save's journal stands until its picture is gone
+    bool inputMissing_ = false;
+    // Entries with a picture's name that are not files, warned about once.
+    std::unordered_set<std::string> notFiles_;
+    std::vector<FileLine> waiting_;
+    std::string storedWaiting_; // the waiting file's text as it stands ("" when there is none)
+    CrashPointFn crashPoint_;
     // A failure shown on the status line, and the text it covers.
     std::string note_;
     std::string underNote_;

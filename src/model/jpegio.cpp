@@ -1,6 +1,12 @@
 #include "model/jpegio.h"
 
+#include "support/atomicfile.h"
+
 #include <turbojpeg.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +56,13 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
                             &subsamp, &colourspace) != 0)
         return Failed("not a readable JPEG picture: " + TjError(tj.get()));
     if (width <= 0 || height <= 0) return Failed("JPEG picture has no pixels");
+    // The header alone says how much memory the decode takes: a few bytes can claim billions of
+    // pixels.
+    if (static_cast<int64_t>(width) * height > MaxJpegPixels)
+        return Failed("JPEG picture too large (" + std::to_string(width) + "x" +
+                      std::to_string(height) + "; at most " + std::to_string(MaxJpegPixels) +
+                      " pixels are read)");
+    const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
 
     Picture decoded;
     try {
@@ -61,14 +74,34 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
     decoded.Width = width;
     decoded.Height = height;
 
+    // A CMYK picture decodes only to CMYK; it is turned into RGB as viewers do for the
+    // inverted CMYK that Adobe-style files carry (which is what libjpeg-turbo writes too).
+    std::vector<uint8_t> cmykPixels;
+    if (cmyk) {
+        try {
+            cmykPixels.resize(static_cast<std::size_t>(width) * height * 4);
+        } catch (const std::bad_alloc&) {
+            return Failed("JPEG picture too large (" + std::to_string(width) + "x" +
+                          std::to_string(height) + ")");
+        }
+    }
     JpegResult r;
-    if (tjDecompress2(tj.get(), data, static_cast<unsigned long>(size), decoded.RGB.data(), width,
-                      width * 3, height, TJPF_RGB, 0) != 0) {
+    if (tjDecompress2(tj.get(), data, static_cast<unsigned long>(size),
+                      cmyk ? cmykPixels.data() : decoded.RGB.data(), width,
+                      width * (cmyk ? 4 : 3), height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0) {
         // A warning (for example a few stray bytes after the picture) still
         // leaves a whole decoded picture; anything else does not.
         if (tjGetErrorCode(tj.get()) != TJERR_WARNING)
             return Failed("JPEG decoding failed: " + TjError(tj.get()));
         r.Warning = TjError(tj.get());
+    }
+    if (cmyk) {
+        uint8_t* out = decoded.RGB.data();
+        for (std::size_t i = 0; i < cmykPixels.size(); i += 4, out += 3) {
+            const unsigned k = cmykPixels[i + 3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<uint8_t>((cmykPixels[i + c] * k + 127) / 255);
+        }
     }
     r.Ok = true;
     out = std::move(decoded);
@@ -120,26 +153,32 @@ JpegResult SaveJpegFile(const Picture& picture, const std::string& path, int qua
     JpegResult r = EncodeJpeg(picture, data, quality);
     if (!r) return r;
 
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp");
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f) return Failed("cannot write " + temp.string());
-        f.write(reinterpret_cast<const char*>(data.data()),
-                static_cast<std::streamsize>(data.size()));
-        f.close();
-        if (!f) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return Failed("cannot write " + temp.string());
+    // The temporary file is named as every rewrite of the program names its own, so one left
+    // by a crash is cleared up at the next start.
+    std::string temp;
+    const int fd = OpenTemporaryBeside(path, temp);
+    if (fd < 0) return Failed("cannot write a temporary file beside " + path + ": " +
+                              std::strerror(errno));
+    std::size_t done = 0;
+    bool written = true;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            written = false;
+            break;
         }
+        done += static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(temp, ec);
+    const std::string writeWhy = written ? std::string() : std::strerror(errno);
+    if (::close(fd) != 0 && written) written = false;
+    if (!written) {
+        ::unlink(temp.c_str());
+        return Failed("cannot write " + temp + (writeWhy.empty() ? "" : ": " + writeWhy));
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temp.c_str());
         return Failed("cannot replace " + path + ": " + why);
     }
     return r;

@@ -9,6 +9,9 @@
 #include <vector>
 
 constexpr int DefaultJpegQuality = 75;
+// The most pixels a picture may have to be decoded (6000 x 4000 and a little more): far above
+// any camera of the console, far below what would exhaust memory.
+constexpr int64_t MaxJpegPixels = 25'000'000;
 
 struct JpegResult {
     bool Ok = false;

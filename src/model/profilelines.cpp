@@ -66,3 +66,50 @@ bool ReadLnValid(std::istream& F, std::string& S) {
     int lines = 0;
     return ReadLnValid(F, S, lines);
 }
+
+namespace {
+
+bool IsControlCharacter(char Ch) {
+    const auto U = static_cast<unsigned char>(Ch);
+    return (U < 0x20 && Ch != '\t') || U == 0x7F;
+}
+
+} // namespace
+
+std::size_t FirstControlCharacter(const std::string& S) {
+    for (std::size_t I = 0; I < S.size(); ++I)
+        if (IsControlCharacter(S[I])) return I;
+    return std::string::npos;
+}
+
+std::string WithoutControlCharacters(const std::string& S) {
+    std::string Out;
+    for (char Ch : S)
+        if (!IsControlCharacter(Ch)) Out += Ch;
+    return Out;
+}
+
+// A line as the log can show it: control characters as <NUL>, <CR> or <0x..>.
+std::string Printable(const std::string& S) {
+    if (FirstControlCharacter(S) == std::string::npos) return S;
+    std::string Out;
+    for (char Ch : S) {
+        if (!IsControlCharacter(Ch)) {
+            Out += Ch;
+            continue;
+        }
+        const auto U = static_cast<unsigned char>(Ch);
+        if (U == 0)
+            Out += "<NUL>";
+        else if (U == '\r')
+            Out += "<CR>";
+        else {
+            static const char Hex[] = "0123456789ABCDEF";
+            Out += "<0x";
+            Out += Hex[U >> 4];
+            Out += Hex[U & 15];
+            Out += '>';
+        }
+    }
+    return Out;
+}

@@ -32,3 +32,11 @@ bool ReadLnOSMValid(std::istream& F, std::string& S, int& LineNo);
 // file. The skipped lines are dropped. True when such a line was read.
 bool ReadLnValid(std::istream& F, std::string& S);
 bool ReadLnValid(std::istream& F, std::string& S, int& LineNo);
+
+// Where the first control character (any byte below a blank but the tab, and DEL) stands in S,
+// or npos. Lines of text that a user writes hold none.
+std::size_t FirstControlCharacter(const std::string& S);
+// S without its control characters.
+std::string WithoutControlCharacters(const std::string& S);
+// S as the log can show it: control characters as <NUL>, <CR> or <0x..>.
+std::string Printable(const std::string& S);

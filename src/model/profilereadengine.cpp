@@ -199,52 +199,15 @@ bool InFormat(Formats In, ProfileFormat F) {
     return (In == Formats::CurrentOnly) == (F == ProfileFormat::Current);
 }
 
-bool IsControlCharacter(char Ch) {
-    const auto U = static_cast<unsigned char>(Ch);
-    return (U < 0x20 && Ch != '\t') || U == 0x7F;
-}
-
-std::size_t FirstControlCharacter(const std::string& S) {
-    for (std::size_t I = 0; I < S.size(); ++I)
-        if (IsControlCharacter(S[I])) return I;
-    return std::string::npos;
-}
-
-std::string WithoutControlCharacters(const std::string& S) {
-    std::string Out;
-    for (char Ch : S)
-        if (!IsControlCharacter(Ch)) Out += Ch;
-    return Out;
-}
-
-// A line as the log can show it: control characters as <NUL>, <CR> or <0x..>.
-std::string Printable(const std::string& S) {
-    if (FirstControlCharacter(S) == std::string::npos) return S;
-    std::string Out;
-    for (char Ch : S) {
-        if (!IsControlCharacter(Ch)) {
-            Out += Ch;
-            continue;
-        }
-        const auto U = static_cast<unsigned char>(Ch);
-        if (U == 0)
-            Out += "<NUL>";
-        else if (U == '\r')
-            Out += "<CR>";
-        else {
-            static const char Hex[] = "0123456789ABCDEF";
-            Out += "<0x";
-            Out += Hex[U >> 4];
-            Out += Hex[U & 15];
-            Out += '>';
-        }
-    }
-    return Out;
-}
-
 std::string Cut255(std::string S) {
     if (S.size() > 255) S.resize(255);
     return S;
+}
+
+// A text for a field of at most 255 characters. The cut can leave blanks at the end, which the
+// next read would trim off; they go now, so the field reads back as it is written.
+std::string Field255(const std::string& S) {
+    return S.size() > 255 ? RTrim(Cut255(S)) : S;
 }
 
 // The text between the first single quote and the next one; false without both.
@@ -550,7 +513,7 @@ void ProfileKeywordReader::HandleLocation(Kw K) {
         V_ = 0;
         C_ = 0;
         ValRefusedAt_ = CharRefusedAt_ = 0;
-        const uint8_t NewL = OSMRoot.LocationsCnt < MaxLocations ? NewOSMLocation(Param_) : 0;
+        const uint8_t NewL = OSMRoot.LocationsCnt < MaxLocations ? NewOSMLocation(Field255(Param_)) : 0;
         if (NewL == 0) {
             L_ = 0;
             LocRefusedAt_ = LineStart_;
@@ -589,7 +552,7 @@ void ProfileKeywordReader::HandleValue(Kw K) {
         C_ = 0;
         CharRefusedAt_ = 0;
         const uint8_t NewV =
-            OSMRoot.OSMLocations[L_].ValuesCnt < MaxValues ? NewOSMValue(L_, Param_) : 0;
+            OSMRoot.OSMLocations[L_].ValuesCnt < MaxValues ? NewOSMValue(L_, Field255(Param_)) : 0;
         if (NewV == 0) {
             V_ = 0;
             ValRefusedAt_ = LineStart_;
@@ -722,7 +685,7 @@ void ProfileKeywordReader::HandleValue(Kw K) {
         Val.Diff_LastComments = PC;
         break;
     case Kw::Copy:
-        Val.CopyFrom = Param_;
+        Val.CopyFrom = Field255(Param_);
         Val.CopyFromComments = PC;
         break;
     case Kw::VSlant:

@@ -330,7 +330,8 @@ std::string OSMProfileText(OSMRootType& Root) {
     return text;
 }
 
-bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder) {
+bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder,
+                     const std::function<void()>& BetweenFiles) {
     const std::string path = (std::filesystem::path(Folder) / ProfileFileName).string();
     std::string text;
     try {
@@ -340,7 +341,14 @@ bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder) {
         Error("profile not written, the tree cannot be read: " + std::string(e.what()));
         return false;
     }
-    if (!WriteFileAtomic(path, text)) return false;
+    if (!WriteFileAtomic(path, text)) {
+        // A history newer than its profile would not match the profile's last readings.
+        if (Root.UseHistory)
+            Error("history not rewritten either, since the profile could not be; both stay as "
+                  "they were");
+        return false;
+    }
+    if (BetweenFiles) BetweenFiles();
     return !Root.UseHistory || WriteOSMHistory(Root, Folder);
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/zqodata.h"
 
+#include <functional>
 #include <string>
 
 inline constexpr const char* ProfileFileName = "dalmir.ini";
@@ -18,7 +19,9 @@ std::string OSMProfileText(OSMRootType& Root);
 // files are replaced whole (written aside, then renamed), so a failed write leaves the previous
 // file intact; a profile that cannot be written is not followed by the history. Failures are
 // logged at error level and give false; nothing is thrown.
-bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder);
+// BetweenFiles, when given, runs after the profile is written and before the history is.
+bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder,
+                     const std::function<void()>& BetweenFiles = {});
 
 // The same for the live tree OSMRoot in the working folder.
 bool WriteOSMProfile();

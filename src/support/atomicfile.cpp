@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -68,7 +69,59 @@ int CreateTemporary(const fs::path& target, fs::path& temp) {
     return -1;
 }
 
+// ".<name>.tmp<pid>-<n>": the pid, or 0 when the name is not one that CreateTemporary makes.
+long TemporaryOwner(const std::string& name) {
+    const std::size_t tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) return 0;
+    const std::size_t dash = name.find('-', tmp + 4);
+    auto digits = [&](std::size_t from, std::size_t to) {
+        if (from >= to) return false;
+        for (std::size_t i = from; i < to; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        return true;
+    };
+    if (dash == std::string::npos || dash - (tmp + 4) > 9 || !digits(tmp + 4, dash) ||
+        !digits(dash + 1, name.size()))
+        return 0;
+    return std::stol(name.substr(tmp + 4, dash - tmp - 4));
+}
+
+bool ProcessRuns(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
+
+int OpenTemporaryBeside(const std::string& Target, std::string& TempPath) {
+    fs::path temp;
+    const int fd = CreateTemporary(fs::path(Target), temp);
+    TempPath = temp.string();
+    return fd;
+}
+
+int RemoveLeftoverTemporaries(const std::string& Folder) {
+    int removed = 0;
+    std::error_code ec;
+    const fs::path folder = Folder.empty() ? fs::path(".") : fs::path(Folder);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long owner = TemporaryOwner(name);
+        // This process writes nothing while it clears up, so a name with its own pid is from an
+        // earlier run that had the same one.
+        if (owner <= 0 || (owner != ::getpid() && ProcessRuns(owner))) continue;
+        std::error_code type;
+        if (!it->is_regular_file(type)) continue;
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) {
+            ++removed;
+            Info("removed " + it->path().string() + ", left by a write that did not finish");
+        } else if (gone) {
+            Warn("cannot remove the leftover temporary file " + it->path().string() + ": " +
+                 gone.message());
+        }
+    }
+    return removed;
+}
 
 namespace {
 std::set<std::string>& KeptFiles() {

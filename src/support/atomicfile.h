@@ -15,6 +15,15 @@
 bool WriteFileAtomic(const std::string& Path, const std::string& Content,
                      std::string* Reason = nullptr);
 
+// Opens a fresh temporary file beside Target (".<name>.tmp<pid>-<n>" in Target's folder) for
+// writing, and gives its path in TempPath. The file descriptor, or -1 with errno set.
+int OpenTemporaryBeside(const std::string& Target, std::string& TempPath);
+
+// Removes from Folder the temporary files that a writer of this program left behind when the
+// program stopped in the middle of a write: only names made by OpenTemporaryBeside, and only
+// those of a process that is no longer running. Returns how many were removed; each is logged.
+int RemoveLeftoverTemporaries(const std::string& Folder);
+
 // Keeps a copy of the file at Path as BackupPath before a damaged file is rewritten, so that
 // what the user wrote is not lost with it. An existing BackupPath is never overwritten: it
 // holds the oldest damaged original, the one most worth keeping. The copy itself is written

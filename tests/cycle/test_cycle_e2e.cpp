@@ -422,20 +422,24 @@ TEST_F(CycleE2E, AFailedSaveIsReportedAndWhatCanBeWrittenIsWritten) {
     const std::string pic = Drop("20190504_132400", "EST", Console(2.0, 1, 1, 1, 1));
     Tick();
     EXPECT_NE(window.Status.find("Save failed"), std::string::npos) << window.Status;
+    EXPECT_NE(window.Status.find("2 line(s) waiting"), std::string::npos) << window.Status;
     const std::string log = Log();
-    EXPECT_NE(log.find("ERROR: SaveOSMReadings(); cannot append to"), std::string::npos);
-    EXPECT_NE(log.find("line lost: 13:24 20"), std::string::npos) << "the line can be recovered";
+    EXPECT_NE(log.find("ERROR: cannot append to"), std::string::npos);
+    EXPECT_NE(log.find("wait until it can be written, the first: 13:24 20"), std::string::npos);
     // The archives, and the profile, are still written; the picture is not read twice.
     EXPECT_EQ(Out("Home-Observations_2019-05.txt"), "13:24 20\n");
     EXPECT_TRUE(Exists(dir / "Beach-Observations_2019-05.txt"));
     EXPECT_FALSE(Exists(pic));
+    EXPECT_TRUE(Exists(dir / "dalmir.waiting"));
 
-    // The next picture is saved as soon as the folder is there.
+    // The waiting lines land first, in order, as soon as the folder is there.
     std::filesystem::create_directories(dir.Path() / "no-such-folder");
     Drop("20190504_132900", "EST", Console(2.0, 1, 1, 1, 1));
     Tick();
-    EXPECT_EQ(Out("no-such-folder/home_20190504.txt"), "13:29 20\n");
+    EXPECT_EQ(Out("no-such-folder/home_20190504.txt"), "13:24 20\n13:29 20\n");
+    EXPECT_EQ(Lines(Out("no-such-folder/beach.txt")).size(), 2u);
     EXPECT_EQ(window.Status, "Status: Idle");
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
 }
 
 TEST_F(CycleE2E, AStepThatBreaksABoundEndsAloneAndKeepsThePicture) {

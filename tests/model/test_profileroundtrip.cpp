@@ -245,6 +245,19 @@ TEST_F(RoundTrip, ReadThenWriteGivesTheExpectedTextAndWriteReadWriteIsStable) {
     }
 }
 
+TEST_F(RoundTrip, TextsCutTo255CharactersReadBackAsTheyAreWritten) {
+    // Blanks just before the cut would stand at the end of the stored text, and the next read
+    // would trim them off: a name, and the archive named after it, would change at a restart.
+    const std::string cut = std::string(249, 'n') + "      ";
+    const std::string text = cut + "tail";
+    const std::string once =
+        ReadThenWrite("V2\nLocation " + text + "\nValue " + text + "\nCopy " + text + "\n");
+    EXPECT_EQ(OSMRoot.OSMLocations[1].Name.str(), std::string(249, 'n'));
+    EXPECT_EQ(OSMRoot.OSMLocations[1].OSMValues[1].Name.str(), std::string(249, 'n'));
+    EXPECT_EQ(OSMRoot.OSMLocations[1].OSMValues[1].CopyFrom.str(), std::string(249, 'n'));
+    EXPECT_EQ(ReadThenWrite(once), once);
+}
+
 TEST_F(RoundTrip, AnUnknownConversionGrowsByItsErrorMarkAtEachRestart) {
     const std::string once = ReadThenWrite("V2\nLocation A\nValue T-A\nConvert xyz\n");
     EXPECT_NE(once.find("\n     Convert ERROR: ErXYZ\n"), std::string::npos) << once;

@@ -1,0 +1,274 @@
+#include "cycle/savejournal.h"
+
+#include "cycle/cyclefiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* JournalHeader = "dalmir journal 1";
+constexpr const char* WaitingHeader = "dalmir waiting lines 1";
+
+// Every field is written as its length, ":", its bytes and a line feed, so that no byte of a
+// line or a path can be mistaken for the structure.
+void Put(std::string& out, const std::string& field) {
+    out += std::to_string(field.size());
+    out += ':';
+    out += field;
+    out += '\n';
+}
+
+void Put(std::string& out, uint64_t n) {
+    Put(out, std::to_string(n));
+}
+
+void Put(std::string& out, const FileIdentity& id) {
+    Put(out, id.Exists ? 1 : 0);
+    Put(out, id.Device);
+    Put(out, id.Inode);
+    Put(out, id.Size);
+}
+
+class Fields {
+public:
+    explicit Fields(const std::string& text) : text_(text) {}
+
+    bool Get(std::string& field) {
+        const std::size_t colon = text_.find(':', at_);
+        if (colon == std::string::npos || colon == at_ || colon - at_ > 19) return false;
+        uint64_t size = 0;
+        for (std::size_t i = at_; i < colon; ++i) {
+            if (text_[i] < '0' || text_[i] > '9') return false;
+            size = size * 10 + static_cast<uint64_t>(text_[i] - '0');
+        }
+        if (size > text_.size() - colon - 1 || text_.size() - colon - 1 - size < 1) return false;
+        if (text_[colon + 1 + size] != '\n') return false;
+        field = text_.substr(colon + 1, size);
+        at_ = colon + 2 + size;
+        return true;
+    }
+    bool Get(uint64_t& n) {
+        std::string field;
+        if (!Get(field) || field.empty() || field.size() > 19) return false;
+        n = 0;
+        for (char c : field) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + static_cast<uint64_t>(c - '0');
+        }
+        return true;
+    }
+    bool Get(FileIdentity& id) {
+        uint64_t exists = 0;
+        if (!Get(exists) || exists > 1) return false;
+        id.Exists = exists == 1;
+        return Get(id.Device) && Get(id.Inode) && Get(id.Size);
+    }
+    // A count of what follows, bounded by what the text can hold.
+    bool GetCount(uint64_t& n) { return Get(n) && n <= text_.size(); }
+    bool AtEnd() const { return at_ == text_.size(); }
+
+private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
+
+void PutLines(std::string& out, const std::vector<FileLine>& lines) {
+    Put(out, lines.size());
+    for (const auto& [path, line] : lines) {
+        Put(out, path);
+        Put(out, line);
+    }
+}
+
+bool GetLines(Fields& in, std::vector<FileLine>& lines) {
+    uint64_t n = 0;
+    if (!in.GetCount(n)) return false;
+    lines.clear();
+    for (uint64_t i = 0; i < n; ++i) {
+        FileLine l;
+        if (!in.Get(l.first) || !in.Get(l.second)) return false;
+        lines.push_back(std::move(l));
+    }
+    return true;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line;
+        all += '\n';
+    }
+    return all;
+}
+
+} // namespace
+
+FileIdentity IdentityOf(const std::string& path) {
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return id;
+    id.Exists = true;
+    id.Device = static_cast<uint64_t>(st.st_dev);
+    id.Inode = static_cast<uint64_t>(st.st_ino);
+    id.Size = static_cast<uint64_t>(st.st_size);
+    return id;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.Exists != b.Exists) return false;
+    return !a.Exists || (a.Device == b.Device && a.Inode == b.Inode);
+}
+
+std::string JournalText(const SaveJournal& j) {
+    std::string out = std::string(JournalHeader) + "\n";
+    Put(out, j.Picture);
+    Put(out, j.FinalPath);
+    Put(out, j.FinalBefore);
+    PutLines(out, j.WaitingBefore);
+    Put(out, j.Targets.size());
+    for (const JournalTarget& t : j.Targets) {
+        Put(out, t.Path);
+        Put(out, t.Before);
+        Put(out, t.Lines.size());
+        for (const std::string& line : t.Lines)
+            Put(out, line);
+    }
+    Put(out, "end");
+    return out;
+}
+
+bool ParseJournal(const std::string& text, SaveJournal& j) {
+    const std::string header = std::string(JournalHeader) + "\n";
+    if (text.compare(0, header.size(), header) != 0) return false;
+    const std::string body = text.substr(header.size());
+    Fields in(body);
+    j = SaveJournal{};
+    uint64_t targets = 0;
+    if (!in.Get(j.Picture) || !in.Get(j.FinalPath) || !in.Get(j.FinalBefore) ||
+        !GetLines(in, j.WaitingBefore) || !in.GetCount(targets))
+        return false;
+    for (uint64_t i = 0; i < targets; ++i) {
+        JournalTarget t;
+        uint64_t lines = 0;
+        if (!in.Get(t.Path) || !in.Get(t.Before) || !in.GetCount(lines)) return false;
+        for (uint64_t k = 0; k < lines; ++k) {
+            std::string line;
+            if (!in.Get(line)) return false;
+            t.Lines.push_back(std::move(line));
+        }
+        j.Targets.push_back(std::move(t));
+    }
+    std::string end;
+    return in.Get(end) && end == "end" && in.AtEnd();
+}
+
+std::string WaitingText(const std::vector<FileLine>& lines) {
+    std::string out = std::string(WaitingHeader) + "\n";
+    PutLines(out, lines);
+    Put(out, "end");
+    return out;
+}
+
+bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines) {
+    const std::string header = std::string(WaitingHeader) + "\n";
+    if (text.compare(0, header.size(), header) != 0) return false;
+    const std::string body = text.substr(header.size());
+    Fields in(body);
+    std::string end;
+    return GetLines(in, lines) && in.Get(end) && end == "end" && in.AtEnd();
+}
+
+std::vector<JournalTarget> PlanTargets(const std::vector<FileLine>& waiting,
+                                       const std::vector<FileLine>& fresh) {
+    std::vector<JournalTarget> targets;
+    auto add = [&](const FileLine& l) {
+        for (JournalTarget& t : targets)
+            if (t.Path == l.first) {
+                t.Lines.push_back(l.second);
+                return;
+            }
+        targets.push_back(JournalTarget{l.first, IdentityOf(l.first), {l.second}});
+    };
+    for (const FileLine& l : waiting)
+        add(l);
+    for (const FileLine& l : fresh)
+        add(l);
+    return targets;
+}
+
+int64_t LandedBytes(const JournalTarget& t) {
+    const FileIdentity now = IdentityOf(t.Path);
+    if (!now.Exists) return t.Before.Exists ? -1 : 0;
+    if (t.Before.Exists && !SameFile(now, t.Before)) return -1;
+    const uint64_t from = t.Before.Exists ? t.Before.Size : 0;
+    if (now.Size < from) return -1;
+    const std::string all = Joined(t.Lines);
+    if (now.Size - from > all.size()) return -1;
+    std::ifstream in(t.Path, std::ios::binary);
+    if (!in) return -1;
+    in.seekg(static_cast<std::streamoff>(from));
+    std::string tail(static_cast<std::size_t>(now.Size - from), '\0');
+    if (!tail.empty() && !in.read(tail.data(), static_cast<std::streamsize>(tail.size())))
+        return -1;
+    if (all.compare(0, tail.size(), tail) != 0) return -1;
+    return static_cast<int64_t>(tail.size());
+}
+
+std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed,
+                                          std::string& why) {
+    std::vector<std::string> failed;
+    uint64_t at = 0;
+    for (std::size_t i = 0; i < t.Lines.size(); ++i) {
+        const std::string& line = t.Lines[i];
+        const uint64_t end = at + line.size() + 1;
+        if (!failed.empty()) {
+            failed.push_back(line);
+        } else if (end <= landed) {
+            // already there
+        } else if (landed > at) {
+            // The start of this line is there: only its rest is appended.
+            const std::string rest = (line + "\n").substr(static_cast<std::size_t>(landed - at));
+            std::string restWhy;
+            const std::string body = rest.substr(0, rest.size() - 1);
+            if (!AppendLine(t.Path, body, restWhy)) {
+                why = restWhy;
+                failed.push_back(line);
+                // The part that stands cannot stay without its end.
+                const uint64_t keep = (t.Before.Exists ? t.Before.Size : 0) + at;
+                if (::truncate(t.Path.c_str(), static_cast<off_t>(keep)) != 0)
+                    why += std::string("; the part of the line that landed stays: ") +
+                           std::strerror(errno);
+            }
+        } else if (!AppendLine(t.Path, line, why)) {
+            failed.push_back(line);
+        }
+        at = end;
+    }
+    return failed;
+}
+
+bool CutBack(const JournalTarget& t, std::string& why) {
+    if (!t.Before.Exists) {
+        if (DeleteFile(t.Path, why)) return true;
+        return !FileExists(t.Path);
+    }
+    if (::truncate(t.Path.c_str(), static_cast<off_t>(t.Before.Size)) == 0) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return false;
+    text = s.str();
+    return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// What makes saving a picture's lines safe against a crash at any moment.
+//
+// Before the first line of a save is appended, a journal is written (atomically, beside the
+// profile): the picture, the identity of the file whose rewrite ends the save (the history, or
+// the profile without one), and for every file to be appended to its identity, its size before
+// and the lines going to it. It is removed once the picture is gone. A journal found at start
+// means the program stopped in the middle of a save:
+// - the save's last rewrite has not happened and the picture is still there: every file is cut
+//   back to its size before (only when it is the same file, at least that long, and what
+//   follows is the start of the journal's lines), and the picture is read again;
+// - otherwise the save went through, or there is no picture to read again: what is missing of
+//   the lines is appended, and the picture is removed.
+// Either way each line stands in its file exactly once.
+//
+// Lines that cannot be appended (a full disk, a missing folder) wait in a file of their own
+// beside the profile and are appended, in order, as soon as their file can be written.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline constexpr const char* JournalFileName = "dalmir.journal";
+inline constexpr const char* WaitingFileName = "dalmir.waiting";
+
+// A file as it stood: whether it existed, which file it was and how long.
+struct FileIdentity {
+    bool Exists = false;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    uint64_t Size = 0;
+};
+
+FileIdentity IdentityOf(const std::string& path);
+// The same file (device and inode), or both absent.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
+
+// A line for a file: the path, then the line without its line feed.
+using FileLine = std::pair<std::string, std::string>;
+
+struct JournalTarget {
+    std::string Path;
+    FileIdentity Before;
+    std::vector<std::string> Lines; // in the order they are appended
+};
+
+struct SaveJournal {
+    std::string Picture; // removed after the save; empty when none is
+    std::string FinalPath;
+    FileIdentity FinalBefore;          // the file whose rewrite ends the save, before it
+    std::vector<FileLine> WaitingBefore; // the waiting lines as they stood
+    std::vector<JournalTarget> Targets;
+};
+
+std::string JournalText(const SaveJournal& j);
+bool ParseJournal(const std::string& text, SaveJournal& j);
+
+std::string WaitingText(const std::vector<FileLine>& lines);
+bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines);
+
+// Groups the waiting lines and the new ones by file, each file's waiting lines first, files in
+// the order they first appear, and notes each file's identity now.
+std::vector<JournalTarget> PlanTargets(const std::vector<FileLine>& waiting,
+                                       const std::vector<FileLine>& fresh);
+
+// Appends the target's lines in order from its first line whose end is not in the file yet,
+// given that `landed` bytes of them (counted from the start of the first line) are there
+// already; a part of a line that is there is completed. Returns the lines that could not be
+// appended (the first failure and all after it: their order is kept); `why` says why.
+std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed,
+                                          std::string& why);
+
+// How many bytes of the target's lines stand in its file after its size before, or -1 when
+// the file is not the one recorded, is shorter than it was, or holds something else there.
+int64_t LandedBytes(const JournalTarget& t);
+
+// Cuts the target's file back to its size before (a file that did not exist is removed).
+// False with a reason when it cannot be.
+bool CutBack(const JournalTarget& t, std::string& why);
+
+// Reads a whole small file; false when it does not exist or cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text);
