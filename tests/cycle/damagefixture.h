@@ -1,0 +1,52 @@
+#pragma once
+// The whole cycle against damaged input and interrupted runs: the e2e folder, and a restart
+// of the program on what the files hold (a fresh tree read from the profile, a fresh cycle).
+#include "e2efixture.h"
+
+#include <memory>
+#include <string>
+
+namespace cycletest {
+
+class CycleDamage : public CycleE2E {
+protected:
+    // As the program does at a new start: the tree from the folder's profile (and history),
+    // a new cycle with a new window.
+    void Restart() {
+        ResetLiveState();
+        const ProfileLoadResult r = LoadOSMProfile(dir.Str());
+        ASSERT_TRUE(r.Ok()) << r.Message;
+        restartedWindow = std::make_unique<FakeWindow>();
+        restarted = std::make_unique<ReadingCycle>(
+            *restartedWindow, [this] { return now; }, [this] { ++pauses; }, dir.Str());
+    }
+    ReadingCycle& Current() { return restarted ? *restarted : cycle; }
+    FakeWindow& CurrentWindow() { return restarted ? *restartedWindow : window; }
+    // One tick of the cycle now running.
+    void TickCurrent() {
+        ++now.Second;
+        if (now.Second == 60) {
+            now.Second = 0;
+            ++now.Minute;
+        }
+        Current().Timer1Timer();
+    }
+    // A profile as text, read by a RELOAD through the cycle.
+    void ReloadWith(const std::string& profile) {
+        WriteText(dir / "dalmir.ini", profile);
+        WriteText(dir / "in/RELOAD", "");
+        TickCurrent();
+    }
+    std::size_t Count(const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + what.size()))
+            ++n;
+        return n;
+    }
+
+    std::unique_ptr<FakeWindow> restartedWindow;
+    std::unique_ptr<ReadingCycle> restarted;
+};
+
+} // namespace cycletest
