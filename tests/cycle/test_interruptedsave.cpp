@@ -1,0 +1,210 @@
+// A run that stops in the middle of saving (a kill, a power cut) or cannot write a file: after
+// the restart each picture's line stands in each observation file, archive and the history
+// exactly once, and nothing the program wrote aside is left lying about.
+#include "damagefixture.h"
+
+#include "model/historyfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace cycletest;
+
+namespace {
+
+// Thrown at a crash point: no handler of the cycle takes it, as none outlives a kill.
+struct SimulatedCrash {
+    std::string step;
+};
+
+class CrashDuringSave : public CycleDamage, public ::testing::WithParamInterface<int> {
+protected:
+    void BuildProfile() override {
+        CycleDamage::BuildProfile();
+        OSMRoot.UseHistory = true;
+        OSMRoot.SaveGood = true;
+        OSMRoot.OSMLocations[1].OutputDefinition = "%Time%,%Te-H%,%RH-H%";
+        OSMRoot.OSMLocations[2].OutputDefinition = "%sTime%,%Te-B%,%Pr-B%";
+    }
+    // Every file a save appends to holds one line per picture, in order (Home's lines begin
+    // with hh:mm, Beach's with hhmm), and so does each location's history.
+    void ExpectEachPictureOnce(const std::vector<std::string>& times) {
+        for (const char* file : {"out/home_20190504.txt", "Home-Observations_2019-05.txt",
+                                 "out/beach.txt", "Beach-Observations_2019-05.txt"}) {
+            SCOPED_TRACE(file);
+            const bool beach = std::string(file).find("each") != std::string::npos;
+            const std::vector<std::string> lines = Lines(Out(file));
+            ASSERT_EQ(lines.size(), times.size()) << Out(file);
+            for (std::size_t i = 0; i < times.size(); ++i) {
+                const std::string stamp =
+                    beach ? times[i].substr(0, 2) + times[i].substr(3) : times[i];
+                EXPECT_TRUE(lines[i].starts_with(stamp)) << lines[i];
+            }
+        }
+        ReleaseOSMRoot(OSMRoot);
+        InitOSMRoot(OSMRoot, true);
+        ASSERT_TRUE(LoadOSMProfile(dir.Str()).Ok());
+        for (int L = 1; L <= 2; ++L) {
+            const OSMHistoryBuffType& h = *OSMRoot.OSMLocations[L].History;
+            ASSERT_EQ(h.EntryCnt, static_cast<int>(times.size())) << "location " << L;
+            for (std::size_t i = 0; i < times.size(); ++i)
+                EXPECT_EQ(PTtoC(h.Readings[static_cast<int>(times.size() - i)].Time % 86400),
+                          times[i]);
+        }
+    }
+};
+
+TEST_P(CrashDuringSave, EachPictureStandsOnceAfterTheRestart) {
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST");
+    Tick();
+    const std::string second = Drop("20190504_132900", "EST");
+
+    int calls = 0;
+    std::string crashedAt;
+    cycle.SetCrashPoint([&](const std::string& step) {
+        if (calls++ == GetParam()) throw SimulatedCrash{step};
+    });
+    try {
+        Tick();
+    } catch (const SimulatedCrash& crash) {
+        crashedAt = crash.step;
+    }
+    SCOPED_TRACE("crashed at: " + (crashedAt.empty() ? std::string("nothing") : crashedAt));
+    if (crashedAt.empty()) {
+        // The steps ran out: the save went through, and no journal is left.
+        EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    }
+
+    Restart();
+    TickCurrent(); // recovery, and the picture again when nothing of its save is kept
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    ExpectEachPictureOnce({"13:24", "13:29"});
+}
+
+// The journal, four appends, the waiting lines, the copy, the profile, the history, the removal
+// of the picture: one crash before each of them ends, and one past the last.
+INSTANTIATE_TEST_SUITE_P(AtEveryStep, CrashDuringSave, ::testing::Range(0, 11));
+
+TEST_F(CrashDuringSave, ACrashHalfWayThroughALineIsCompletedOrTakenBack) {
+    StoreAndLoadProfile();
+    const std::string pic = Drop("20190504_132400", "EST");
+    cycle.SetCrashPoint([&](const std::string& step) {
+        if (step == "profile rewritten") throw SimulatedCrash{step};
+    });
+    EXPECT_THROW(Tick(), SimulatedCrash);
+    // The profile is new, the history not: nothing of the save is kept, the picture is there.
+    const std::string home = Out("out/home_20190504.txt");
+    ASSERT_FALSE(home.empty());
+    // As if the kill had come while the line was being written.
+    WriteText(dir / "out/home_20190504.txt", home.substr(0, 4));
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(pic));
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u);
+    EXPECT_EQ(Out("out/home_20190504.txt"), home);
+}
+
+TEST_F(CrashDuringSave, AFileChangedSinceTheCrashIsNotCutBack) {
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST");
+    cycle.SetCrashPoint([&](const std::string& step) {
+        if (step == "copy saved") throw SimulatedCrash{step};
+    });
+    EXPECT_THROW(Tick(), SimulatedCrash);
+    // Someone else wrote to the file after the program stopped.
+    const std::string foreign = Out("out/beach.txt") + "written by hand\n";
+    WriteText(dir / "out/beach.txt", foreign);
+    Restart();
+    TickCurrent();
+    EXPECT_NE(Log().find("out/beach.txt is not as the journal left it"), std::string::npos);
+    EXPECT_EQ(Out("out/beach.txt").substr(0, foreign.size()), foreign);
+}
+
+TEST_F(CycleDamage, LinesThatCannotBeWrittenWaitAndLandInOrderAfterARestart) {
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";
+    StoreAndLoadProfile();
+    // A file on a full disk: every write fails with "No space left on device".
+    const std::filesystem::path obs = dir.Path() / "out/home_20190504.txt";
+    std::filesystem::create_symlink("/dev/full", obs);
+    Drop("20190504_132400", "EST");
+    Tick();
+    Drop("20190504_132900", "EST");
+    Tick();
+    EXPECT_EQ(cycle.WaitingLines().size(), 2u);
+    EXPECT_NE(window.Status.find("2 line(s) waiting"), std::string::npos) << window.Status;
+    EXPECT_NE(Log().find("No space left on device"), std::string::npos);
+    EXPECT_EQ(Lines(Out("Home-Observations_2019-05.txt")).size(), 2u) << "the archive is written";
+
+    // Space again, after a restart: the lines land in order before the next one.
+    Restart();
+    std::filesystem::remove(obs);
+    TickCurrent();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24\n13:29\n");
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    Drop("20190504_133400", "EST");
+    TickCurrent();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24\n13:29\n13:34\n");
+}
+
+TEST_F(CycleDamage, AHistoryNotRewrittenAfterAFailedProfileIsLogged) {
+    OSMRoot.UseHistory = true;
+    StoreAndLoadProfile();
+    // A profile that can no longer be replaced: its link points into a folder no one writes.
+    std::filesystem::remove(dir.Path() / "dalmir.ini");
+    std::filesystem::create_symlink("/proc/version", dir.Path() / "dalmir.ini");
+    Drop("20190504_132400", "EST");
+    Tick();
+    EXPECT_NE(Log().find("history not rewritten either, since the profile could not be"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(window.Status.find("Save failed for the profile"), std::string::npos)
+        << window.Status;
+}
+
+TEST_F(CycleDamage, LeftoverTemporaryFilesOfTheProgramAreRemovedAtStartAndOnlyThose) {
+    StoreAndLoadProfile();
+    // A pid no process can have, this process's own (an earlier run with the same pid), and a
+    // pid that runs now (the parent): only the last one's file may be a write in progress.
+    const std::string dead = "99999999", own = std::to_string(::getpid()),
+                      running = std::to_string(::getppid());
+    const std::vector<std::string> leftovers = {
+        ".dalmir.ini.tmp" + dead + "-3", ".history.txt.tmp" + dead + "-1",
+        ".auxsettings.ini.tmp" + own + "-7", ".Home_Good-20190504_1324.jpg.tmp" + own + "-2"};
+    const std::vector<std::string> kept = {
+        ".dalmir.ini.tmp" + running + "-1", ".dalmir.ini.tmp", ".dalmir.ini.tmpx-1",
+        "dalmir.ini.tmp" + dead + "-1",     ".notes.tmp" + dead + "-",
+        "in.tmp" + dead + "-1"};
+    for (const std::string& name : leftovers)
+        WriteText(dir / name, "half");
+    for (const std::string& name : kept)
+        WriteText(dir / name, "someone's");
+    std::filesystem::create_directories(dir.Path() / (".folder.tmp" + dead + "-1"));
+    Tick();
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(Exists(dir / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(Exists(dir / name)) << name;
+    EXPECT_TRUE(Exists(dir / (".folder.tmp" + dead + "-1")));
+    EXPECT_EQ(Count(Log(), "left by a write that did not finish"), leftovers.size());
+}
+
+TEST_F(CycleDamage, PictureCopiesLeaveNoTemporaryFile) {
+    OSMRoot.SaveGood = true;
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST");
+    Tick();
+    EXPECT_TRUE(Exists(dir / "Home_Good-20190504_1324.jpg"));
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+} // namespace
