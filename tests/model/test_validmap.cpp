@@ -197,6 +197,16 @@ TEST_F(DefaultMapFile, LastLineWithoutLineEndAndCarriageReturns) {
     EXPECT_EQ(DefaultValidMap, "96=1");
     ReadDefaultValidMap(Write("125=0\r\n96=1\r\n"));
     EXPECT_EQ(DefaultValidMap, "125=0");
+    ReadDefaultValidMap(Write("125=0\r\r\n"));
+    EXPECT_EQ(DefaultValidMap, "125=0");
+}
+
+TEST_F(DefaultMapFile, AByteOrderMarkIsNotPartOfTheMap) {
+    ReadDefaultValidMap(Write("\xEF\xBB\xBF" "125=0,96=1\n"));
+    EXPECT_EQ(DefaultValidMap, "125=0,96=1");
+    // Only at the very start: anywhere else the bytes are the user's.
+    ReadDefaultValidMap(Write("1=\xEF\xBB\xBF\n"));
+    EXPECT_EQ(DefaultValidMap, "1=\xEF\xBB\xBF");
 }
 
 TEST_F(DefaultMapFile, EmptyFileGivesAnEmptyMap) {
