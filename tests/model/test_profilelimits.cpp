@@ -269,11 +269,13 @@ TEST_F(ProfileLimits, AValidMapCutToItsLimitKeepsTheFile) {
 }
 
 TEST_F(ProfileLimits, NoiseLinesNeverThrow) {
-    // Keywords with odd or missing parameters that are not limits: read leniently, no skip.
+    // Keywords with odd or missing parameters that are not limits: read leniently. Skipped are
+    // only "XY2" before any segment, and "Output" and "OutputFile" without a quoted text, which
+    // would set nothing.
     const auto r = LoadCurrent(LVC + "Auto\nAuto XY1\nAuto XY2 ,\nThresh\nXY2\nOutput\n"
                                      "OutputFile\nConvert\nLastValue x\nControl-Abs\n");
     EXPECT_TRUE(r.Ok());
-    EXPECT_EQ(r.SkippedLines, 1); // only "XY2" before any segment
+    EXPECT_EQ(r.SkippedLines, 3);
 }
 
 } // namespace
