@@ -188,10 +188,7 @@ private slots:
     }
 
     void releaseOneSavesTheHeldPictureThenTakesTheNext() {
-        OpenWindow("V2\nLocation Alpha\n");
-        OSMRoot.OSMLocations[1].OutputFileName = "obs.txt";
-        OSMRoot.OSMLocations[1].OutputDefinition = "reading";
-        const QString obs = work_->Path("obs.txt");
+        const QString obs = OpenWithObservationFile("V2\nLocation Alpha\n", "reading");
         form_->btnHold->click();
 
         // Nothing scanned yet: nothing to save, and the step takes the waiting picture.
@@ -215,11 +212,8 @@ private slots:
     }
 
     void releaseOneRightAfterHoldSavesNothingTwice() {
-        OpenWindow("V2\nUseHistory\nLocation Alpha\n");
-        OSMRoot.OSMLocations[1].OutputFileName = "obs.txt";
-        OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";
+        const QString obs = OpenWithObservationFile("V2\nUseHistory\nLocation Alpha\n", "%Time%");
         AddReading(1, "Te-A", 0, "0"); // the history keeps a location's values
-        const QString obs = work_->Path("obs.txt");
         const QString archive = work_->Path("Alpha-Observations_2020-06.txt");
         DropPicture();
         Tick(); // not held: read and saved
@@ -239,10 +233,7 @@ private slots:
     }
 
     void relAllSavesThePictureScannedWhileHeld() {
-        OpenWindow("V2\nLocation Alpha\n");
-        OSMRoot.OSMLocations[1].OutputFileName = "obs.txt";
-        OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";
-        const QString obs = work_->Path("obs.txt");
+        const QString obs = OpenWithObservationFile("V2\nLocation Alpha\n", "%Time%");
         form_->btnHold->click();
         DropPicture();
         form_->btnRelOne->click();
@@ -303,6 +294,14 @@ private slots:
     }
 
 private:
+    // Opens the window; its first location writes the definition to "obs.txt", whose path is
+    // the result.
+    QString OpenWithObservationFile(const QByteArray& profile, const std::string& definition) {
+        OpenWindow(profile);
+        OSMRoot.OSMLocations[1].OutputFileName = "obs.txt";
+        OSMRoot.OSMLocations[1].OutputDefinition = definition;
+        return work_->Path("obs.txt");
+    }
     void DropPicture(const char* name = PictureName) {
         const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
         QVERIFY(SaveJpegFile(grey, work_->Path(name).toStdString()));
