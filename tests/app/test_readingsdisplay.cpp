@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -176,6 +177,14 @@ private slots:
         auto* b = form_->findChild<QPushButton*>(button);
         b->setEnabled(true);
         b->setVisible(true);
+        // The window the button opens is left at once by its Back.
+        QTimer leave;
+        leave.setInterval(10);
+        connect(&leave, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                if (auto* back = modal->findChild<QPushButton*>("btnBack")) back->click();
+        });
+        leave.start();
         b->click();
         QVERIFY(Hold);
         QCOMPARE(form_->btnHold->text(), QString("Rel All"));
