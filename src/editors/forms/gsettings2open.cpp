@@ -3,10 +3,18 @@
 // refreshed on return; the windows refresh it from their Saves.
 #include "editors/forms/gsettings2.h"
 
+#include "editors/forms/gsettings.h"
+#include "editors/gsettingslogic.h"
 #include "editors/kit/asker.h"
+#include "model/ocrxfer.h"
+#include "model/zqmutils.h"
 
 void TGSF2::btnGPropClick() {
-    Inform("Global Properties is not built yet.");
+    InitOSMRoot(GSettings::ORoot, true);
+    XferOSM(Navigator::ORoot, GSettings::ORoot, true);
+    Navigator::Changes = true;
+    if (!GSettingsForm) GSettingsForm = new TGSettingsForm;
+    GSettingsForm->ShowModal();
 }
 
 void TGSF2::btnGAdjClick() {
