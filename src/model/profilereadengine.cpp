@@ -530,11 +530,19 @@ void ProfileKeywordReader::HandleLocation(Kw K) {
     std::string Text;
     switch (K) {
     case Kw::OutputFile:
-        if (QuotedText(Param_, Text)) Loc.OutputFileName = Text;
+        if (!QuotedText(Param_, Text)) {
+            Refuse("the file name is not between single quotes");
+            return;
+        }
+        Loc.OutputFileName = Text;
         Loc.OutputFileNameComments = PendingComment;
         break;
     case Kw::Output:
-        if (QuotedText(Param_, Text)) Loc.OutputDefinition = Text;
+        if (!QuotedText(Param_, Text)) {
+            Refuse("the output definition is not between single quotes");
+            return;
+        }
+        Loc.OutputDefinition = Text;
         Loc.OutputDefinitionComments = PendingComment;
         break;
     case Kw::ShowEC:
