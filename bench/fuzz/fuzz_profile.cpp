@@ -2,6 +2,7 @@
 // behaviour. A file the current reader took is then written and read back, and must give the
 // same text again (what the program rewrites after every picture must mean the same).
 #include "fuzzsupport.h"
+#include "model/autocalc.h"
 #include "model/profileread.h"
 #include "model/profilewrite.h"
 
@@ -26,7 +27,18 @@ bool HasBox(const OSMSegmentType& S) {
 // - a weighted character stores only its slots that have a box, so its count shrinks to the
 //   last of them;
 // - an automatic character stores its box, not its segments: one whose layout never ran (no
-//   orientation line) or that gained segments after it is laid out afresh.
+//   orientation line), that gained segments after it, or whose box changed after it (so the
+//   box lays out other segments, or none) is laid out afresh.
+bool LaidOutFromItsBox(const OSMCharacterType& C) {
+    OSMCharacterType Again = C;
+    if (!AutoCalcOSM(Again)) return false;
+    for (int s = 1; s <= 7; ++s) {
+        const OSMSegmentType &A = Again.OSMSegments[s], &B = C.OSMSegments[s];
+        if (A.X1 != B.X1 || A.Y1 != B.Y1 || A.X2 != B.X2 || A.Y2 != B.Y2) return false;
+    }
+    return true;
+}
+
 bool FormatCannotKeep(const OSMRootType& R) {
     for (const std::string* Path :
          {&R.InputPath, &R.ReportURL, &R.OutputPath, &R.SkyPath, &R.WGetResultPath})
@@ -41,6 +53,7 @@ bool FormatCannotKeep(const OSMRootType& R) {
                 if (C.OSMValidMapsDef == "0=.") continue;
                 if (C.Thresh == 0 && V.Thresh != 0) return true;
                 if (C.AutoDefinition && (C.LCDCharType == ' ' || C.SegCnt != 7)) return true;
+                if (C.AutoDefinition && !LaidOutFromItsBox(C)) return true;
                 if (C.Weighted && !C.AutoDefinition)
                     for (int s = 0; s < C.SegCnt && s <= MaxSegSlot; ++s)
                         if (!HasBox(C.OSMSegments[s])) return true;
