@@ -55,8 +55,7 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
     while (static_cast<int>(lines.size()) < count && ReadTextLine(text, line)) {
         const std::string number = std::to_string(lines.size() + 1);
         if (line.size() > maxLength || (more && text.eof())) {
-            why = "line " + number + " is longer than " + std::to_string(maxLength) +
-                  " characters";
+            why = "line " + number + " is longer than " + std::to_string(maxLength) + " characters";
             return false;
         }
         const std::size_t control = FirstControlCharacter(line);

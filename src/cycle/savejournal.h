@@ -47,7 +47,7 @@ struct JournalTarget {
 struct SaveJournal {
     std::string Picture; // removed after the save; empty when none is
     std::string FinalPath;
-    FileIdentity FinalBefore;          // the file whose rewrite ends the save, before it
+    FileIdentity FinalBefore;            // the file whose rewrite ends the save, before it
     std::vector<FileLine> WaitingBefore; // the waiting lines as they stood
     std::vector<JournalTarget> Targets;
 };

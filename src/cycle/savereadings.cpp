@@ -3,8 +3,8 @@
 #include "cycle/readingcycle.h"
 
 #include "cycle/cyclefiles.h"
-#include "model/jpegio.h"
 #include "model/historyfile.h"
+#include "model/jpegio.h"
 #include "model/locationname.h"
 #include "model/profilewrite.h"
 #include "support/atomicfile.h"
@@ -91,9 +91,9 @@ void ReadingCycle::SaveOSMReadings() {
         std::string what = failures.front();
         if (failures.size() > 1) what += " and " + std::to_string(failures.size() - 1) + " more";
         ShowFailure("Status: Save failed for " + what + " (see debug.txt)" +
-                    (waiting_.empty() ? std::string()
-                                      : "; " + std::to_string(waiting_.size()) +
-                                            " line(s) waiting"));
+                    (waiting_.empty()
+                         ? std::string()
+                         : "; " + std::to_string(waiting_.size()) + " line(s) waiting"));
     } else {
         ShowWaiting();
     }
@@ -135,8 +135,9 @@ void ReadingCycle::AppendTargets(const SaveJournal& journal, std::vector<std::st
         const std::vector<std::string> failed = AppendTargetFrom(t, 0, why);
         CrashPoint("appended to " + t.Path);
         if (failed.empty()) continue;
-        (quiet ? Debug : Error)("cannot append to " + t.Path + " (" + why + "); " + std::to_string(failed.size()) +
-              " line(s) wait until it can be written, the first: " + failed.front());
+        (quiet ? Debug : Error)(
+            "cannot append to " + t.Path + " (" + why + "); " + std::to_string(failed.size()) +
+            " line(s) wait until it can be written, the first: " + failed.front());
         failures.push_back(t.Path);
         for (const std::string& line : failed)
             still.emplace_back(t.Path, line);

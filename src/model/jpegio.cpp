@@ -87,8 +87,8 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
     }
     JpegResult r;
     if (tjDecompress2(tj.get(), data, static_cast<unsigned long>(size),
-                      cmyk ? cmykPixels.data() : decoded.RGB.data(), width,
-                      width * (cmyk ? 4 : 3), height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0) {
+                      cmyk ? cmykPixels.data() : decoded.RGB.data(), width, width * (cmyk ? 4 : 3),
+                      height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0) {
         // A warning (for example a few stray bytes after the picture) still
         // leaves a whole decoded picture; anything else does not.
         if (tjGetErrorCode(tj.get()) != TJERR_WARNING)
@@ -157,8 +157,8 @@ JpegResult SaveJpegFile(const Picture& picture, const std::string& path, int qua
     // by a crash is cleared up at the next start.
     std::string temp;
     const int fd = OpenTemporaryBeside(path, temp);
-    if (fd < 0) return Failed("cannot write a temporary file beside " + path + ": " +
-                              std::strerror(errno));
+    if (fd < 0)
+        return Failed("cannot write a temporary file beside " + path + ": " + std::strerror(errno));
     std::size_t done = 0;
     bool written = true;
     while (done < data.size()) {

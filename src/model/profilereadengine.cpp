@@ -513,7 +513,8 @@ void ProfileKeywordReader::HandleLocation(Kw K) {
         V_ = 0;
         C_ = 0;
         ValRefusedAt_ = CharRefusedAt_ = 0;
-        const uint8_t NewL = OSMRoot.LocationsCnt < MaxLocations ? NewOSMLocation(Field255(Param_)) : 0;
+        const uint8_t NewL =
+            OSMRoot.LocationsCnt < MaxLocations ? NewOSMLocation(Field255(Param_)) : 0;
         if (NewL == 0) {
             L_ = 0;
             LocRefusedAt_ = LineStart_;

@@ -3,6 +3,7 @@
 #include "support/logger.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
-#include <csignal>
 #include <unistd.h>
 
 namespace fs = std::filesystem;

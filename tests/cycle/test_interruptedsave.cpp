@@ -180,9 +180,8 @@ TEST_F(CycleDamage, LeftoverTemporaryFilesOfTheProgramAreRemovedAtStartAndOnlyTh
         ".dalmir.ini.tmp" + dead + "-3", ".history.txt.tmp" + dead + "-1",
         ".auxsettings.ini.tmp" + own + "-7", ".Home_Good-20190504_1324.jpg.tmp" + own + "-2"};
     const std::vector<std::string> kept = {
-        ".dalmir.ini.tmp" + running + "-1", ".dalmir.ini.tmp", ".dalmir.ini.tmpx-1",
-        "dalmir.ini.tmp" + dead + "-1",     ".notes.tmp" + dead + "-",
-        "in.tmp" + dead + "-1"};
+        ".dalmir.ini.tmp" + running + "-1", ".dalmir.ini.tmp",         ".dalmir.ini.tmpx-1",
+        "dalmir.ini.tmp" + dead + "-1",     ".notes.tmp" + dead + "-", "in.tmp" + dead + "-1"};
     for (const std::string& name : leftovers)
         WriteText(dir / name, "half");
     for (const std::string& name : kept)

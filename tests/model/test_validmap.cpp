@@ -202,7 +202,8 @@ TEST_F(DefaultMapFile, LastLineWithoutLineEndAndCarriageReturns) {
 }
 
 TEST_F(DefaultMapFile, AByteOrderMarkIsNotPartOfTheMap) {
-    ReadDefaultValidMap(Write("\xEF\xBB\xBF" "125=0,96=1\n"));
+    ReadDefaultValidMap(Write("\xEF\xBB\xBF"
+                              "125=0,96=1\n"));
     EXPECT_EQ(DefaultValidMap, "125=0,96=1");
     // Only at the very start: anywhere else the bytes are the user's.
     ReadDefaultValidMap(Write("1=\xEF\xBB\xBF\n"));
