@@ -1,5 +1,6 @@
 #include "editors/vsettingssave.h"
 
+#include "editors/segmentslots.h"
 #include "model/ocrxfer.h"
 #include "support/zefstring.h"
 
@@ -107,9 +108,8 @@ void CarryValueDefaults(const OSMValueType& N, OSMValueType& W) {
         if (old.Slant == N.Slant) now.Slant = W.Slant;
         if (old.Thresh == N.Thresh) {
             now.Thresh = W.Thresh;
-            const int first = old.Weighted ? 0 : 1;
-            const int last = std::min(old.Weighted ? old.SegCnt - 1 : int(old.SegCnt), MaxSegSlot);
-            for (int s = first; s <= last; ++s)
+            const SlotRange used = UsedSegmentSlots(old);
+            for (int s = used.First; s <= used.Last; ++s)
                 if (old.OSMSegments[s].SegThresh == old.Thresh)
                     now.OSMSegments[s].SegThresh = now.Thresh;
         }

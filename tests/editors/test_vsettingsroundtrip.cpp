@@ -4,12 +4,9 @@
 
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
+#include "editors/forms/gsettings2.h"
 #include "editors/forms/vsettings.h"
-#include "editors/navigatorcopy.h"
 #include "model/jpegio.h"
-#include "model/ocrxfer.h"
-#include "model/profilewrite.h"
-#include "model/zqmutils.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -48,19 +45,6 @@ class VSettingsRoundTrip : public QObject, public MainWindowFixture {
         QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout"));
     }
 
-    // The navigator's part: its copy made from the live tree, and its Save.
-    void OpenNavigatorCopy() {
-        ReleaseOSMRoot(Navigator::ORoot);
-        InitOSMRoot(Navigator::ORoot, true);
-        XferOSM(OSMRoot, Navigator::ORoot, true);
-        Navigator::ThisLoc = 1;
-        Navigator::ThisVal = 1;
-    }
-    void NavigatorSave() {
-        XferOSM(Navigator::ORoot, OSMRoot, true);
-        QVERIFY(WriteOSMProfile());
-    }
-
 private slots:
     void init() {
         StartWork();
@@ -71,10 +55,7 @@ private slots:
         QVERIFY(QFile::copy(demo + "dalmir.ini", work_->Path("dalmir.ini")));
         ShowWindow();
     }
-    void cleanup() {
-        if (VSettingsForm) VSettingsForm->hide();
-        EndWork();
-    }
+    void cleanup() { EndWork(); }
 
     void RenamedConvertedValueReachesTheFileAndTheObservationLine() {
         DropPicture("20201103_101500");
@@ -84,18 +65,31 @@ private slots:
         QCOMPARE(before.size(), 10);
         QCOMPARE(before[2], QString("215")); // 21.5 degrees, multiplied by 10
 
-        OpenNavigatorCopy();
-        HandOverValueProperties();
-        TVSettingsForm* form = VSettingsForm;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        Leave(form->edValueName, "Tx-A");
-        form->cbConversion->setCurrentIndex(1); // CtoF
-        emit form->cbConversion->activated(1);
-        form->btnSave->click();
-        form->btnBack->click();
-        QVERIFY(!form->isVisible());
-        NavigatorSave();
+        // Settings, value "Properties", the rename and the conversion, Save there; Save and
+        // Back in the navigator.
+        // The steps inside the modal windows only act and record: a check failing there would
+        // leave a window open.
+        bool valueWindowShown = false;
+        QString shownName;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                TVSettingsForm* v = VSettingsForm;
+                valueWindowShown = v->isVisible();
+                shownName = v->edValueName->text();
+                Leave(v->edValueName, "Tx-A");
+                v->cbConversion->setCurrentIndex(1); // CtoF
+                emit v->cbConversion->activated(1);
+                v->btnSave->click();
+                v->btnBack->click();
+            });
+            GSF2->btnVProp->click();
+            GSF2->btnSave->click();
+            GSF2->btnBack->click();
+        });
+        form_->BtnSettings->click();
+        QVERIFY(valueWindowShown);
+        QCOMPARE(shownName, QString("Te-A"));
+        QVERIFY(!GSF2->isVisible());
 
         const QString ini = WorkFolder::Read(work_->Path("dalmir.ini"));
         QVERIFY(ini.contains("  Value Tx-A\n"));
@@ -105,6 +99,7 @@ private slots:
         QVERIFY(ini.contains("+CalcDewPoint(Tx-A,RH-A)"));
         QVERIFY(ini.contains("# Temperature, top left")); // the comments stay
 
+        form_->btnHold->click(); // the cycle was held for the settings
         DropPicture("20201103_102000");
         Tick();
         const QStringList after = LastLine(WorkFolder::Read(output)).split(',');

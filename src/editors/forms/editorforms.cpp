@@ -1,6 +1,8 @@
 #include "editors/forms/editorforms.h"
 
 #include "editors/forms/commentform.h"
+#include "editors/forms/gsettings.h"
+#include "editors/forms/gsettings2.h"
 #include "editors/forms/vsettings.h"
 
 // Each window's unit keeps its instance pointer (GSF2, GSettingsForm, ...); this file creates
@@ -8,10 +10,15 @@
 
 void CreateEditorForms() {
     if (!CForm) CForm = new TCForm;
+    if (!GSF2) GSF2 = new TGSF2;
+    if (!GSettingsForm) GSettingsForm = new TGSettingsForm;
     if (!VSettingsForm) VSettingsForm = new TVSettingsForm;
 }
 
 void DestroyEditorForms() {
+    delete GSF2; // clears GSF2 and the navigator refresh
+    delete GSettingsForm;
+    GSettingsForm = nullptr;
     delete VSettingsForm;
     VSettingsForm = nullptr;
     delete CForm;

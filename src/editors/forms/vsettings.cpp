@@ -368,8 +368,3 @@ void HandOverValueProperties() {
     VSettingsForm->Init();
     Navigator::Changes = true;
 }
-
-void OpenValueProperties() {
-    HandOverValueProperties();
-    VSettingsForm->ShowModal();
-}

@@ -107,8 +107,6 @@ private:
 
 extern TVSettingsForm* VSettingsForm;
 
-// The navigator's value "Properties": the window gets a fresh copy of the navigator's tree and its
-// selection, fills its value list, marks the navigator changed and shows modally.
-void OpenValueProperties();
-// All of it but the showing.
+// The navigator's value "Properties" before it shows the window: a fresh copy of the navigator's
+// tree and its selection, the value list filled and the value shown, the navigator marked changed.
 void HandOverValueProperties();
