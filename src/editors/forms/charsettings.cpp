@@ -305,3 +305,14 @@ void TCSForm::Back() {
     Changes = false;
     CloseForm();
 }
+
+void OpenCharacterSettings() {
+    if (!CSForm) CSForm = new TCSForm;
+    XferOSMVal(Navigator::ORoot.OSMLocations[Navigator::ThisLoc].OSMValues[Navigator::ThisVal],
+               CSForm->OValue, true);
+    CSForm->ThisLoc = Navigator::ThisLoc;
+    CSForm->ThisVal = Navigator::ThisVal;
+    CSForm->ThisChar = Navigator::ThisChar;
+    CSForm->EditChar();
+    CSForm->ShowModal();
+}

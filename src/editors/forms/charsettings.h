@@ -112,3 +112,8 @@ private:
 };
 
 extern TCSForm* CSForm;
+
+// The navigator's character "Properties": value ThisVal of location ThisLoc of the navigator's
+// copy, with its characters, into the window's copy, the navigator's selection handed over, and
+// the window shown modally on character ThisChar.
+void OpenCharacterSettings();
