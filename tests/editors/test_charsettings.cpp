@@ -4,6 +4,7 @@
 #include "app/appfixture.h"
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
+#include "digitclick.h"
 #include "editors/forms/charsettings.h"
 #include "editors/forms/vmedit.h"
 #include "editors/kit/asker.h"
@@ -52,15 +53,6 @@ void InWindow(int value, int character, const std::function<void(TCSForm&)>& bod
         if (CSForm->isVisible()) CSForm->CloseForm();
     });
     OpenCharacterSettings();
-}
-
-// Clicks the middle of the editor's bar with this bit.
-void ClickBar(uint8_t bit) {
-    for (const SegmentShape& s : DigitShapes())
-        if (s.Bit == bit)
-            QTest::mouseClick(VMForm->imgDigit, Qt::LeftButton, {},
-                              QPoint(s.Left - TVMForm::DigitLeft + s.Width / 2,
-                                     s.Top - TVMForm::DigitTop + s.Height / 2));
 }
 
 OSMValueType& NavigatorValue(int v) {
@@ -263,7 +255,7 @@ private slots:
             Enter(f.edThresh, "90");
             QTimer::singleShot(0, [] {
                 for (uint8_t bit : {1, 8, 32, 64})
-                    ClickBar(bit);
+                    ClickBar(*VMForm, bit);
                 QCOMPARE(VMForm->edValue->text(), QString("105"));
                 VMForm->edChar->setText("7");
                 QTest::mouseClick(VMForm->btnAdd, Qt::LeftButton);

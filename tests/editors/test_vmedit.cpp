@@ -1,6 +1,7 @@
 // The valid map editor as the user meets it: the digit's bars under the mouse, the pairs it adds
 // and the questions it asks before losing what was done.
 #include "app/appfixture.h"
+#include "digitclick.h"
 #include "editors/forms/vmedit.h"
 #include "editors/kit/asker.h"
 #include "editors/kit/pictureview.h"
@@ -15,15 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-// Clicks the middle of the bar with this bit.
-void ClickBar(TVMForm& f, uint8_t bit) {
-    for (const SegmentShape& s : DigitShapes())
-        if (s.Bit == bit)
-            QTest::mouseClick(f.imgDigit, Qt::LeftButton, {},
-                              QPoint(s.Left - TVMForm::DigitLeft + s.Width / 2,
-                                     s.Top - TVMForm::DigitTop + s.Height / 2));
-}
 
 // The bits whose bars the digit shows red.
 int LitBars(const TVMForm& f) {
