@@ -16,11 +16,6 @@ void Switch(GroupStates& g, std::initializer_list<int> groups, bool on) {
         g[n] = on;
 }
 
-// An auto-box corner as the window shows it: an unset corner (INIL) shows as 0.
-int ShownCorner(int16_t v) {
-    return v > 0 ? v : 0;
-}
-
 // The box into the field when it holds a number within lo..hi; otherwise the box shows the
 // stored field again.
 template <class T> void Take(std::string& box, T& field, int lo, int hi) {
@@ -217,7 +212,7 @@ void Gather(CharBoxes& b, OSMCharacterType& C) {
         AutoCalcOSM(C);
     }
     if (C.Thresh != 0 && C.SegCnt > 0) {
-        const SlotRange used = UsedSegments(C);
+        const SlotRange used = UsedSegmentSlots(C);
         for (int s = used.First; s <= used.Last; ++s)
             if (C.OSMSegments[s].SegThresh == 0) C.OSMSegments[s].SegThresh = C.Thresh;
     }
@@ -225,13 +220,12 @@ void Gather(CharBoxes& b, OSMCharacterType& C) {
     if (C.OSMValidMapsDef == TypedDecimalPoint) C.SegCnt = 0;
 }
 
-SlotRange UsedSegments(const OSMCharacterType& C) {
-    if (C.Weighted) return {0, std::min<int>(C.SegCnt, MaxSegSlot + 1) - 1};
-    return {1, std::min<int>(C.SegCnt, MaxSegSlot)};
+int ShownCorner(int16_t v) {
+    return v > 0 ? v : 0;
 }
 
 void MoveSegmentThresholds(OSMCharacterType& C, uint8_t from, uint8_t to) {
-    const SlotRange used = UsedSegments(C);
+    const SlotRange used = UsedSegmentSlots(C);
     for (int s = used.First; s <= used.Last; ++s)
         if (C.OSMSegments[s].SegThresh == from) C.OSMSegments[s].SegThresh = to;
 }
@@ -241,17 +235,11 @@ void ThresholdFollowUp(const OSMValueType& stored, OSMValueType& edited) {
         const OSMCharacterType& was = stored.OSMChars[c];
         if (was.SegCnt == 0) continue;
         OSMCharacterType& now = edited.OSMChars[c];
-        const SlotRange used = UsedSegments(was);
+        const SlotRange used = UsedSegmentSlots(was);
         for (int s = used.First; s <= used.Last; ++s)
             if (was.OSMSegments[s].SegThresh == was.Thresh)
                 now.OSMSegments[s].SegThresh = now.Thresh;
     }
-}
-
-EntryResult CheckWholeNumber(const std::string& text, int lo, int hi, int stored) {
-    const auto n = WholeNumber(text);
-    if (n && *n >= lo && *n <= hi) return Shown(text, *n != stored);
-    return Shown(N2S(stored));
 }
 
 EntryResult CheckThresh(const std::string& text, OSMCharacterType& C) {

@@ -2,6 +2,7 @@
 // The rules of the character settings window, without the window: what its boxes show for a
 // character, how the boxes go back into the character, the checks made when the user leaves a
 // box, the control area in its two forms, and the changes to a value's list of characters.
+#include "editors/segmentslots.h"
 #include "model/zqodata.h"
 
 #include <array>
@@ -77,13 +78,6 @@ void Gather(CharBoxes& b, OSMCharacterType& C);
 inline constexpr const char* DecimalPointDefinition = "'0=.'";
 inline constexpr const char* TypedDecimalPoint = "0=.";
 
-// Slots of the segments a character uses: 0..SegCnt-1 weighted, 1..SegCnt otherwise. Empty
-// (first > last) without segments.
-struct SlotRange {
-    int First, Last;
-};
-SlotRange UsedSegments(const OSMCharacterType& C);
-
 // Every used segment whose threshold is `from` gets `to`.
 void MoveSegmentThresholds(OSMCharacterType& C, uint8_t from, uint8_t to);
 // Before a Save: for each character of `stored` that has segments, every used segment of it
@@ -99,8 +93,8 @@ struct EntryResult {
     std::optional<std::string> Area; // the new text of the area box
 };
 
-// A whole number lo..hi; otherwise the stored value goes back.
-EntryResult CheckWholeNumber(const std::string& text, int lo, int hi, int stored);
+// An auto-box corner as the boxes show it: an unset corner (INIL) shows as 0.
+int ShownCorner(int16_t v);
 // The threshold: a new number moves the segments at the stored threshold along; text that is
 // no threshold puts the stored one back.
 EntryResult CheckThresh(const std::string& text, OSMCharacterType& C);

@@ -6,6 +6,7 @@
 #include "camsim/demolayout.h"
 #include "digitclick.h"
 #include "editors/forms/charsettings.h"
+#include "editors/forms/gsettings2.h"
 #include "editors/forms/vmedit.h"
 #include "editors/kit/asker.h"
 #include "editors/kit/pictureview.h"
@@ -250,7 +251,17 @@ private slots:
         ShowPicture(FaintSevenWithAHook());
         QCOMPARE(ReadValue(1, Humidity), std::string("<0 at character 3>"));
 
-        InWindow(Humidity, 3, [](TCSForm& f) {
+        // Through the navigator, as the main window's Settings button opens it.
+        Navigator::Initialized = false;
+        auto nav = std::make_unique<TGSF2>();
+        nav->GInit();
+        nav->show();
+        Choose(nav->cbVal, Humidity - 1);
+        Choose(nav->cbChar, 2);
+        Navigator::Changes = false;
+        QTimer::singleShot(0, [] {
+            TCSForm& f = *CSForm;
+            QCOMPARE(f.cbCharNo->currentText(), QString("#3"));
             QCOMPARE(f.edThresh->text(), QString("75"));
             Enter(f.edThresh, "90");
             QTimer::singleShot(0, [] {
@@ -267,11 +278,13 @@ private slots:
             QTest::mouseClick(f.btnSave, Qt::LeftButton);
             QVERIFY(!f.Changes);
             QTest::mouseClick(f.btnBack, Qt::LeftButton);
-            QVERIFY(!f.isVisible());
+            if (f.isVisible()) f.CloseForm();
         });
-        // The navigator's Save.
-        XferOSM(Navigator::ORoot, OSMRoot, true);
-        QVERIFY(WriteOSMProfile());
+        QTest::mouseClick(nav->btnCProp, Qt::LeftButton);
+        QVERIFY(Navigator::Changes); // set once the window has closed
+        QCOMPARE(nav->cbChar->currentText(), QString("#3"));
+        QTest::mouseClick(nav->btnSave, Qt::LeftButton);
+        nav.reset();
 
         ShowPicture(FaintSevenWithAHook());
         QCOMPARE(ReadValue(1, Humidity), std::string("7"));

@@ -2,6 +2,7 @@
 // into the character, the checks on leaving a box, the control area's two forms and the
 // changes to a value's characters.
 #include "editors/charsettingsrules.h"
+#include "editors/gsettingslogic.h"
 
 #include "model/autocalc.h"
 #include "model/zqmutils.h"
@@ -230,9 +231,9 @@ TEST(EntryChecks, WholeNumbersAndTheStoredValueBack) {
                  {"480", 479, 5, "5", false},   {"5", 479, 5, "5", false},
                  {"", 255, 3, "3", false},      {"7", 255, 3, "7", true}};
     for (const auto& c : cases) {
-        const EntryResult r = CheckWholeNumber(c.Text, 0, c.Hi, c.Stored);
-        EXPECT_EQ(r.Box, c.Box) << c.Text;
-        EXPECT_EQ(r.Changes, c.Changes) << c.Text;
+        const BoxExit r = LeaveNumberBox(NumberBoxRule{0, c.Hi}, c.Text, c.Stored);
+        EXPECT_EQ(r.BoxText, c.Box) << c.Text;
+        EXPECT_EQ(r.SetChanges, c.Changes) << c.Text;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "editors/forms/charsettingsadjust.h"
 #include "editors/forms/commentform.h"
 #include "editors/forms/vmedit.h"
+#include "editors/gsettingslogic.h"
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
 #include "editors/navigatorcopy.h"
@@ -18,14 +19,6 @@
 #include <QSignalBlocker>
 
 TCSForm* CSForm = nullptr;
-
-namespace {
-
-int ShownCorner(int16_t v) {
-    return v > 0 ? v : 0;
-}
-
-} // namespace
 
 OSMValueType& TCSForm::Stored() {
     return Navigator::ORoot.OSMLocations[ThisLoc].OSMValues[ThisVal];
@@ -150,15 +143,15 @@ void TCSForm::Save() {
 }
 
 void TCSForm::CoordinateExit(QLineEdit* box, int hi, int16_t stored) {
-    const EntryResult r = CheckWholeNumber(BoxText(box), 0, hi, ShownCorner(stored));
-    SetBoxText(box, r.Box);
-    if (r.Changes) Changes = true;
+    const BoxExit r = LeaveNumberBox(NumberBoxRule{0, hi}, BoxText(box), ShownCorner(stored));
+    SetBoxText(box, r.BoxText);
+    if (r.SetChanges) Changes = true;
 }
 
 void TCSForm::ByteExit(QLineEdit* box, int stored) {
-    const EntryResult r = CheckWholeNumber(BoxText(box), 0, 255, stored);
-    SetBoxText(box, r.Box);
-    if (r.Changes) Changes = true;
+    const BoxExit r = LeaveNumberBox(NumberBoxRule{0, 255}, BoxText(box), stored);
+    SetBoxText(box, r.BoxText);
+    if (r.SetChanges) Changes = true;
 }
 
 void TCSForm::edThreshExit() {
