@@ -331,8 +331,6 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("value adjuster") << "btnVAdj"
                                         << "Value Position Adjuster is not built yet.";
-        QTest::newRow("character") << "btnCProp"
-                                   << "Character Properties is not built yet.";
         QTest::newRow("character adjuster") << "btnCAdj"
                                             << "Character Position Adjuster is not built yet.";
         QTest::newRow("segments") << "btnSProp"

@@ -3,6 +3,7 @@
 // refreshed on return; the windows refresh it from their Saves.
 #include "editors/forms/gsettings2.h"
 
+#include "editors/forms/charsettings.h"
 #include "editors/forms/gsettings.h"
 #include "editors/forms/vsettings.h"
 #include "editors/gsettingslogic.h"
@@ -36,7 +37,8 @@ void TGSF2::btnVAdjClick() {
 }
 
 void TGSF2::btnCPropClick() {
-    Inform("Character Properties is not built yet.");
+    OpenCharacterSettings();
+    Navigator::Changes = true;
 }
 
 void TGSF2::btnCAdjClick() {
