@@ -3,6 +3,8 @@
 #include "editors/forms/commentform.h"
 #include "editors/forms/gsettings.h"
 #include "editors/forms/gsettings2.h"
+#include "editors/forms/locationsmanager.h"
+#include "editors/forms/outputdefseditor.h"
 
 // Each window's unit keeps its instance pointer (GSF2, GSettingsForm, ...); this file creates
 // and destroys them in one place.
@@ -11,12 +13,18 @@ void CreateEditorForms() {
     if (!CForm) CForm = new TCForm;
     if (!GSF2) GSF2 = new TGSF2;
     if (!GSettingsForm) GSettingsForm = new TGSettingsForm;
+    if (!LocationsForm) LocationsForm = new TLocationsForm;
+    if (!OutputDefsForm) OutputDefsForm = new TOutputDefsForm;
 }
 
 void DestroyEditorForms() {
     delete GSF2; // clears GSF2 and the navigator refresh
     delete GSettingsForm;
     GSettingsForm = nullptr;
+    delete OutputDefsForm;
+    OutputDefsForm = nullptr;
+    delete LocationsForm;
+    LocationsForm = nullptr;
     delete CForm;
     CForm = nullptr;
 }

@@ -4,10 +4,14 @@
 #include "editors/forms/gsettings2.h"
 
 #include "editors/forms/gsettings.h"
+#include "editors/forms/locationsmanager.h"
 #include "editors/gsettingslogic.h"
 #include "editors/kit/asker.h"
+#include "editors/locationsmanagerlogic.h"
 #include "model/ocrxfer.h"
 #include "model/zqmutils.h"
+
+#include <algorithm>
 
 void TGSF2::btnGPropClick() {
     InitOSMRoot(GSettings::ORoot, true);
@@ -22,7 +26,18 @@ void TGSF2::btnGAdjClick() {
 }
 
 void TGSF2::btnLPropClick() {
-    Inform("Location Properties is not built yet.");
+    InitOSMRoot(Locations::LORoot, true);
+    XferOSM(Navigator::ORoot, Locations::LORoot, true);
+    OriginsAsPlaces(Locations::Origin, Locations::LORoot.LocationsCnt);
+    Navigator::Changes = true;
+    if (!LocationsForm) LocationsForm = new TLocationsForm;
+    if (!Locations::Initialized) {
+        LocationsForm->Init();
+        Locations::Initialized = true;
+    }
+    Locations::ThisLoc = std::max<uint8_t>(Navigator::ThisLoc, 1);
+    LocationsForm->EditLoc();
+    LocationsForm->ShowModal();
 }
 
 void TGSF2::btnVPropClick() {
