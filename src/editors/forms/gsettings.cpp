@@ -354,3 +354,7 @@ void TGSettingsForm::EditComment(const std::string& Name, std::string& C) {
     Changes = true;
     ::EditComment(Name, C);
 }
+
+TGSettingsForm::~TGSettingsForm() {
+    if (GSettingsForm == this) GSettingsForm = nullptr;
+}

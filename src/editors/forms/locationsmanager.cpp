@@ -365,3 +365,7 @@ void TLocationsForm::EditComment(const std::string& Name, std::string OSMLocatio
     Changes = true;
     if (::EditComment(Name, Shown().*C)) Changes = true;
 }
+
+TLocationsForm::~TLocationsForm() {
+    if (LocationsForm == this) LocationsForm = nullptr;
+}

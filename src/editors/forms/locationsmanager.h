@@ -16,6 +16,7 @@ class TLocationsForm : public FormBase {
     Q_OBJECT
 public:
     explicit TLocationsForm(QWidget* parent = nullptr);
+    ~TLocationsForm() override;
 
     // The first opening's set-up in a run.
     void Init();

@@ -209,3 +209,7 @@ void TOutputDefsForm::Back() {
     if (OutputDefs::Changes && !AskYesNo("Lose any changes?", "Changes?")) return;
     CloseForm();
 }
+
+TOutputDefsForm::~TOutputDefsForm() {
+    if (OutputDefsForm == this) OutputDefsForm = nullptr;
+}

@@ -13,6 +13,7 @@ class TOutputDefsForm : public FormBase {
     Q_OBJECT
 public:
     explicit TOutputDefsForm(QWidget* parent = nullptr);
+    ~TOutputDefsForm() override;
 
     // Fills the window from OutputDefs::LocationName and OutputDefs::OutputDef.
     void Init();
