@@ -1,10 +1,13 @@
 #include "editors/forms/editorforms.h"
 
+#include "editors/forms/charsettings.h"
 #include "editors/forms/commentform.h"
 #include "editors/forms/gsettings.h"
 #include "editors/forms/gsettings2.h"
 #include "editors/forms/locationsmanager.h"
 #include "editors/forms/outputdefseditor.h"
+#include "editors/forms/vmedit.h"
+#include "editors/forms/vsettings.h"
 
 // Each window's unit keeps its instance pointer (GSF2, GSettingsForm, ...); this file creates
 // and destroys them in one place.
@@ -15,6 +18,9 @@ void CreateEditorForms() {
     if (!GSettingsForm) GSettingsForm = new TGSettingsForm;
     if (!LocationsForm) LocationsForm = new TLocationsForm;
     if (!OutputDefsForm) OutputDefsForm = new TOutputDefsForm;
+    if (!VSettingsForm) VSettingsForm = new TVSettingsForm;
+    if (!CSForm) CSForm = new TCSForm;
+    if (!VMForm) VMForm = new TVMForm;
 }
 
 void DestroyEditorForms() {
@@ -25,6 +31,12 @@ void DestroyEditorForms() {
     OutputDefsForm = nullptr;
     delete LocationsForm;
     LocationsForm = nullptr;
+    delete VSettingsForm;
+    VSettingsForm = nullptr;
     delete CForm;
     CForm = nullptr;
+    delete CSForm;
+    CSForm = nullptr;
+    delete VMForm;
+    VMForm = nullptr;
 }

@@ -3,8 +3,10 @@
 // refreshed on return; the windows refresh it from their Saves.
 #include "editors/forms/gsettings2.h"
 
+#include "editors/forms/charsettings.h"
 #include "editors/forms/gsettings.h"
 #include "editors/forms/locationsmanager.h"
+#include "editors/forms/vsettings.h"
 #include "editors/gsettingslogic.h"
 #include "editors/kit/asker.h"
 #include "editors/locationsmanagerlogic.h"
@@ -41,7 +43,8 @@ void TGSF2::btnLPropClick() {
 }
 
 void TGSF2::btnVPropClick() {
-    Inform("Value Properties is not built yet.");
+    HandOverValueProperties();
+    VSettingsForm->ShowModal();
 }
 
 void TGSF2::btnVAdjClick() {
@@ -49,7 +52,8 @@ void TGSF2::btnVAdjClick() {
 }
 
 void TGSF2::btnCPropClick() {
-    Inform("Character Properties is not built yet.");
+    OpenCharacterSettings();
+    Navigator::Changes = true;
 }
 
 void TGSF2::btnCAdjClick() {
