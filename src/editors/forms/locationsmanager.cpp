@@ -138,12 +138,12 @@ void TLocationsForm::Compose() {
     sgLocs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgLocs->setSelectionMode(QAbstractItemView::NoSelection);
     sgLocs->setFocusPolicy(Qt::NoFocus);
-    sgLocs->setColumnWidth(0, 40);
+    sgLocs->setColumnWidth(0, 90);
     sgLocs->horizontalHeader()->setStretchLastSection(true);
     sgLocs->setStyleSheet("QTableWidget { background: #202020; color: white; }"
                           "QHeaderView::section { background: blue; color: yellow;"
                           " font-weight: bold; }");
-    sgLocs->setMinimumWidth(200);
+    sgLocs->setMinimumWidth(240);
     layout->addWidget(sgLocs);
     resize(760, 300);
 }
@@ -221,6 +221,7 @@ void TLocationsForm::EditLoc() {
     SetBoxText(edLocName, loc.Name);
     SetBoxText(edOutputFile, loc.OutputFileName);
     SetBoxText(edOutputDef, loc.OutputDefinition);
+    edOutputDef->setCursorPosition(0); // a long definition shows from its start
     ShowLocationText();
     cbEC->setChecked(loc.ShowEC);
     btnNew->setEnabled(Count() < MaxLocations);
