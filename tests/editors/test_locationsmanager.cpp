@@ -4,6 +4,7 @@
 #include "app/appfixture.h"
 #include "editorslogic/treefixture.h"
 
+#include "editors/forms/commentform.h"
 #include "editors/forms/gsettings2.h"
 #include "editors/forms/locationsmanager.h"
 #include "editors/forms/outputdefseditor.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,6 +69,8 @@ private slots:
     }
     void cleanup() {
         delete OutputDefsForm;
+        delete CForm;
+        CForm = nullptr;
         form_.reset();
     }
 
@@ -253,6 +257,28 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(form_->edOutputDef->text(), QString("%Date%,%RH-A%%Te-A%%Pr-A%,\"%Obs-A%\","));
         QVERIFY(Locations::Changes);
+    }
+
+    void aCommentMarksChangesWhenOpenedAndItsSaveReachesTheLocation() {
+        Open();
+        WhenShown([] { return static_cast<QWidget*>(CForm); },
+                  [] {
+                      QCOMPARE(CForm->lFieldName->text(),
+                               QString("Location:OutputDefinitionComments"));
+                      QTest::mouseClick(CForm->btnBack, Qt::LeftButton);
+                  });
+        QTest::mouseClick(form_->btnHashOutputDef, Qt::LeftButton);
+        QVERIFY(Locations::Changes); // opened, even though left by Back
+        Locations::Changes = false;
+        WhenShown([] { return static_cast<QWidget*>(CForm); },
+                  [] {
+                      CForm->mFieldVal->setPlainText("the station's name");
+                      QTest::mouseClick(CForm->btnSave, Qt::LeftButton);
+                  });
+        QTest::mouseClick(form_->btnHashLocName, Qt::LeftButton);
+        QVERIFY(Locations::Changes);
+        QCOMPARE(Locations::LORoot.OSMLocations[1].NameComments,
+                 std::string("#the station's name"));
     }
 
     void editorQuestionsGuardTypedAndInsertedText() {
