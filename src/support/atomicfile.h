@@ -29,3 +29,6 @@ bool KeepBackupCopy(const std::string& Path, const std::string& BackupPath);
 // called once the file has been read, lifts that.
 void KeepFromRewrite(const std::string& Path);
 void AllowRewrite(const std::string& Path);
+// Whether WriteFileAtomic would refuse Path now (kept from rewrite, and the file still there), so
+// that a command can say so before it changes anything.
+bool RewriteRefused(const std::string& Path);
