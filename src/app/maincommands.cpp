@@ -5,6 +5,7 @@
 #include "app/unit1.h"
 
 #include "cycle/readingsview.h"
+#include "history/forms/history.h"
 #include "model/profileread.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
@@ -86,7 +87,8 @@ void TMainForm::BtnSettingsClick() {
 
 void TMainForm::btnHistClick() {
     if (!Hold) btnHoldClick();
-    // The history window opens here once it exists; the cycle stays held after it.
+    // The cycle stays held after the window closes, until the user releases it.
+    OpenHistoryWindow();
 }
 
 void TMainForm::btnRunTodayClick() {

@@ -44,10 +44,9 @@ void KeepThisLocInProfile() {
 
 void CopyLiveOver(uint8_t L) {
     if (!OHist) OHist = std::make_unique<OSMHistoryBuffType>();
-    if (const OSMHistoryBuffType* live = LiveBuffer(L))
-        *OHist = *live;
-    else
-        *OHist = OSMHistoryBuffType{};
+    static const OSMHistoryBuffType none;
+    const OSMHistoryBuffType* live = LiveBuffer(L);
+    *OHist = live ? *live : none;
 }
 
 std::string SaveRefusal() {

@@ -11,17 +11,17 @@ const std::array<HRFieldInfo, HRFieldCnt>& HRFields() {
     using R = OSMHistoryReadingsType;
     using H = OSMHistoryBuffType;
     static const std::array<HRFieldInfo, HRFieldCnt> fields{{
-        {"Teperature (C):", "fTe", "ieTe", true, &R::Temp, &H::IdxTE},
-        {"Barometric Pressure (mb):", "fBP", "ieBP", false, &R::BP, &H::IdxBP},
-        {"Relative Humidity (%):", "fRH", "ieRH", true, &R::RH, &H::IdxRH},
-        {"Dew Point (C):", "fDP", "ieDP", true, &R::DP, &H::IdxDP},
-        {"Wind Velocity (km/h):", "fWV", "ieWV", true, &R::WV, &H::IdxWV},
-        {"Wind Bearing (0..360):", "fWB", "ieWB", true, &R::WB, &H::IdxWB},
-        {"Humidex:", "fHx", "ieHx", true, &R::HX, &H::IdxHX},
-        {"Wind Chill Index:", "fWC", "ieWC", true, &R::WC, &H::IdxWC},
-        {"Precipitation:", "fPr", "iePr", true, &R::PR, &H::IdxPR},
-        {"Sky Obervation:", "fSky", "ieSky", true, &R::Sky, &H::IdxSKY},
-        {"Sunshine (mins):", "fSun", "ieSun", false, &R::Sun, &H::IdxSUN},
+        {"Teperature (C):", "fTe", "ieTe", &R::Temp, &H::IdxTE},
+        {"Barometric Pressure (mb):", "fBP", "ieBP", &R::BP, &H::IdxBP},
+        {"Relative Humidity (%):", "fRH", "ieRH", &R::RH, &H::IdxRH},
+        {"Dew Point (C):", "fDP", "ieDP", &R::DP, &H::IdxDP},
+        {"Wind Velocity (km/h):", "fWV", "ieWV", &R::WV, &H::IdxWV},
+        {"Wind Bearing (0..360):", "fWB", "ieWB", &R::WB, &H::IdxWB},
+        {"Humidex:", "fHx", "ieHx", &R::HX, &H::IdxHX},
+        {"Wind Chill Index:", "fWC", "ieWC", &R::WC, &H::IdxWC},
+        {"Precipitation:", "fPr", "iePr", &R::PR, &H::IdxPR},
+        {"Sky Obervation:", "fSky", "ieSky", &R::Sky, &H::IdxSKY},
+        {"Sunshine (mins):", "fSun", "ieSun", &R::Sun, &H::IdxSUN},
     }};
     return fields;
 }

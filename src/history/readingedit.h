@@ -17,8 +17,6 @@ struct HRFieldInfo {
     const char* Label;
     const char* Edit; // the edit's control name
     const char* Mark; // its error mark's control name
-    // The exit check runs also on Return (the field's editing is done), not only on focus loss.
-    bool OnEditingDone;
     std::string OSMHistoryReadingsType::*Field;
     uint8_t OSMHistoryBuffType::*Idx;
 };
