@@ -1,6 +1,7 @@
 #include "history/forms/history.h"
 
 #include "editors/kit/asker.h"
+#include "history/forms/historyforms.h"
 #include "history/forms/historygrid.h"
 #include "history/forms/histread.h"
 #include "history/gridtext.h"
@@ -70,7 +71,9 @@ THistForm::THistForm(QWidget* parent) : FormBase("HistForm", "History", parent) 
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setDefaultSectionSize(22);
     StringGrid1->horizontalHeader()->setStyleSheet(
-        "QHeaderView::section { background-color: rgb(255, 0, 0); }");
+        "QHeaderView::section { background-color: rgb(255, 0, 0); border: 0px;"
+        " border-right: 1px solid rgb(128, 0, 0); border-bottom: 1px solid rgb(128, 0, 0);"
+        " padding: 2px; }");
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     StringGrid1->setColumnWidth(0, DateTimeWidth);
     for (int c = 1; c < HistoryGridColumns; ++c)
@@ -194,13 +197,16 @@ void THistForm::btnBackClick() {
     CloseForm();
 }
 
-void OpenHistoryWindow() {
-    if (!HistForm) HistForm = new THistForm;
-    if (!HRForm) HRForm = new THRForm;
+void PrepareHistoryWindow() {
+    CreateHistoryForms();
     Init();
     KeepThisLocInProfile();
     CopyLiveOver(ThisLoc);
     HistForm->FillLocations();
     HistForm->RefreshView();
+}
+
+void OpenHistoryWindow() {
+    PrepareHistoryWindow();
     HistForm->ShowModal();
 }
