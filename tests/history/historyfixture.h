@@ -4,6 +4,7 @@
 #include "app/appfixture.h"
 
 #include "editors/kit/asker.h"
+#include "editors/kit/boxes.h"
 #include "history/forms/history.h"
 #include "history/forms/historyforms.h"
 #include "history/forms/histread.h"
