@@ -69,6 +69,11 @@ THistForm::THistForm(QWidget* parent) : FormBase("HistForm", "History", parent) 
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->verticalHeader()->hide();
+    // A point smaller than the window's text, so that a bold time fits its 126 pixels.
+    QFont cells = StringGrid1->font();
+    cells.setPointSizeF(cells.pointSizeF() - 1);
+    StringGrid1->setFont(cells);
+    grid_->SetCellFont(cells);
     StringGrid1->verticalHeader()->setDefaultSectionSize(22);
     StringGrid1->horizontalHeader()->setStyleSheet(
         "QHeaderView::section { background-color: rgb(255, 0, 0); border: 0px;"

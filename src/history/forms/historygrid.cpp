@@ -67,7 +67,7 @@ QVariant HistoryGridModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         return QBrush(look.Font);
     case Qt::FontRole: {
-        QFont f;
+        QFont f = font_;
         f.setBold(look.Bold);
         return f;
     }

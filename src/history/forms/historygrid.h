@@ -3,6 +3,7 @@
 // them, each cell coloured at painting time by how its stored text compares with the live
 // history. Coloured cells keep their colours in the selected row, which an outline marks instead.
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -17,6 +18,8 @@ public:
 
     // The rows and their texts from working copy H (no rows for an empty one).
     void Refill(const OSMHistoryBuffType& H);
+    // The font of the grid's cells, made bold where a cell's colours say so.
+    void SetCellFont(const QFont& font) { font_ = font; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -25,6 +28,7 @@ public:
 
 private:
     std::vector<std::array<QString, 12>> texts_;
+    QFont font_;
 };
 
 class HistoryGridDelegate : public QStyledItemDelegate {
