@@ -51,10 +51,10 @@ void CopyLiveOver(uint8_t L) {
 
 std::string SaveRefusal() {
     std::vector<std::string> kept;
-    if (RewriteRefused((std::filesystem::path(".") / ProfileFileName).string()))
+    if (IsKeptFromRewrite((std::filesystem::path(".") / ProfileFileName).string()))
         kept.push_back(ProfileFileName);
     if (OSMRoot.UseHistory &&
-        RewriteRefused((std::filesystem::path(".") / HistoryFileName).string()))
+        IsKeptFromRewrite((std::filesystem::path(".") / HistoryFileName).string()))
         kept.push_back(HistoryFileName);
     if (kept.empty()) return {};
     const std::string files = kept.size() == 1 ? kept[0] : kept[0] + " and " + kept[1];

@@ -90,7 +90,7 @@ void AllowRewrite(const std::string& Path) {
     KeptFiles().erase(KeyOf(Path));
 }
 
-bool RewriteRefused(const std::string& Path) {
+bool IsKeptFromRewrite(const std::string& Path) {
     if (KeptFiles().empty() || !KeptFiles().contains(KeyOf(Path))) return false;
     std::error_code ec;
     return fs::exists(Destination(Path), ec);
@@ -99,7 +99,8 @@ bool RewriteRefused(const std::string& Path) {
 bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason) {
     const fs::path target = Destination(Path);
     if (!KeptFiles().empty() && KeptFiles().contains(KeyOf(Path))) {
-        if (RewriteRefused(Path))
+        std::error_code ec;
+        if (fs::exists(target, ec))
             return Fail(Path + " could not be read when it was loaded; it is not replaced, so "
                                "what it holds is not lost (make it readable and reload)",
                         Reason);

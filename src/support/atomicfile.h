@@ -29,6 +29,5 @@ bool KeepBackupCopy(const std::string& Path, const std::string& BackupPath);
 // called once the file has been read, lifts that.
 void KeepFromRewrite(const std::string& Path);
 void AllowRewrite(const std::string& Path);
-// Whether WriteFileAtomic would refuse Path now (kept from rewrite, and the file still there), so
-// that a command can say so before it changes anything.
-bool RewriteRefused(const std::string& Path);
+// True while WriteFileAtomic would refuse Path for that reason (kept, and the file exists).
+bool IsKeptFromRewrite(const std::string& Path);
