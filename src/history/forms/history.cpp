@@ -96,14 +96,10 @@ THistForm::THistForm(QWidget* parent) : FormBase("HistForm", "History", parent) 
     layout->addLayout(buttons);
     resize(930, 560);
 
-    const auto bind = [this](QPushButton* b, const char* name, void (THistForm::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnUndo, "btnUndoClick", &THistForm::btnUndoClick);
-    bind(btnResend, "btnResendClick", &THistForm::btnResendClick);
-    bind(btnSave, "btnSaveClick", &THistForm::btnSaveClick);
-    bind(btnBack, "btnBackClick", &THistForm::btnBackClick);
+    BindClick(this, btnUndo, "btnUndoClick", &THistForm::btnUndoClick);
+    BindClick(this, btnResend, "btnResendClick", &THistForm::btnResendClick);
+    BindClick(this, btnSave, "btnSaveClick", &THistForm::btnSaveClick);
+    BindClick(this, btnBack, "btnBackClick", &THistForm::btnBackClick);
     connect(StringGrid1, &QTableView::doubleClicked, this,
             [this] { Guarded("StringGrid1DblClick", [this] { StringGrid1DblClick(); }); });
     connect(ComboBox1, &QComboBox::activated, this,

@@ -120,33 +120,14 @@ THRForm::THRForm(QWidget* parent) : FormBase("HRForm", "History Readings Set", p
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    const auto bind = [this](QPushButton* b, const char* name, void (THRForm::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnPrev, "btnPrevClick", &THRForm::btnPrevClick);
-    bind(btnNext, "btnNextClick", &THRForm::btnNextClick);
-    bind(btnUndo, "btnUndoClick", &THRForm::btnUndoClick);
-    bind(btnSave, "btnSaveClick", &THRForm::btnSaveClick);
-    bind(btnBack, "btnBackClick", &THRForm::btnBackClick);
-    connect(btnRCDP, &QPushButton::clicked, this, [this] {
-        Guarded("btnRCDPClick", [this] {
-            State.RecalcDP();
-            ShowState();
-        });
-    });
-    connect(btnRCHx, &QPushButton::clicked, this, [this] {
-        Guarded("btnRCHxClick", [this] {
-            State.RecalcHx();
-            ShowState();
-        });
-    });
-    connect(btnRCWC, &QPushButton::clicked, this, [this] {
-        Guarded("btnRCWCClick", [this] {
-            State.RecalcWC();
-            ShowState();
-        });
-    });
+    BindClick(this, btnPrev, "btnPrevClick", &THRForm::btnPrevClick);
+    BindClick(this, btnNext, "btnNextClick", &THRForm::btnNextClick);
+    BindClick(this, btnUndo, "btnUndoClick", &THRForm::btnUndoClick);
+    BindClick(this, btnSave, "btnSaveClick", &THRForm::btnSaveClick);
+    BindClick(this, btnBack, "btnBackClick", &THRForm::btnBackClick);
+    BindClick(this, btnRCDP, "btnRCDPClick", &THRForm::btnRCDPClick);
+    BindClick(this, btnRCHx, "btnRCHxClick", &THRForm::btnRCHxClick);
+    BindClick(this, btnRCWC, "btnRCWCClick", &THRForm::btnRCWCClick);
     connect(cbAuto, &QCheckBox::clicked, this,
             [this] { Guarded("cbAutoClick", [this] { cbAutoClick(); }); });
 }
@@ -185,6 +166,21 @@ void THRForm::ShowState() {
 
 void THRForm::FieldExit(HRField F) {
     State.FieldExit(F, BoxText(Edits[F]));
+    ShowState();
+}
+
+void THRForm::btnRCDPClick() {
+    State.RecalcDP();
+    ShowState();
+}
+
+void THRForm::btnRCHxClick() {
+    State.RecalcHx();
+    ShowState();
+}
+
+void THRForm::btnRCWCClick() {
+    State.RecalcWC();
     ShowState();
 }
 

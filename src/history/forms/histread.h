@@ -44,6 +44,9 @@ public:
     QPushButton* btnBack;
 
     void FieldExit(HRField F);
+    void btnRCDPClick();
+    void btnRCHxClick();
+    void btnRCWCClick();
     void cbAutoClick();
     void btnPrevClick();
     void btnNextClick();
