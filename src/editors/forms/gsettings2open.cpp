@@ -3,7 +3,9 @@
 // refreshed on return; the windows refresh it from their Saves.
 #include "editors/forms/gsettings2.h"
 
+#include "editors/forms/charsettings.h"
 #include "editors/forms/gsettings.h"
+#include "editors/forms/vsettings.h"
 #include "editors/gsettingslogic.h"
 #include "editors/kit/asker.h"
 #include "model/ocrxfer.h"
@@ -26,7 +28,8 @@ void TGSF2::btnLPropClick() {
 }
 
 void TGSF2::btnVPropClick() {
-    Inform("Value Properties is not built yet.");
+    HandOverValueProperties();
+    VSettingsForm->ShowModal();
 }
 
 void TGSF2::btnVAdjClick() {
@@ -34,7 +37,8 @@ void TGSF2::btnVAdjClick() {
 }
 
 void TGSF2::btnCPropClick() {
-    Inform("Character Properties is not built yet.");
+    OpenCharacterSettings();
+    Navigator::Changes = true;
 }
 
 void TGSF2::btnCAdjClick() {
