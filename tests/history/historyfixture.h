@@ -111,6 +111,8 @@ inline void WhenShown(QWidget* w, std::function<void()> fn) {
 
 // Types text into the box as the user would and leaves it for the next box.
 inline void Enter(QLineEdit* box, const QString& text, QWidget* next) {
+    // Focus moves only inside the active window: a window just shown may not be active yet.
+    QVERIFY(QTest::qWaitForWindowActive(box->window()));
     box->setFocus(Qt::TabFocusReason);
     box->selectAll();
     QTest::keyClicks(box, text);
