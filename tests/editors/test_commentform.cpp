@@ -1,6 +1,7 @@
 // The comment editor as the user meets it: the caption and text it shows, Save and Back, the
 // Return key, and Esc or the frame leaving like Back.
 #include "editors/forms/commentform.h"
+#include "windowdriver.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,15 +15,7 @@ namespace {
 
 // Acts on the editor once it is up, from inside its modal loop.
 void WhenEditorShown(std::function<void(TCForm&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (!CForm || !CForm->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*CForm);
-    });
-    poll->start();
+    WhenShown([] { return static_cast<QWidget*>(CForm); }, [act] { act(*CForm); });
 }
 
 } // namespace

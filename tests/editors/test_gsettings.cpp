@@ -2,6 +2,7 @@
 // buttons, and what Save hands to the navigator's copy.
 #include "app/appfixture.h"
 #include "editorslogic/treefixture.h"
+#include "windowdriver.h"
 
 #include "editors/forms/commentform.h"
 #include "editors/forms/gsettings.h"
@@ -212,18 +213,13 @@ private:
     // named button.
     void LeaveCommentEditor(QString& shown, QString& field, const char* button,
                             const QString& typed = {}) {
-        auto* poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, [=, &shown, &field] {
-            if (!CForm || !CForm->isVisible()) return;
-            poll->deleteLater();
-            poll->stop();
-            shown = CForm->mFieldVal->toPlainText();
-            field = CForm->lFieldName->text();
-            if (!typed.isEmpty()) CForm->mFieldVal->setPlainText(typed);
-            QTest::mouseClick(CForm->findChild<QPushButton*>(button), Qt::LeftButton);
-        });
-        poll->start();
+        WhenShown([] { return static_cast<QWidget*>(CForm); },
+                  [=, &shown, &field] {
+                      shown = CForm->mFieldVal->toPlainText();
+                      field = CForm->lFieldName->text();
+                      if (!typed.isEmpty()) CForm->mFieldVal->setPlainText(typed);
+                      QTest::mouseClick(CForm->findChild<QPushButton*>(button), Qt::LeftButton);
+                  });
     }
 
     std::unique_ptr<TGSettingsForm> form_;

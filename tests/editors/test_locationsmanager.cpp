@@ -3,6 +3,7 @@
 // composed from token buttons.
 #include "app/appfixture.h"
 #include "editorslogic/treefixture.h"
+#include "windowdriver.h"
 
 #include "editors/forms/commentform.h"
 #include "editors/forms/gsettings2.h"
@@ -26,32 +27,6 @@
 #include <QtTest>
 
 using namespace editorstest;
-
-namespace {
-
-// Types into the box and presses Return, which runs the box's check as leaving it does.
-void Enter(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    box->del();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-// Runs f once the window that window() gives (created on the way, perhaps) is on top.
-void WhenShown(std::function<QWidget*()> window, std::function<void()> f) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, window, f] {
-        QWidget* w = window();
-        if (!w || !w->isVisible() || QApplication::activeModalWidget() != w) return;
-        poll->stop();
-        poll->deleteLater();
-        f();
-    });
-    poll->start();
-}
-
-} // namespace
 
 class LocationsTest : public QObject {
     Q_OBJECT

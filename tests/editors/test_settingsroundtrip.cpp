@@ -2,6 +2,7 @@
 // settings and locations windows, the navigator's Save; then "dalmir.ini" on disk holds the
 // change and the reading cycle reads the next picture with it.
 #include "app/appfixture.h"
+#include "windowdriver.h"
 
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
@@ -22,28 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-// Types into the box and presses Return, which runs the box's check as leaving it does.
-void Enter(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    box->del();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-// Runs f once the window that window() gives is the modal window on top.
-void WhenShown(std::function<QWidget*()> window, std::function<void()> f) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, window, f] {
-        QWidget* w = window();
-        if (!w || !w->isVisible() || QApplication::activeModalWidget() != w) return;
-        poll->stop();
-        poll->deleteLater();
-        f();
-    });
-    poll->start();
-}
 
 void Click(QPushButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);

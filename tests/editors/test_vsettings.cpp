@@ -143,7 +143,7 @@ private slots:
         const Case cases[] = {
             {form->edSlant, "25", "-10", false},       {form->edSlant, "4", "4", true},
             {form->edThresh, "201", "40", false},      {form->edSegOffs, "9", "9", true},
-            {form->edSegWidth, "-1", "0", false},     {form->edMinValid, "12.5", "-30000", false},
+            {form->edSegWidth, "-1", "0", false},      {form->edMinValid, "12.5", "-30000", false},
             {form->edMinValid, "", "", false},         {form->edValueName, "RH-A", "Te-A", false},
             {form->edValueName, "Te-A", "Te-A", true},
         };

@@ -201,15 +201,11 @@ void TGSettingsForm::Compose() {
     layout->addLayout(buttons);
     resize(640, 640);
 
-    const auto bind = [this](QPushButton* b, const char* name, void (TGSettingsForm::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnSave, "btnSaveClick", &TGSettingsForm::btnSaveClick);
-    bind(btnBack, "btnBackClick", &TGSettingsForm::Back);
-    bind(btnReset, "btnResetClick", &TGSettingsForm::btnResetClick);
-    bind(btnClear, "btnClearClick", &TGSettingsForm::btnClearClick);
-    bind(btnAGP, "btnAGPClick", &TGSettingsForm::btnAGPClick);
+    BindClick(this, btnSave, "btnSaveClick", &TGSettingsForm::btnSaveClick);
+    BindClick(this, btnBack, "btnBackClick", &TGSettingsForm::Back);
+    BindClick(this, btnReset, "btnResetClick", &TGSettingsForm::btnResetClick);
+    BindClick(this, btnClear, "btnClearClick", &TGSettingsForm::btnClearClick);
+    BindClick(this, btnAGP, "btnAGPClick", &TGSettingsForm::btnAGPClick);
     for (auto [b, box] : {std::pair{btnSPB, edSearchPath}, std::pair{btnWGP, edWGETPath},
                           std::pair{BbtnOP, edOutputPath}, std::pair{BbtnSP, edSkyPath}})
         connect(b, &QPushButton::clicked, this,

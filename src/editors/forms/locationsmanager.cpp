@@ -149,17 +149,13 @@ void TLocationsForm::Compose() {
 }
 
 void TLocationsForm::ConnectHandlers() {
-    const auto bind = [this](QPushButton* b, const char* name, void (TLocationsForm::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnSave, "btnSaveClick", &TLocationsForm::Save);
-    bind(btnBack, "btnBackClick", &TLocationsForm::Back);
-    bind(btnEdit, "btnEditClick", &TLocationsForm::btnEditClick);
-    bind(btnNew, "btnNewClick", &TLocationsForm::btnNewClick);
-    bind(btnDelete, "btnDeleteClick", &TLocationsForm::btnDeleteClick);
-    bind(btnClear, "btnClearClick", &TLocationsForm::btnClearClick);
-    bind(btnReset, "btnResetClick", &TLocationsForm::btnResetClick);
+    BindClick(this, btnSave, "btnSaveClick", &TLocationsForm::Save);
+    BindClick(this, btnBack, "btnBackClick", &TLocationsForm::Back);
+    BindClick(this, btnEdit, "btnEditClick", &TLocationsForm::btnEditClick);
+    BindClick(this, btnNew, "btnNewClick", &TLocationsForm::btnNewClick);
+    BindClick(this, btnDelete, "btnDeleteClick", &TLocationsForm::btnDeleteClick);
+    BindClick(this, btnClear, "btnClearClick", &TLocationsForm::btnClearClick);
+    BindClick(this, btnReset, "btnResetClick", &TLocationsForm::btnResetClick);
     connect(cbLocation, &QComboBox::activated, this, [this](int index) {
         Guarded("cbLocationSelect", [this, index] { cbLocationSelect(index); });
     });

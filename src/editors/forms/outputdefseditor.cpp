@@ -3,6 +3,7 @@
 #include "editors/forms/locationsmanager.h"
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
+#include "editors/kit/noreturn.h"
 #include "editors/outputdefslogic.h"
 
 #include <QGridLayout>
@@ -23,21 +24,6 @@ template <class W> W* Named(W* w, const char* name) {
     w->setObjectName(name);
     return w;
 }
-
-// The definition is one line of the profile: Return adds none.
-class NoReturn : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 struct TokenButton {
     const char* Name;
@@ -104,7 +90,7 @@ void TOutputDefsForm::Compose() {
 
     Label3 = Named(new QLabel("Current Output Definition:", this), "Label3");
     mOutputDef = Named(new QPlainTextEdit(this), "mOutputDef");
-    mOutputDef->installEventFilter(new NoReturn(mOutputDef));
+    IgnoreReturn(mOutputDef);
     mOutputDef->setMaximumHeight(80);
     layout->addWidget(Label3);
     layout->addWidget(mOutputDef);
