@@ -27,11 +27,6 @@ using GSettings::ORoot;
 
 namespace {
 
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QComboBox* YesNoBox(QWidget* parent, const char* name) {
     auto* c = Named(new QComboBox(parent), name);
     c->addItems({"Yes", "No"});

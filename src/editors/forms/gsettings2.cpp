@@ -2,6 +2,7 @@
 
 #include "editors/gsettings2logic.h"
 #include "editors/kit/asker.h"
+#include "editors/kit/boxes.h"
 #include "model/zqmutils.h"
 
 #include <QComboBox>
@@ -21,11 +22,6 @@ namespace {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
 }
 
 // The combo boxes show texts that are not among their items (the location's number without

@@ -32,11 +32,6 @@ using Locations::ThisLoc;
 
 namespace {
 
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }

@@ -20,11 +20,6 @@ TOutputDefsForm* OutputDefsForm = nullptr;
 
 namespace {
 
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
 struct TokenButton {
     const char* Name;
     const char* Caption;
