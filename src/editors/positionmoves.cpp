@@ -1,5 +1,6 @@
 #include "editors/positionmoves.h"
 
+#include "editors/adjusterboxes.h"
 #include "model/autocalc.h"
 
 #include <algorithm>
@@ -188,25 +189,7 @@ bool SetAutoHeight(OSMCharacterType& C, int size) {
 }
 
 AdjustBox CharacterExtent(const OSMCharacterType& C) {
-    AdjustBox box;
-    const SegmentRange used = UsedSegments(C);
-    for (int s = used.First; s <= used.Last; ++s) {
-        const OSMSegmentType& g = C.OSMSegments[s];
-        Widen(box, g.X1, g.Y1);
-        Widen(box, g.X2, g.Y2);
-    }
-    const OSMControlType& k = C.Control;
-    if (k.IsCtrl) {
-        if (k.IsRel) {
-            const OSMSegmentType& first = C.OSMSegments[C.Weighted ? 0 : 1];
-            const int x = first.X1 + k.X1, y = first.Y1 + k.Y1;
-            Widen(box, x, y);
-            Widen(box, x + k.Size - 1, y + k.Size - 1);
-        } else {
-            Widen(box, k.X1, k.Y1);
-            Widen(box, k.X2, k.Y2);
-        }
-    }
+    AdjustBox box = CharacterAdjustBox(C);
     if (C.AutoDefinition) {
         Widen(box, C.AutoX1, C.AutoY1);
         Widen(box, C.AutoX2, C.AutoY2);
