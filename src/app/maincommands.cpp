@@ -52,18 +52,13 @@ void TMainForm::btnHoldClick() {
     SetTextColour(LblStatus, QPalette::WindowText, colour);
     SetStatusText(Hold ? "Status: Hold" : "Status: Idle");
     btnRelOne->setVisible(Hold);
+    // Released: the picture scanned while held would otherwise give way to the next unsaved.
+    if (!Hold) cycle_->SaveHeldScan();
     RepaintNow();
 }
 
 void TMainForm::btnRelOneClick() {
-    // Only a picture in hand has readings to save: after a step that found no picture there is
-    // no reading time, and saving the readings left over from an earlier picture would write
-    // them again under a date that means nothing.
-    if (InMem && Readings.RDate != 0)
-        cycle_->SaveOSMReadings();
-    else
-        Info("Release One: no picture in hand, nothing saved");
-    cycle_->CheckOSMData();
+    cycle_->ReleaseOne();
 }
 
 void TMainForm::btnReloadClick() {
@@ -72,6 +67,7 @@ void TMainForm::btnReloadClick() {
     const ProfileLoadResult profile = LoadOSMProfile();
     if (!profile.Message.empty()) SetStatusText(ProfileStatusText(profile.Message));
     SetHistoryButtonShown(OSMRoot.UseHistory);
+    if (profile.Ok()) cycle_->ShowReloadedProfile();
 }
 
 void TMainForm::BtnReproClick() {
