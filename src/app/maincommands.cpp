@@ -5,6 +5,9 @@
 #include "app/unit1.h"
 
 #include "cycle/readingsview.h"
+#include "editors/forms/gsettings2.h"
+#include "editors/navigatorcopy.h"
+#include "model/ocrxfer.h"
 #include "model/profileread.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
@@ -77,7 +80,17 @@ void TMainForm::BtnReproClick() {
 
 void TMainForm::BtnSettingsClick() {
     if (!Hold) btnHoldClick();
-    // The settings navigator opens here once it exists; the cycle stays held after it.
+    InitOSMRoot(Navigator::ORoot, true);
+    XferOSM(OSMRoot, Navigator::ORoot, true);
+    if (!GSF2) GSF2 = new TGSF2;
+    GSF2->GInit();
+    GSF2->ShowModal();
+    // The current picture is read again with whatever the navigator saved; the cycle stays
+    // held until the user releases it.
+    SetStatusText("Status: Reprocessing...");
+    RepaintNow();
+    if (InMem) cycle_->ScanOSMData();
+    SetStatusText("Status: Hold");
 }
 
 void TMainForm::btnHistClick() {

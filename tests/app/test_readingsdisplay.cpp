@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -177,6 +178,14 @@ private slots:
         auto* b = form_->findChild<QPushButton*>(button);
         b->setEnabled(true);
         b->setVisible(true);
+        // The window the button opens is left at once by its Back.
+        QTimer leave;
+        leave.setInterval(10);
+        connect(&leave, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                if (auto* back = modal->findChild<QPushButton*>("btnBack")) back->click();
+        });
+        leave.start();
         b->click();
         QVERIFY(Hold);
         QCOMPARE(form_->btnHold->text(), QString("Rel All"));

@@ -3,6 +3,8 @@
 #include "editors/forms/charpositioner.h"
 #include "editors/forms/commentform.h"
 #include "editors/forms/globalpositioner.h"
+#include "editors/forms/gsettings.h"
+#include "editors/forms/gsettings2.h"
 #include "editors/forms/segedit2.h"
 #include "editors/forms/vpos.h"
 
@@ -10,14 +12,19 @@
 // and destroys them in one place.
 
 void CreateEditorForms() {
+    if (!GSettingsForm) GSettingsForm = new TGSettingsForm;
     if (!GPositioner) GPositioner = new TGPositioner;
     if (!VPosForm) VPosForm = new TVPosForm;
     if (!SEForm) SEForm = new TSEForm;
     if (!CPositioner) CPositioner = new TCPositioner;
+    if (!GSF2) GSF2 = new TGSF2;
     if (!CForm) CForm = new TCForm;
 }
 
 void DestroyEditorForms() {
+    delete GSF2; // clears GSF2 and the navigator refresh
+    delete GSettingsForm;
+    GSettingsForm = nullptr;
     delete GPositioner;
     GPositioner = nullptr;
     delete VPosForm;
