@@ -34,7 +34,7 @@ void FillFullTree(OSMRootType& t) {
 void BM_GlobalArrowClick(benchmark::State& state) {
     OSMRootType tree;
     FillFullTree(tree);
-    const AdjustBox box{20, 620, 14, 450};
+    const BoundingBox box{20, 14, 620, 450};
     const Picture picture = MakePicture(640, 480, Rgb{200, 200, 200});
     Picture canvas;
     bool right = true;

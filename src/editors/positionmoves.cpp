@@ -1,33 +1,28 @@
 #include "editors/positionmoves.h"
 
-#include "editors/adjusterboxes.h"
+#include "editors/segmentslots.h"
 #include "model/autocalc.h"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
-bool BoxEmpty(const AdjustBox& box) {
-    return box.MinX > box.MaxX || box.MinY > box.MaxY;
-}
-
-SegmentRange UsedSegments(const OSMCharacterType& C) {
-    if (C.Weighted) return {0, std::min<int>(C.SegCnt - 1, MaxSegSlot)};
-    return {1, std::min<int>(C.SegCnt, MaxSegSlot)};
+bool BoxEmpty(const BoundingBox& box) {
+    return box.XMin > box.XMax || box.YMin > box.YMax;
 }
 
 namespace {
 
-bool Fits(Arrow arrow, int step, const AdjustBox& box, int XO, int YO) {
+bool Fits(Arrow arrow, int step, const BoundingBox& box, int XO, int YO) {
     switch (arrow) {
     case Arrow::Up:
-        return box.MinY + YO - step >= 0;
+        return box.YMin + YO - step >= 0;
     case Arrow::Down:
-        return box.MaxY + YO + step < PictureHeight;
+        return box.YMax + YO + step < PictureHeight;
     case Arrow::Left:
-        return box.MinX + XO - step >= 0;
+        return box.XMin + XO - step >= 0;
     case Arrow::Right:
-        return box.MaxX + XO + step < PictureWidth;
+        return box.XMax + XO + step < PictureWidth;
     }
     return false;
 }
@@ -42,7 +37,7 @@ int16_t Shifted(int v, int by) {
 
 } // namespace
 
-int MoveOffset(Arrow arrow, StepKeys keys, const AdjustBox& box, int16_t& XO, int16_t& YO,
+int MoveOffset(Arrow arrow, StepKeys keys, const BoundingBox& box, int16_t& XO, int16_t& YO,
                bool ctrlRightNeedsShiftForTen) {
     if (BoxEmpty(box)) return 0;
     int steps[3] = {1, 0, 0};
@@ -79,7 +74,7 @@ int MoveOffset(Arrow arrow, StepKeys keys, const AdjustBox& box, int16_t& XO, in
 
 void ApplyOffset(OSMCharacterType& C, int a, int b) {
     OSMCharacterType moved = C; // every coordinate checked before C changes
-    const SegmentRange used = UsedSegments(C);
+    const SlotRange used = UsedSegmentSlots(C);
     for (int s = used.First; s <= used.Last; ++s) {
         OSMSegmentType& g = moved.OSMSegments[s];
         g.X1 = Shifted(g.X1, a), g.X2 = Shifted(g.X2, a);
@@ -157,9 +152,9 @@ bool SetAutoSize(OSMCharacterType& C, int size, bool width) {
     return true;
 }
 
-void Widen(AdjustBox& box, int x, int y) {
-    box.MinX = std::min(box.MinX, x), box.MaxX = std::max(box.MaxX, x);
-    box.MinY = std::min(box.MinY, y), box.MaxY = std::max(box.MaxY, y);
+void Widen(BoundingBox& box, int16_t x, int16_t y) {
+    box.XMin = std::min(box.XMin, x), box.XMax = std::max(box.XMax, x);
+    box.YMin = std::min(box.YMin, y), box.YMax = std::max(box.YMax, y);
 }
 
 void AddBox(Overlay& out, const OSMSegmentType& g, int dx, int dy, Rgb colour) {
@@ -168,7 +163,7 @@ void AddBox(Overlay& out, const OSMSegmentType& g, int dx, int dy, Rgb colour) {
 
 void AddSegments(Overlay& out, const OSMCharacterType& C, int dx, int dy, Rgb colour) {
     if (C.SegCnt == 0) return;
-    const SegmentRange used = UsedSegments(C);
+    const SlotRange used = UsedSegmentSlots(C);
     for (int s = used.First; s <= used.Last; ++s)
         AddBox(out, C.OSMSegments[s], dx, dy, colour);
 }
@@ -188,8 +183,8 @@ bool SetAutoHeight(OSMCharacterType& C, int size) {
     return SetAutoSize(C, size, false);
 }
 
-AdjustBox CharacterExtent(const OSMCharacterType& C) {
-    AdjustBox box = CharacterAdjustBox(C);
+BoundingBox CharacterExtent(const OSMCharacterType& C) {
+    BoundingBox box = CharacterBoundingBox(C);
     if (C.AutoDefinition) {
         Widen(box, C.AutoX1, C.AutoY1);
         Widen(box, C.AutoX2, C.AutoY2);

@@ -2,6 +2,7 @@
 // What the three position adjusters do to the tree, without a window: one arrow step of a
 // pending offset inside the picture, the automatic box's width and height, the offset applied
 // to the coordinates on Save, and the boxes each adjuster draws.
+#include "editors/boundingbox.h"
 #include "editors/overlay.h"
 #include "model/zqodata.h"
 
@@ -10,19 +11,9 @@
 constexpr int PictureWidth = 640;
 constexpr int PictureHeight = 480;
 
-// The smallest and largest x and y of what an adjuster moves, as its opener measured them. A
-// box that nothing widened keeps its start values (minimum above maximum) and is empty.
-struct AdjustBox {
-    int MinX = 32767, MaxX = 0, MinY = 32767, MaxY = 0;
-};
-bool BoxEmpty(const AdjustBox& box);
-
-// The segment slots a character uses: 0..SegCnt-1 when weighted, else 1..SegCnt, never past
-// the last slot. First > Last when it uses none.
-struct SegmentRange {
-    int First, Last;
-};
-SegmentRange UsedSegments(const OSMCharacterType& C);
+// A box that nothing widened keeps its start values (minimum above maximum): it holds nothing
+// to move.
+bool BoxEmpty(const BoundingBox& box);
 
 enum class Arrow { Up, Down, Left, Right };
 struct StepKeys {
@@ -35,7 +26,7 @@ struct StepKeys {
 // box, shifted by the offset, stays inside the picture. ctrlRightNeedsShiftForTen: the character
 // adjuster's Right with Ctrl falls back from 50 straight to 1 unless Shift is held too. Nothing
 // moves while the box is empty. Returns the step taken, 0 when none.
-int MoveOffset(Arrow arrow, StepKeys keys, const AdjustBox& box, int16_t& XO, int16_t& YO,
+int MoveOffset(Arrow arrow, StepKeys keys, const BoundingBox& box, int16_t& XO, int16_t& YO,
                bool ctrlRightNeedsShiftForTen = false);
 
 // Adds (a, b) to the used segments, an absolute control area and, when laid out automatically,
@@ -60,9 +51,9 @@ void SaveCharOffset(OSMCharacterType& C);
 bool SetAutoWidth(OSMCharacterType& C, int size);
 bool SetAutoHeight(OSMCharacterType& C, int size);
 
-// The box around the used segments, the control area and (when laid out automatically) the
-// automatic box of C, all corners counted: what the character adjuster keeps inside the picture.
-AdjustBox CharacterExtent(const OSMCharacterType& C);
+// The character's box (CharacterBoundingBox) widened by its automatic box when it is laid out
+// automatically: what the character adjuster keeps inside the picture once W or H changed it.
+BoundingBox CharacterExtent(const OSMCharacterType& C);
 
 // What each adjuster draws over the picture, in drawing order.
 // Global: every used segment of every character of every measured value, red, shifted by the

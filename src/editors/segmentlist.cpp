@@ -1,9 +1,9 @@
 #include "editors/segmentlist.h"
 
-#include "editors/positionmoves.h"
+#include "editors/gsettingslogic.h"
+#include "editors/segmentslots.h"
 
 #include <algorithm>
-#include <charconv>
 
 void InitSegmentEdit(SegmentEdit& E, const OSMCharacterType& C) {
     E.TheChar = C;
@@ -28,23 +28,8 @@ SegmentBoxes BoxesOf(const OSMSegmentType& S) {
 
 namespace {
 
-// A whole number 0..max, blanks around it allowed; none otherwise.
-std::optional<int> WholeNumber(const std::string& text, int max) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::nullopt;
-    const auto last = text.find_last_not_of(' ');
-    const char* b = text.data() + first;
-    const char* e = text.data() + last + 1;
-    if (*b == '+') ++b;
-    if (b == e) return std::nullopt;
-    int v = 0;
-    const auto [end, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || end != e || v < 0 || v > max) return std::nullopt;
-    return v;
-}
-
 template <class T> void TryAssigning(const std::string& text, int max, T& field) {
-    if (const auto v = WholeNumber(text, max)) field = static_cast<T>(*v);
+    if (const auto v = WholeNumberIn(text, 0, max)) field = static_cast<T>(*v);
 }
 
 void BlankSegment(OSMSegmentType& S, uint8_t thresh) {
@@ -69,7 +54,7 @@ void StoreBoxes(const SegmentBoxes& B, OSMSegmentType& S) {
 }
 
 std::optional<int> AcceptBox(const std::string& text, int max) {
-    return WholeNumber(text, max);
+    return WholeNumberIn(text, 0, max);
 }
 
 void StoreSelected(SegmentEdit& E, const SegmentBoxes& B) {
@@ -90,7 +75,7 @@ int SelectedRow(const SegmentEdit& E) {
 
 std::vector<std::array<std::string, 7>> GridRows(const OSMCharacterType& C, uint8_t Start) {
     std::vector<std::array<std::string, 7>> rows(16);
-    const SegmentRange used = UsedSegments(C);
+    const SlotRange used = UsedSegmentSlots(C);
     for (int s = used.First; s <= used.Last; ++s) {
         const OSMSegmentType& g = C.OSMSegments[s];
         rows[s - Start] = {std::to_string(s),          std::to_string(g.X1),
@@ -135,10 +120,10 @@ void DeleteSegment(SegmentEdit& E) {
 
 Overlay SegmentsOverlay(const SegmentEdit& E, const SegmentBoxes& B) {
     Overlay out;
-    const SegmentRange used = UsedSegments(E.TheChar);
+    const SlotRange used = UsedSegmentSlots(E.TheChar);
     for (int s = used.First; s <= used.Last; ++s) {
         if (s == E.ThisSeg) {
-            auto n = [](const std::string& t) { return WholeNumber(t, 32767).value_or(0); };
+            auto n = [](const std::string& t) { return WholeNumberIn(t, 0, 32767).value_or(0); };
             out.push_back({n(B.X1), n(B.Y1), n(B.X2), n(B.Y2), Colours::Blue});
             continue;
         }

@@ -41,8 +41,8 @@ SegmentBoxes BoxesOf(const OSMSegmentType& S);
 // (0..32767 for a corner, 0..255 for the bit value and threshold); any other keeps the field.
 void StoreBoxes(const SegmentBoxes& B, OSMSegmentType& S);
 
-// The check on leaving a box: the number when the text is a whole number 0..max, else none
-// (the box then shows the stored value again).
+// The check on leaving a box: the number when the text is digits only, 0..max; else none (the
+// box then shows the stored value again).
 std::optional<int> AcceptBox(const std::string& text, int max);
 inline constexpr int MaxBitValue = 255;
 inline constexpr int MaxSegThresh = 200;

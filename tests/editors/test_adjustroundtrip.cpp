@@ -6,14 +6,12 @@
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
 #include "editors/forms/globalpositioner.h"
-#include "editors/navigatorcopy.h"
+#include "editors/forms/gsettings2.h"
 #include "model/jpegio.h"
-#include "model/ocrxfer.h"
-#include "model/profilewrite.h"
-#include "model/zqmutils.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -45,25 +43,30 @@ private slots:
         const QString knocked = Observe(12, 9);
         QVERIFY2(knocked != before, qPrintable(knocked));
 
-        // The user moves the whole layout in the global adjuster: Shift+Right once, Right
-        // twice, Down nine times; Save there, then the settings are saved.
-        ReleaseOSMRoot(Navigator::ORoot);
-        InitOSMRoot(Navigator::ORoot, true);
-        XferOSM(OSMRoot, Navigator::ORoot, true);
+        // The user opens the settings, moves the whole layout in the global adjuster
+        // (Shift+Right once, Right twice, Down nine times), saves it there, saves the settings
+        // and leaves them, and lets the cycle go on.
         QTimer::singleShot(0, [] {
-            TGPositioner* g = GPositioner;
-            Click(g, "btnRight", Qt::ShiftModifier);
-            Click(g, "btnRight");
-            Click(g, "btnRight");
-            for (int i = 0; i < 9; ++i)
-                Click(g, "btnDown");
-            QCOMPARE(g->Label1->text(), QString("X: 12"));
-            QCOMPARE(g->Label2->text(), QString("Y: 9"));
-            QTest::mouseClick(g->btnSave, Qt::LeftButton);
+            QTimer::singleShot(0, [] {
+                TGPositioner* g = GPositioner;
+                QVERIFY(g->isVisible());
+                Click(g, "btnRight", Qt::ShiftModifier);
+                Click(g, "btnRight");
+                Click(g, "btnRight");
+                for (int i = 0; i < 9; ++i)
+                    Click(g, "btnDown");
+                QCOMPARE(g->Label1->text(), QString("X: 12"));
+                QCOMPARE(g->Label2->text(), QString("Y: 9"));
+                QTest::mouseClick(g->btnSave, Qt::LeftButton);
+            });
+            QTest::mouseClick(GSF2->btnGAdj, Qt::LeftButton);
+            QTest::mouseClick(GSF2->btnSave, Qt::LeftButton);
+            QTest::mouseClick(GSF2->btnBack, Qt::LeftButton);
         });
-        AdjustGlobalPositions(Navigator::ORoot, Source::Navigator);
-        XferOSM(Navigator::ORoot, OSMRoot, true);
-        WriteOSMProfile();
+        QTest::mouseClick(form_->BtnSettings, Qt::LeftButton);
+        QVERIFY(!GSF2->isVisible());
+        QTest::mouseClick(form_->btnHold, Qt::LeftButton);
+        QVERIFY(!Hold);
 
         QCOMPARE(Observe(12, 9), before);
         // The profile file carries the move: a fresh start reads the same.

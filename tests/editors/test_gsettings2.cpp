@@ -299,16 +299,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("value") << "btnVProp"
                                << "Value Properties is not built yet.";
-        QTest::newRow("value adjuster") << "btnVAdj"
-                                        << "Value Position Adjuster is not built yet.";
         QTest::newRow("character") << "btnCProp"
                                    << "Character Properties is not built yet.";
-        QTest::newRow("character adjuster") << "btnCAdj"
-                                            << "Character Position Adjuster is not built yet.";
-        QTest::newRow("segments") << "btnSProp"
-                                  << "Segments Manager is not built yet.";
-        QTest::newRow("global adjuster") << "btnGAdj"
-                                         << "Global Position Adjuster is not built yet.";
     }
     void windowsNotYetBuiltSaySo() {
         QFETCH(QString, button);

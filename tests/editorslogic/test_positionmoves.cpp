@@ -14,14 +14,14 @@ struct StepCase {
     const char* Name;
     Arrow Way;
     StepKeys Keys;
-    AdjustBox Box;
+    BoundingBox Box;
     bool CharacterAdjuster;
     int Expected; // step taken
 };
 
 // A box 20 pixels square with its top-left corner at (x, y).
-AdjustBox BoxAt(int x, int y) {
-    return {x, x + 20, y, y + 20};
+BoundingBox BoxAt(int x, int y) {
+    return {int16_t(x), int16_t(y), int16_t(x + 20), int16_t(y + 20)};
 }
 
 constexpr StepKeys None{false, false};
@@ -55,45 +55,45 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"TopEdgeNothing", Arrow::Up, None, BoxAt(300, 0), false, 0},
         StepCase{"TopEdgeCtrlNothing", Arrow::Up, Ctrl, BoxAt(300, 0), false, 0},
         StepCase{"LeftEdgeNothing", Arrow::Left, Shift, BoxAt(0, 100), false, 0},
-        StepCase{"BottomRow479IsTheLast", Arrow::Down, None, {10, 30, 10, 478}, false, 1},
-        StepCase{"BottomAt479Nothing", Arrow::Down, Ctrl, {10, 30, 10, 479}, false, 0},
-        StepCase{"RightColumn639IsTheLast", Arrow::Right, None, {10, 638, 10, 30}, false, 1},
-        StepCase{"RightAt639Nothing", Arrow::Right, CtrlShift, {10, 639, 10, 30}, false, 0},
-        StepCase{"GlobalCtrlRightAt600IsTen", Arrow::Right, Ctrl, {10, 600, 10, 30}, false, 10},
-        StepCase{"CharacterCtrlRightAt600IsOne", Arrow::Right, Ctrl, {10, 600, 10, 30}, true, 1},
+        StepCase{"BottomRow479IsTheLast", Arrow::Down, None, {10, 10, 30, 478}, false, 1},
+        StepCase{"BottomAt479Nothing", Arrow::Down, Ctrl, {10, 10, 30, 479}, false, 0},
+        StepCase{"RightColumn639IsTheLast", Arrow::Right, None, {10, 10, 638, 30}, false, 1},
+        StepCase{"RightAt639Nothing", Arrow::Right, CtrlShift, {10, 10, 639, 30}, false, 0},
+        StepCase{"GlobalCtrlRightAt600IsTen", Arrow::Right, Ctrl, {10, 10, 600, 30}, false, 10},
+        StepCase{"CharacterCtrlRightAt600IsOne", Arrow::Right, Ctrl, {10, 10, 600, 30}, true, 1},
         StepCase{"CharacterCtrlShiftRightAt600IsTen",
                  Arrow::Right,
                  CtrlShift,
-                 {10, 600, 10, 30},
+                 {10, 10, 600, 30},
                  true,
                  10},
         StepCase{"CharacterCtrlLeftFallsToTen", Arrow::Left, Ctrl, BoxAt(30, 100), true, 10},
-        StepCase{"EmptyGlobalBoxNeverMoves", Arrow::Left, None, {32767, 0, 32767, 0}, false, 0},
-        StepCase{"EmptyCharacterBoxNeverMoves", Arrow::Down, Ctrl, {30000, 0, 30000, 0}, true, 0}),
+        StepCase{"EmptyGlobalBoxNeverMoves", Arrow::Left, None, {32767, 32767, 0, 0}, false, 0},
+        StepCase{"EmptyCharacterBoxNeverMoves", Arrow::Down, Ctrl, {30000, 30000, 0, 0}, true, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Moves, NoSeriesOfStepsPushesTheBoxOutOfThePicture) {
-    const AdjustBox box{100, 550, 40, 430};
+    const BoundingBox box{100, 40, 550, 430};
     for (Arrow way : {Arrow::Up, Arrow::Down, Arrow::Left, Arrow::Right})
         for (StepKeys keys : {None, Shift, Ctrl, CtrlShift}) {
             int16_t XO = 0, YO = 0;
             for (int i = 0; i < 700; ++i)
                 MoveOffset(way, keys, box, XO, YO, true);
-            EXPECT_GE(box.MinX + XO, 0);
-            EXPECT_LE(box.MaxX + XO, 639);
-            EXPECT_GE(box.MinY + YO, 0);
-            EXPECT_LE(box.MaxY + YO, 479);
+            EXPECT_GE(box.XMin + XO, 0);
+            EXPECT_LE(box.XMax + XO, 639);
+            EXPECT_GE(box.YMin + YO, 0);
+            EXPECT_LE(box.YMax + YO, 479);
             // Pressed long enough, the box reaches the edge exactly.
-            const int edge = way == Arrow::Up     ? box.MinY + YO
-                             : way == Arrow::Down ? 479 - (box.MaxY + YO)
-                             : way == Arrow::Left ? box.MinX + XO
-                                                  : 639 - (box.MaxX + XO);
+            const int edge = way == Arrow::Up     ? box.YMin + YO
+                             : way == Arrow::Down ? 479 - (box.YMax + YO)
+                             : way == Arrow::Left ? box.XMin + XO
+                                                  : 639 - (box.XMax + XO);
             EXPECT_EQ(edge, 0);
         }
 }
 
 // Two demo locations, each with a copied and a computed value that hold characters too.
-class GlobalSave : public ::testing::Test {
+class GlobalAdjusterSave : public ::testing::Test {
 protected:
     void SetUp() override {
         InitOSMRoot(tree, true);
@@ -153,7 +153,7 @@ protected:
     Coords before;
 };
 
-TEST_F(GlobalSave, AMoveReachesEveryMeasuredValueOfEveryLocationAndNoOther) {
+TEST_F(GlobalAdjusterSave, AMoveReachesEveryMeasuredValueOfEveryLocationAndNoOther) {
     OSMRootType adjusted;
     InitOSMRoot(adjusted, true);
     adjusted.XO = 10;
@@ -170,7 +170,7 @@ TEST_F(GlobalSave, AMoveReachesEveryMeasuredValueOfEveryLocationAndNoOther) {
     ReleaseOSMRoot(adjusted);
 }
 
-TEST_F(GlobalSave, ATreeWithoutLocationsIsLeftAsItIs) {
+TEST_F(GlobalAdjusterSave, ATreeWithoutLocationsIsLeftAsItIs) {
     OSMRootType adjusted, empty;
     InitOSMRoot(adjusted, true);
     InitOSMRoot(empty, true);
@@ -182,7 +182,7 @@ TEST_F(GlobalSave, ATreeWithoutLocationsIsLeftAsItIs) {
     ReleaseOSMRoot(empty);
 }
 
-TEST_F(GlobalSave, ACoordinateLeavingTheRangeChangesNothingAnywhere) {
+TEST_F(GlobalAdjusterSave, ACoordinateLeavingTheRangeChangesNothingAnywhere) {
     tree.OSMLocations[2].OSMValues[5].OSMChars[3].OSMSegments[2].X2 = 32760;
     before = Snapshot(tree);
     OSMRootType adjusted;
@@ -300,15 +300,15 @@ TEST(AutoSize, IsRefusedForAHandPlacedCharacterAndPastThePictureEdge) {
 
 TEST(CharacterExtent, CoversSegmentsControlAreaAndAutomaticBox) {
     OSMCharacterType C = DemoDigit(); // control area (144,34)-(164,44) above the box
-    AdjustBox box = CharacterExtent(C);
-    EXPECT_EQ(box.MinX, 136);
-    EXPECT_EQ(box.MinY, 34);
-    EXPECT_EQ(box.MaxX, 172);
-    EXPECT_EQ(box.MaxY, 122);
+    BoundingBox box = CharacterExtent(C);
+    EXPECT_EQ(box.XMin, 136);
+    EXPECT_EQ(box.YMin, 34);
+    EXPECT_EQ(box.XMax, 172);
+    EXPECT_EQ(box.YMax, 122);
     C.Control.IsRel = true;
     C.Control.X1 = -20, C.Control.Y1 = 0, C.Control.Size = 5;
     box = CharacterExtent(C);
-    EXPECT_EQ(box.MinX, C.OSMSegments[1].X1 - 20);
+    EXPECT_EQ(box.XMin, C.OSMSegments[1].X1 - 20);
     EXPECT_TRUE(BoxEmpty(CharacterExtent(OSMCharacterType{})));
 }
 

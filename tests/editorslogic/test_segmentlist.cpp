@@ -132,8 +132,8 @@ TEST(AcceptBox, WholeNumbersFromZeroToTheBoxMaximum) {
         {"639", MaxX, 639},       {"700", MaxX, -1},          {"0", MaxY, 0},
         {"480", MaxY, -1},        {"200", MaxSegThresh, 200}, {"201", MaxSegThresh, -1},
         {"2a", MaxSegThresh, -1}, {"abc", MaxSegThresh, -1},  {"", MaxBitValue, -1},
-        {"-1", MaxBitValue, -1},  {"255", MaxBitValue, 255},  {" 12 ", MaxBitValue, 12},
-        {"1.5", MaxX, -1}};
+        {"-1", MaxBitValue, -1},  {"255", MaxBitValue, 255},  {" 12 ", MaxBitValue, -1},
+        {"+5", MaxBitValue, -1},  {"1.5", MaxX, -1}};
     for (const BoxCase& c : cases) {
         const auto v = AcceptBox(c.Text, c.Max);
         EXPECT_EQ(v.value_or(-1), c.Expected) << '"' << c.Text << "\" max " << c.Max;

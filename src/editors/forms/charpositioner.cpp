@@ -1,6 +1,6 @@
 #include "editors/forms/charpositioner.h"
 
-#include "editors/adjusterboxes.h"
+#include "editors/boundingbox.h"
 #include "editors/navigatorcopy.h"
 #include "model/autocalc.h"
 #include "model/ocrxfer.h"
@@ -72,9 +72,8 @@ void TCPositioner::TrackBarChange(bool width) {
     if (done) {
         Changes = true;
         // The moves keep the character as it now is inside the picture.
-        const AdjustBox box = CharacterExtent(C);
-        MinX = static_cast<int16_t>(box.MinX), MaxX = static_cast<int16_t>(box.MaxX);
-        MinY = static_cast<int16_t>(box.MinY), MaxY = static_cast<int16_t>(box.MaxY);
+        const BoundingBox box = CharacterExtent(C);
+        MinX = box.XMin, MaxX = box.XMax, MinY = box.YMin, MaxY = box.YMax;
     } else if (C.AutoDefinition) {
         const QSignalBlocker block(bar); // back to the size the box has
         bar->setValue(width ? C.AutoX2 - C.AutoX1 + 1 : C.AutoY2 - C.AutoY1 + 1);
@@ -84,7 +83,8 @@ void TCPositioner::TrackBarChange(bool width) {
 
 void TCPositioner::Move(Arrow arrow, StepKeys keys) {
     OSMCharacterType& C = Current();
-    if (MoveOffset(arrow, keys, {MinX, MaxX, MinY, MaxY}, C.XO, C.YO, true) != 0) Changes = true;
+    if (MoveOffset(arrow, keys, BoundingBox{MinX, MinY, MaxX, MaxY}, C.XO, C.YO, true) != 0)
+        Changes = true;
     ShowCurrent();
 }
 
@@ -123,9 +123,8 @@ void AdjustCharacterPosition(OSMValueType& value, uint8_t L, uint8_t V, uint8_t 
         AutoCalcOSM(ch);
     }
     w.SetTrackBars();
-    const AdjustBox box = CharacterAdjustBox(ch);
-    w.MinX = static_cast<int16_t>(box.MinX), w.MaxX = static_cast<int16_t>(box.MaxX);
-    w.MinY = static_cast<int16_t>(box.MinY), w.MaxY = static_cast<int16_t>(box.MaxY);
+    const BoundingBox box = CharacterBoundingBox(ch);
+    w.MinX = box.XMin, w.MaxX = box.XMax, w.MinY = box.YMin, w.MaxY = box.YMax;
     w.Source = source.substr(0, 255);
     w.OpenerValue = &value;
     w.ShowModal();

@@ -1,6 +1,6 @@
 #include "editors/forms/globalpositioner.h"
 
-#include "editors/adjusterboxes.h"
+#include "editors/boundingbox.h"
 #include "editors/navigatorcopy.h"
 #include "model/ocrxfer.h"
 #include "model/zqmutils.h"
@@ -40,7 +40,7 @@ void TGPositioner::Save(OSMRootType& ORT) {
 }
 
 void TGPositioner::Move(Arrow arrow, StepKeys keys) {
-    const AdjustBox box{XMin, XMax, YMin, YMax};
+    const BoundingBox box{XMin, YMin, XMax, YMax};
     if (MoveOffset(arrow, keys, box, ORoot.XO, ORoot.YO) != 0) Changes = true;
     if (arrow == Arrow::Left || arrow == Arrow::Right)
         Label1->setText(QString("X: %1").arg(ORoot.XO));
@@ -73,9 +73,8 @@ void AdjustGlobalPositions(OSMRootType& tree, const std::string& source) {
     TGPositioner& g = *GPositioner;
     InitOSMRoot(g.ORoot, true);
     XferOSM(tree, g.ORoot, true);
-    const AdjustBox box = GlobalAdjustBox(g.ORoot);
-    g.XMin = static_cast<int16_t>(box.MinX), g.XMax = static_cast<int16_t>(box.MaxX);
-    g.YMin = static_cast<int16_t>(box.MinY), g.YMax = static_cast<int16_t>(box.MaxY);
+    const BoundingBox box = GlobalBoundingBox(g.ORoot);
+    g.XMin = box.XMin, g.XMax = box.XMax, g.YMin = box.YMin, g.YMax = box.YMax;
     g.Source = source;
     g.OpenerTree = &tree;
     g.ShowModal();

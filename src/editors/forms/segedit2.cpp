@@ -3,6 +3,7 @@
 #include "editors/forms/commentform.h"
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
+#include "editors/kit/digitsonly.h"
 #include "editors/kit/exitcheck.h"
 #include "editors/kit/pictureview.h"
 #include "editors/navigatorcopy.h"
@@ -53,6 +54,8 @@ TSEForm::TSEForm() : FormBase("SEForm", "Segments Manager") {
 }
 
 void TSEForm::WatchBoxes() {
+    for (QLineEdit* e : {edValue, edX1, edY1, edX2, edY2})
+        SetDigitsOnly(e);
     WatchExit(
         edValue, [this] { BoxExit(edValue, MaxBitValue, false); }, &filling_);
     WatchExit(

@@ -1,6 +1,6 @@
 #include "editors/forms/vpos.h"
 
-#include "editors/adjusterboxes.h"
+#include "editors/boundingbox.h"
 #include "editors/navigatorcopy.h"
 #include "model/ocrxfer.h"
 #include "model/zqmutils.h"
@@ -29,7 +29,8 @@ void TVPosForm::ShowVal() {
 
 void TVPosForm::Move(Arrow arrow, StepKeys keys) {
     OSMValueType& v = Value();
-    if (MoveOffset(arrow, keys, {XMin, XMax, YMin, YMax}, v.XO, v.YO) != 0) Changes = true;
+    if (MoveOffset(arrow, keys, BoundingBox{XMin, YMin, XMax, YMax}, v.XO, v.YO) != 0)
+        Changes = true;
     if (arrow == Arrow::Left || arrow == Arrow::Right)
         lX->setText(QString("XO: %1").arg(v.XO));
     else
@@ -67,9 +68,8 @@ void AdjustValuePosition(OSMRootType& tree, uint8_t L, uint8_t V, const std::str
     TVPosForm& w = *VPosForm;
     w.ThisLoc = L;
     w.ThisVal = V;
-    const AdjustBox box = ValueAdjustBox(tree.OSMLocations[L]);
-    w.XMin = static_cast<int16_t>(box.MinX), w.XMax = static_cast<int16_t>(box.MaxX);
-    w.YMin = static_cast<int16_t>(box.MinY), w.YMax = static_cast<int16_t>(box.MaxY);
+    const BoundingBox box = ValueBoundingBox(tree.OSMLocations[L]);
+    w.XMin = box.XMin, w.XMax = box.XMax, w.YMin = box.YMin, w.YMax = box.YMax;
     InitOSMLocation(w.OLoc, true);
     XferOSMLoc(tree.OSMLocations[L], w.OLoc, true);
     w.Source = source;
