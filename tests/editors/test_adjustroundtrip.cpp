@@ -1,7 +1,8 @@
-// The camera moved: the demo profile, moved in the global adjuster by as much as the console
-// moved on the picture and saved, reads the moved console to the same observation line as the
-// profile as it was read the console before the camera moved.
+// The camera moved: once the demo layout is moved in the global adjuster by as much as the
+// console moved on the picture, and saved, the moved console reads to the same observation line
+// as the console did before the camera moved.
 #include "app/appfixture.h"
+#include "modalsteps.h"
 
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
@@ -14,15 +15,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-void Click(QWidget* form, const char* image, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    QWidget* w = form->findChild<QWidget*>(image);
-    QTest::mouseClick(w, Qt::LeftButton, keys, w->rect().center());
-}
-
-} // namespace
 
 class AdjustRoundTripTest : public QObject, public MainWindowFixture {
     Q_OBJECT

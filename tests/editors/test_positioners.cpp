@@ -6,6 +6,7 @@
 #include "editors/forms/vpos.h"
 #include "editors/kit/asker.h"
 #include "editors/navigatorcopy.h"
+#include "modalsteps.h"
 #include "model/ocrxfer.h"
 #include "model/zqmutils.h"
 
@@ -18,20 +19,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `steps` inside the window's modal loop, then makes sure the window is closed.
-void WhileShown(FormBase* form, const std::function<void()>& steps) {
-    QTimer::singleShot(0, form, [form, steps] {
-        steps();
-        if (form->isVisible()) form->done(0);
-    });
-}
-
-void Click(QWidget* form, const char* image, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    QWidget* w = form->findChild<QWidget*>(image);
-    QVERIFY2(w, image);
-    QTest::mouseClick(w, Qt::LeftButton, keys, w->rect().center());
-}
 
 QString Text(QWidget* form, const char* label) {
     return form->findChild<QLabel*>(label)->text();

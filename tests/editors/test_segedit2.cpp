@@ -6,6 +6,7 @@
 #include "editors/kit/asker.h"
 #include "editors/kit/pictureview.h"
 #include "editors/navigatorcopy.h"
+#include "modalsteps.h"
 #include "model/zqmutils.h"
 
 #include <QLabel>
@@ -19,13 +20,6 @@
 #include <functional>
 
 namespace {
-
-void WhileShown(FormBase* form, const std::function<void()>& steps) {
-    QTimer::singleShot(0, form, [form, steps] {
-        steps();
-        if (form->isVisible()) form->done(0);
-    });
-}
 
 // Types text into a box and leaves it for the next box, as a user's Tab does.
 void TypeAndLeave(QLineEdit* box, const QString& text) {
