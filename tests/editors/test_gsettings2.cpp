@@ -4,6 +4,7 @@
 #include "editorslogic/treefixture.h"
 
 #include "editors/forms/gsettings2.h"
+#include "editors/forms/vsettings.h"
 #include "editors/kit/asker.h"
 #include "editors/navigatorcopy.h"
 #include "model/zqmutils.h"
@@ -11,7 +12,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace editorstest;
@@ -294,13 +297,40 @@ private slots:
         QVERIFY(Navigator::Changes);
     }
 
+    // The value window opens on the navigator's selection, and its Save refreshes the navigator.
+    void valuePropertiesOpensOnTheSelectionAndItsSaveRefreshesTheNavigator() {
+        FillCopy({1, 2, 1, 7});
+        form_->GInit();
+        form_->show();
+        emit form_->cbVal->activated(1);
+        Navigator::Changes = false;
+        QString shown;
+        bool changedBeforeShowing = false;
+        QTimer::singleShot(0, [&] {
+            TVSettingsForm* v = VSettingsForm;
+            QVERIFY(v && v->isVisible());
+            changedBeforeShowing = Navigator::Changes;
+            shown = v->edValueName->text();
+            v->edValueName->setFocus();
+            v->edValueName->setText("Wx-A");
+            QTest::keyClick(v->edValueName, Qt::Key_Return);
+            v->btnSave->click();
+            v->btnBack->click();
+        });
+        QTest::mouseClick(form_->btnVProp, Qt::LeftButton);
+        QCOMPARE(shown, QString("V2-A"));
+        QVERIFY(changedBeforeShowing);
+        QVERIFY(!VSettingsForm->isVisible());
+        QCOMPARE(Navigator::ORoot.OSMLocations[1].OSMValues[2].Name.str(), std::string("Wx-A"));
+        QCOMPARE(form_->cbVal->currentText(), QString("# 2 Wx-A"));
+        QCOMPARE(Items(form_->cbVal), (QStringList{"# 1 V1-A", "# 2 Wx-A"}));
+    }
+
     void windowsNotYetBuiltSaySo_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("text");
-        QTest::newRow("value") << "btnVProp"
-                               << "Value Properties is not built yet.";
-        QTest::newRow("character") << "btnCProp"
-                                   << "Character Properties is not built yet.";
+        QTest::newRow("locations") << "btnLProp"
+                                   << "Location Properties is not built yet.";
     }
     void windowsNotYetBuiltSaySo() {
         QFETCH(QString, button);

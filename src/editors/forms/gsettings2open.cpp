@@ -4,10 +4,12 @@
 #include "editors/forms/gsettings2.h"
 
 #include "editors/forms/charpositioner.h"
+#include "editors/forms/charsettings.h"
 #include "editors/forms/globalpositioner.h"
 #include "editors/forms/gsettings.h"
 #include "editors/forms/segedit2.h"
 #include "editors/forms/vpos.h"
+#include "editors/forms/vsettings.h"
 #include "editors/gsettingslogic.h"
 #include "editors/kit/asker.h"
 #include "model/ocrxfer.h"
@@ -31,16 +33,19 @@ void TGSF2::btnLPropClick() {
 }
 
 void TGSF2::btnVPropClick() {
-    Inform("Value Properties is not built yet.");
+    HandOverValueProperties();
+    VSettingsForm->ShowModal();
 }
 
 void TGSF2::btnVAdjClick() {
     Navigator::Changes = true;
-    AdjustValuePosition(Navigator::ORoot, Navigator::ThisLoc, Navigator::ThisVal, Source::Navigator);
+    AdjustValuePosition(Navigator::ORoot, Navigator::ThisLoc, Navigator::ThisVal,
+                        Source::Navigator);
 }
 
 void TGSF2::btnCPropClick() {
-    Inform("Character Properties is not built yet.");
+    OpenCharacterSettings();
+    Navigator::Changes = true;
 }
 
 void TGSF2::btnCAdjClick() {
