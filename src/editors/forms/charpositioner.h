@@ -17,8 +17,6 @@ public:
     OSMValueType OOValue; // the working copy: the value of the character
     uint8_t ThisLoc = 0, ThisVal = 0, ThisChar = 0;
     int16_t MinX = 30000, MaxX = 0, MinY = 30000, MaxY = 0;
-    std::string Source; // at most 255 characters
-    bool Changes = false;
     // Where Save puts the character when Source is not the navigator's: the opener's value.
     OSMValueType* OpenerValue = nullptr;
 
@@ -39,7 +37,6 @@ public:
 
 protected:
     void Opening() override { ShowCurrent(); }
-    bool& ChangesFlag() override { return Changes; }
 
 private:
     OSMCharacterType& Current() { return OOValue.OSMChars[ThisChar]; }

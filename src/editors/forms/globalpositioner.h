@@ -13,8 +13,6 @@ public:
 
     OSMRootType ORoot; // the working copy: the whole tree
     int16_t XMin = 32767, XMax = 0, YMin = 32767, YMax = 0;
-    std::string Source;
-    bool Changes = false;
     // Where Save moves the layout when Source is not the navigator's: the opener's own tree.
     OSMRootType* OpenerTree = nullptr;
 
@@ -31,7 +29,6 @@ public:
 
 protected:
     void Opening() override;
-    bool& ChangesFlag() override { return Changes; }
     void ReleaseCopy() override;
 };
 

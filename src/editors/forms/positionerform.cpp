@@ -51,8 +51,8 @@ QLabel* TPositionerForm::AddLabel(const char* name, const char* text) {
 }
 
 void TPositionerForm::Back() {
-    if (ChangesFlag() && !AskYesNo(backQuestion_, "Changes?")) return;
-    ChangesFlag() = false;
+    if (Changes && !AskYesNo(backQuestion_, "Changes?")) return;
+    Changes = false;
     ReleaseCopy();
     CloseForm();
 }

@@ -22,6 +22,9 @@ public:
     QPushButton* btnSave;
     QPushButton* btnBack;
 
+    std::string Source;   // the opener's tag: only the navigator's sends Save into its copy
+    bool Changes = false; // a move (or W, H) that Save has not handed back
+
     // The moves as the arrow images and the red square run them.
     virtual void Move(Arrow arrow, StepKeys keys) = 0;
     virtual void btnResetClick() = 0;
@@ -30,7 +33,6 @@ public:
 protected:
     // Back: the window's question while Changes is set; leaving releases the working copy.
     void Back() override;
-    virtual bool& ChangesFlag() = 0;
     virtual void ReleaseCopy() {}
 
     QLabel* AddLabel(const char* name, const char* text);

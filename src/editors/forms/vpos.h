@@ -14,8 +14,6 @@ public:
     OSMLocationType OLoc; // the working copy: the location of the value
     uint8_t ThisLoc = 0, ThisVal = 0;
     int16_t XMin = 32767, XMax = 0, YMin = 32767, YMax = 0;
-    std::string Source;
-    bool Changes = false;
     // Where Save puts the value when Source is not the navigator's: the opener's own tree.
     OSMRootType* OpenerTree = nullptr;
 
@@ -30,7 +28,6 @@ public:
 
 protected:
     void Opening() override;
-    bool& ChangesFlag() override { return Changes; }
     void ReleaseCopy() override;
 
 private:
