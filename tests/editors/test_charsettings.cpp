@@ -150,6 +150,17 @@ private slots:
         QCOMPARE(k.Size, uint8_t{21});
     }
 
+    void NumberBoxesTakeDigitsAndOffsetsTheirSigns() {
+        InWindow(Humidity, 1, [](TCSForm& f) {
+            f.edThresh->clear();
+            QTest::keyClicks(f.edThresh, "a7-+5");
+            QCOMPARE(f.edThresh->text(), QString("75"));
+            f.EdCX1->clear();
+            QTest::keyClicks(f.EdCX1, "x-12");
+            QCOMPARE(f.EdCX1->text(), QString("-12"));
+        });
+    }
+
     void AnAbsoluteAreaOfZerosIsNone() {
         InWindow(Humidity, 2, [](TCSForm& f) {
             for (QLineEdit* b : {f.EdCX1, f.edCY1, f.edCX2, f.edCY2})
