@@ -5,6 +5,7 @@
 #include "windowdriver.h"
 
 #include "editors/forms/commentform.h"
+#include "editors/forms/globalpositioner.h"
 #include "editors/forms/gsettings.h"
 #include "editors/gsettingslogic.h"
 #include "editors/kit/asker.h"
@@ -194,11 +195,24 @@ private slots:
         QCOMPARE(GSettings::ORoot.UseHistoryComments, std::string("# edited"));
     }
 
-    void adjustGlobalPositionsSaysItIsNotBuiltYet() {
+    void adjustGlobalPositionsMovesThisWindowsCopy() {
+        AddSegment(Navigator::ORoot.OSMLocations[1].OSMValues[1].OSMChars[1], 100, 50, 110, 60);
         Open();
-        ScriptedAsker asker;
+        QTimer::singleShot(0, [] {
+            TGPositioner* g = GPositioner;
+            QVERIFY(g->isVisible());
+            QCOMPARE(g->Source, std::string("GS"));
+            QTest::mouseClick(g->findChild<QWidget*>("btnLeft"), Qt::LeftButton, Qt::ShiftModifier);
+            QTest::mouseClick(g->btnSave, Qt::LeftButton);
+        });
         QTest::mouseClick(form_->btnAGP, Qt::LeftButton);
-        QCOMPARE(asker.Asked.at(0).Text, std::string("Global Position Adjuster is not built yet."));
+        QVERIFY(GSettings::Changes);
+        QCOMPARE(int(GSettings::ORoot.OSMLocations[1].OSMValues[1].OSMChars[1].OSMSegments[1].X1),
+                 90);
+        QCOMPARE(int(Navigator::ORoot.OSMLocations[1].OSMValues[1].OSMChars[1].OSMSegments[1].X1),
+                 100);
+        delete GPositioner;
+        GPositioner = nullptr;
     }
 
 private:

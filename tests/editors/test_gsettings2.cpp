@@ -329,14 +329,8 @@ private slots:
     void windowsNotYetBuiltSaySo_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("text");
-        QTest::newRow("value adjuster") << "btnVAdj"
-                                        << "Value Position Adjuster is not built yet.";
-        QTest::newRow("character adjuster") << "btnCAdj"
-                                            << "Character Position Adjuster is not built yet.";
-        QTest::newRow("segments") << "btnSProp"
-                                  << "Segments Manager is not built yet.";
-        QTest::newRow("global adjuster") << "btnGAdj"
-                                         << "Global Position Adjuster is not built yet.";
+        QTest::newRow("locations") << "btnLProp"
+                                   << "Location Properties is not built yet.";
     }
     void windowsNotYetBuiltSaySo() {
         QFETCH(QString, button);
