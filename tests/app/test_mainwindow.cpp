@@ -112,7 +112,7 @@ private slots:
             {"BtnRepro", "QPushButton", "Reprocess", false},
             {"btnReload", "QPushButton", "Reload"},
             {"btnExit", "QPushButton", "Exit"},
-            {"Image1", "QLabel", ""},
+            {"Image1", "CanvasView", ""},
             {"LblStatus", "QLabel", "Status: Idle"},
             {"Label32", "QLabel", "Scan Status:"},
             {"Image3", "QLabel", ""},
