@@ -188,9 +188,13 @@ private:
 
     std::unique_ptr<ReadingCycle> cycle_;
     QPixmap statusBox_; // the scan status box as last painted
+    Rgb statusBoxColour_;
     bool shownOnce_ = false;
     bool exiting_ = false; // ProgramExit has released the tree: no handler may reach it
 };
+
+// Shows the text on the label unless it shows it already.
+void SetLabelText(QLabel* label, const std::string& text);
 
 // The application's main window while it exists.
 extern TMainForm* MainForm;

@@ -20,16 +20,23 @@ QColor ToQColor(const Rgb& c) {
 }
 } // namespace
 
+void SetLabelText(QLabel* label, const std::string& text) {
+    // The cycle sets the same texts again after every picture: a label is set, and painted,
+    // only when what it shows changes.
+    const QString shown = QString::fromStdString(text);
+    if (label->text() != shown) label->setText(shown);
+}
+
 std::string TMainForm::StatusText() const {
     return LblStatus->text().toStdString();
 }
 
 void TMainForm::SetStatusText(const std::string& text) {
-    LblStatus->setText(QString::fromStdString(text));
+    SetLabelText(LblStatus, text);
 }
 
 void TMainForm::SetClockText(const std::string& text) {
-    currtime->setText(QString::fromStdString(text));
+    SetLabelText(currtime, text);
 }
 
 void TMainForm::SetHistoryButtonShown(bool shown) {
@@ -67,14 +74,17 @@ void TMainForm::ShowPicture() {
 }
 
 void TMainForm::GetOSMStats() {
+    const Rgb colour = cycle_->ScanStatusColour();
+    if (!statusBox_.isNull() && colour == statusBoxColour_) return;
     if (statusBox_.isNull()) {
         statusBox_ = QPixmap(Image3->size());
         statusBox_.fill(Qt::transparent);
     }
     QPainter painter(&statusBox_);
     // The box less a one-pixel edge: (1,1) up to but not including (74,44).
-    painter.fillRect(QRect(QPoint(1, 1), QPoint(73, 43)), ToQColor(cycle_->ScanStatusColour()));
+    painter.fillRect(QRect(QPoint(1, 1), QPoint(73, 43)), ToQColor(colour));
     painter.end();
+    statusBoxColour_ = colour;
     Image3->setPixmap(statusBox_);
 }
 

@@ -200,6 +200,19 @@ private slots:
             QVERIFY(t && t->isCheckable() && !t->isChecked());
     }
 
+    void noTextBoxHoldsTheKeyboardAtStart() {
+        // A box in focus shows a blinking caret, repainted for as long as the program runs.
+        OpenWindow();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == nullptr || !focused->inherits("QLineEdit"));
+        // Tab still takes the keyboard into the window's controls.
+        QTest::keyClick(form_.get(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QVERIFY(QApplication::focusWidget() != form_.get());
+    }
+
     void titleIsBoldNavySixteenPixels() {
         OpenWindow();
         const QFont f = form_->LblTitle->font();
