@@ -2,6 +2,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtEndian>
+
+#include <cstring>
 
 CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {}
 
@@ -9,8 +12,15 @@ void CanvasView::Convert(const Picture& canvas, const PixelBox& box) {
     for (int y = box.Y1; y <= box.Y2; ++y) {
         const uint8_t* src = &canvas.RGB[(static_cast<std::size_t>(y) * canvas.Width + box.X1) * 3];
         auto* dst = reinterpret_cast<QRgb*>(display_.scanLine(y)) + box.X1;
-        for (int x = box.X1; x <= box.X2; ++x, src += 3)
-            *dst++ = qRgb(src[0], src[1], src[2]);
+        // Four bytes at a time hold a pixel and the next one's first byte: swapped end for end
+        // and shifted, they give the pixel in the screen's order. The last pixel of the row may
+        // end the picture's buffer, so it is taken byte by byte.
+        for (int x = box.X1; x < box.X2; ++x, src += 3) {
+            uint32_t word;
+            std::memcpy(&word, src, sizeof word);
+            *dst++ = 0xFF000000u | (qFromBigEndian(word) >> 8);
+        }
+        *dst = qRgb(src[0], src[1], src[2]);
     }
 }
 
