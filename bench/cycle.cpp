@@ -40,6 +40,7 @@ public:
     void SetPrecipEntryText(const std::string&) override {}
     void ShowPicture() override {}
     void GetOSMStats() override {}
+    void PopulateLocsList() override {}
     void AssignOSMReadings() override {}
     void RepaintNow() override {}
     void ProgramExit() override {}

@@ -1,9 +1,11 @@
 // Program entry: the module start, the application object and the main window, the event
 // loop, and the module end. No command-line options, no environment variables.
 #include "app/appresources.h"
-#include "app/handlerguard.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"
+#include "editors/forms/editorforms.h"
+#include "history/forms/historyforms.h"
+#include "support/handlerguard.h"
 
 #include <QApplication>
 
@@ -16,10 +18,12 @@ int main(int argc, char** argv) {
     {
         TMainForm form;
         MainForm = &form;
-        // The settings, positioner, history and editor windows are created here, after the
-        // main window, as they come.
+        CreateEditorForms();
+        CreateHistoryForms();
         form.show();
         app.exec();
+        DestroyHistoryForms();
+        DestroyEditorForms();
     }
     RunGuarded(
         "module end", [] { Unit1ModuleEnd(); }, nullptr);

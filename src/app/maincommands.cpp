@@ -5,6 +5,9 @@
 #include "app/unit1.h"
 
 #include "cycle/readingsview.h"
+#include "editors/forms/gsettings2.h"
+#include "editors/navigatorcopy.h"
+#include "model/ocrxfer.h"
 #include "model/profileread.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
@@ -52,18 +55,13 @@ void TMainForm::btnHoldClick() {
     SetTextColour(LblStatus, QPalette::WindowText, colour);
     SetStatusText(Hold ? "Status: Hold" : "Status: Idle");
     btnRelOne->setVisible(Hold);
+    // Released: the picture scanned while held would otherwise give way to the next unsaved.
+    if (!Hold) cycle_->SaveHeldScan();
     RepaintNow();
 }
 
 void TMainForm::btnRelOneClick() {
-    // Only a picture in hand has readings to save: after a step that found no picture there is
-    // no reading time, and saving the readings left over from an earlier picture would write
-    // them again under a date that means nothing.
-    if (InMem && Readings.RDate != 0)
-        cycle_->SaveOSMReadings();
-    else
-        Info("Release One: no picture in hand, nothing saved");
-    cycle_->CheckOSMData();
+    cycle_->ReleaseOne();
 }
 
 void TMainForm::btnReloadClick() {
@@ -72,6 +70,7 @@ void TMainForm::btnReloadClick() {
     const ProfileLoadResult profile = LoadOSMProfile();
     if (!profile.Message.empty()) SetStatusText(ProfileStatusText(profile.Message));
     SetHistoryButtonShown(OSMRoot.UseHistory);
+    if (profile.Ok()) cycle_->ShowReloadedProfile();
 }
 
 void TMainForm::BtnReproClick() {
@@ -81,7 +80,17 @@ void TMainForm::BtnReproClick() {
 
 void TMainForm::BtnSettingsClick() {
     if (!Hold) btnHoldClick();
-    // The settings navigator opens here once it exists; the cycle stays held after it.
+    InitOSMRoot(Navigator::ORoot, true);
+    XferOSM(OSMRoot, Navigator::ORoot, true);
+    if (!GSF2) GSF2 = new TGSF2;
+    GSF2->GInit();
+    GSF2->ShowModal();
+    // The current picture is read again with whatever the navigator saved; the cycle stays
+    // held until the user releases it.
+    SetStatusText("Status: Reprocessing...");
+    RepaintNow();
+    if (InMem) cycle_->ScanOSMData();
+    SetStatusText("Status: Hold");
 }
 
 void TMainForm::btnHistClick() {

@@ -1,6 +1,6 @@
 #include "app/unit1.h"
 
-#include "app/handlerguard.h"
+#include "support/handlerguard.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -44,7 +44,7 @@ public:
     // Saves the auxiliary settings, releases the tree and asks the event loop to end.
     void ProgramExit() override;
 
-    void PopulateLocsList();
+    void PopulateLocsList() override;
     ReadingCycle& Cycle() { return *cycle_; }
 
     // Commands and the readings display's choices (maincommands.cpp).

@@ -1,6 +1,6 @@
 // What the main window does when it is created, first shown, and asked to end the program.
 #include "app/auxsettings.h"
-#include "app/handlerguard.h"
+#include "support/handlerguard.h"
 #include "app/mainformtexts.h"
 #include "app/unit1.h"
 

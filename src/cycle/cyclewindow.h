@@ -44,6 +44,8 @@ public:
     virtual void ShowPicture() = 0;
     // Scan status box (`Image3`): paint it from the cycle's picture flags (`GetOSMStats`).
     virtual void GetOSMStats() = 0;
+    // Location list (`cbLoc`): fill it again with the location names (`PopulateLocsList`).
+    virtual void PopulateLocsList() = 0;
     // Readings display: show location `LocNo` of the cycle with its statistics
     // (`AssignOSMReadings`).
     virtual void AssignOSMReadings() = 0;

@@ -56,8 +56,12 @@ std::string ReadingCycle::InBase(const std::string& path) const {
     return basePath_ + "/" + path;
 }
 
+std::string ReadingCycle::InFolder(const std::string& folder) const {
+    return InBase(folder.empty() ? std::string(".") : folder);
+}
+
 std::string ReadingCycle::InputFile(const std::string& name) const {
-    return InBase(OSMRoot.InputPath) + "/" + name;
+    return InFolder(OSMRoot.InputPath) + "/" + name;
 }
 
 void ReadingCycle::ShowFailure(const std::string& text) {
@@ -173,6 +177,7 @@ void ReadingCycle::Reload(std::string request) {
         return;
     }
     pendingReload_.clear();
+    ShowReloadedProfile();
     std::string deleteWhy;
     if (FileExists(request) && !DeleteFile(request, deleteWhy))
         SetAside(request, "cannot delete it: " + deleteWhy);
@@ -276,7 +281,10 @@ void ReadingCycle::ScanPicture() {
     // read a second time, which would write its lines twice and take its
     // differential values' rise as 0.
     try {
-        if (!Hold) SaveOSMReadings();
+        if (Hold)
+            heldScanWaiting_ = true;
+        else
+            SaveOSMReadings();
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); the results of ") + FileName +
               " were not all saved: " + e.what());
@@ -319,7 +327,7 @@ void ReadingCycle::PaintStatusSquare() {
 
 std::string ReadingCycle::JpgName() {
     std::string result;
-    const std::string folder = InBase(OSMRoot.InputPath) + "/";
+    const std::string folder = InFolder(OSMRoot.InputPath) + "/";
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -377,7 +385,7 @@ bool ReadingCycle::LoadJpg() {
         else if (timeText.back() == '9')
             timeText.back() = '7';
     }
-    LoadSky(InBase(OSMRoot.SkyPath) + "/sky_" + PDtoC(Readings.RDate) + "_" + timeText + ".txt");
+    LoadSky(InFolder(OSMRoot.SkyPath) + "/sky_" + PDtoC(Readings.RDate) + "_" + timeText + ".txt");
     return true;
 }
 
@@ -406,5 +414,26 @@ void ReadingCycle::ResetInfoVars() {
 }
 
 void ReadingCycle::PuntOSMData() {
+    if (heldScanWaiting_)
+        Warn("The readings of the picture scanned while held are released unsaved");
+    heldScanWaiting_ = false;
     ReleaseOSMRoot(OSMRoot);
+}
+
+void ReadingCycle::ShowReloadedProfile() {
+    if (LocNo > OSMRoot.LocationsCnt) LocNo = 1;
+    window_.PopulateLocsList();
+}
+
+// ---------------------------------------------------------------- held pictures
+
+bool ReadingCycle::SaveHeldScan() {
+    if (!heldScanWaiting_) return false;
+    SaveOSMReadings();
+    return true;
+}
+
+void ReadingCycle::ReleaseOne() {
+    if (!SaveHeldScan()) Info("Release One: no picture scanned while held, nothing saved");
+    CheckOSMData();
 }

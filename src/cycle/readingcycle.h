@@ -38,6 +38,9 @@ public:
     // A path the profile or the cycle names, as the cycle opens it: relative
     // paths are taken inside the base folder.
     std::string InBase(const std::string& path) const;
+    // A folder of the profile (input, output, sky) as the cycle opens it: an empty one is the
+    // working folder, as it reads back after the profile is rewritten.
+    std::string InFolder(const std::string& folder) const;
 
     // The timer's handler: clock, History button, at most one step per clock
     // second, the Cycle box and the midnight reset.
@@ -55,8 +58,12 @@ public:
     // Shows the loaded picture again without overlays.
     void ReloadJpg();
     void ResetInfoVars();
-    // Releases the value records and history buffers of all four locations.
+    // Releases the value records and history buffers of all four locations. A held
+    // picture's readings go with them: there is nothing left to save.
     void PuntOSMData();
+    // After a profile was read again: the location list follows the new names, and a
+    // location the profile no longer has is not shown.
+    void ShowReloadedProfile();
 
     // The scan of one value, one location, and the rescan of the loaded picture
     // (which, like SaveOSMReadings, lets no error out: it is logged and shown).
@@ -68,6 +75,13 @@ public:
     // Writes the results of the picture just scanned: lines, archives, the
     // picture copy, the profile and the history.
     void SaveOSMReadings();
+    // A picture was scanned while the cycle was held and its results are not saved yet.
+    bool HeldScanWaiting() const { return heldScanWaiting_; }
+    // Saves the picture scanned while held, when one waits; true when it did.
+    bool SaveHeldScan();
+    // Release One: saves the picture scanned while held, when there is one, then takes one
+    // step. Right after Hold nothing waits: the picture before was saved already.
+    void ReleaseOne();
 
     // Colour of the status square and the scan status box for the picture flags.
     Rgb ScanStatusColour() const;
@@ -106,6 +120,7 @@ private:
     PauseFn pause_;
     std::string basePath_;
     bool ended_ = false;
+    bool heldScanWaiting_ = false;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
     // Files that could be neither handled nor renamed: passed over for the rest of the run.

@@ -4,6 +4,7 @@
 
 #include "cycle/cyclefiles.h"
 #include "model/jpegio.h"
+#include "model/locationname.h"
 #include "model/profilewrite.h"
 #include "support/logger.h"
 #include "support/zefdatetime.h"
@@ -17,6 +18,8 @@ constexpr std::size_t MaxLineLength = 255;
 } // namespace
 
 void ReadingCycle::SaveOSMReadings() {
+    // Saved once, whatever fails below: saving again would write twice what did land.
+    heldScanWaiting_ = false;
     // Each file stands on its own: one that cannot be written is reported, and
     // the others are still written, so as much of the picture's results as can
     // be kept is kept. A lost line is logged whole, so it can be recovered.
@@ -33,13 +36,13 @@ void ReadingCycle::SaveOSMReadings() {
             const uint8_t l = static_cast<uint8_t>(L);
             const OSMLocationType& loc = OSMRoot.OSMLocations[L];
             const std::string obsFile =
-                InBase(OSMRoot.OutputPath) + "/" + Convert(loc.OutputFileName);
+                InFolder(OSMRoot.OutputPath) + "/" + Convert(loc.OutputFileName);
             std::string line = ConvertOutputOSM(l);
             if (line.size() > MaxLineLength) line.resize(MaxLineLength);
             if (OSMRoot.UseHistory) LoadHistoryFromReadings(l);
             append(obsFile, line);
             const std::string month = PDtoC(Readings.RDate).substr(0, 7);
-            append(InBase(loc.Name + "-Observations_" + month + ".txt"), line);
+            append(InBase(LocationFileName(loc.Name) + "-Observations_" + month + ".txt"), line);
         } catch (const std::exception& e) {
             Error("SaveOSMReadings(); location " + std::to_string(L) + " not saved: " + e.what());
             failures.push_back("location " + std::to_string(L));
@@ -55,8 +58,9 @@ void ReadingCycle::SaveOSMReadings() {
     else if (OSMRoot.SaveGood)
         kind = "_Good-";
     if (!kind.empty()) {
-        const std::string copy = InBase(first.Name + kind + ShDToC(Readings.RDate) + "_" +
-                                        ShTToC(Readings.RDate) + ".jpg");
+        const std::string copy =
+            InBase(LocationFileName(first.Name) + kind + ShDToC(Readings.RDate) + "_" +
+                   ShTToC(Readings.RDate) + ".jpg");
         const JpegResult r = SaveJpegFile(Jpg, copy);
         if (!r) {
             Error("SaveOSMReadings(); cannot save the picture copy " + copy + ": " + r.Error);

@@ -31,3 +31,14 @@ double ConvertInchesToMillimetres(double x); // "IM"
 double ConvertMillimetresToInches(double x); // "MI"
 double ConvertInchesToCentimetres(double x); // "IC"
 double ConvertCentimetresToInches(double x); // "CI"
+
+// The ten conversions by their two-letter code and the name that the profile file and the
+// value settings window give them, in the order the window lists them.
+struct ConversionEntry {
+    const char* Code;
+    const char* Name;
+};
+inline constexpr ConversionEntry Conversions[10] = {
+    {"CF", "CtoF"},     {"FC", "FtoC"},   {"IB", "IntoMB"}, {"BI", "MBtoIn"}, {"KM", "KmhtoMph"},
+    {"MK", "MphtoKmh"}, {"IM", "IntoMm"}, {"MI", "MmtoIn"}, {"IC", "IntoCm"}, {"CI", "CmtoIn"},
+};

@@ -56,5 +56,6 @@ ProfileLoadResult LoadOSMProfileOld(const std::string& Folder) {
     Reader.ReadAll();
     // The older file is never rewritten, so it needs no backup.
     NoteSkippedLines(R, Reader.Skipped(), Reader.ValidMapsCut(), false);
+    NoteLocationNames(R);
     return R;
 }

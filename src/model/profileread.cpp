@@ -1,5 +1,6 @@
 #include "model/profileread.h"
 
+#include "model/locationname.h"
 #include "model/profilelines.h"
 #include "model/profilereadengine.h"
 #include "model/zqmutils.h"
@@ -64,6 +65,19 @@ void NoteSkippedLines(ProfileLoadResult& R, int Skipped, int ValidMapsCut, bool 
         R.BackupName = Backup;
         R.Message += "; the file as it was is kept as " + Backup;
         Warn("profile " + R.FileName + " was not read whole; it is kept as " + Backup);
+    }
+}
+
+void NoteLocationNames(ProfileLoadResult& R) {
+    for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
+        const std::string Name = OSMRoot.OSMLocations[L].Name.str();
+        const std::string Fault = LocationNameFault(Name);
+        if (Fault.empty()) continue;
+        Warn("profile " + R.FileName + ": location " + N2S(L) + " \"" + Name + "\": " + Fault +
+             "; its archives and picture copies are named \"" + LocationFileName(Name) +
+             "...\" in the working folder");
+        R.Message += (R.Message.empty() ? "Profile " + R.FileName + ": " : std::string("; ")) +
+                     "the name of location " + N2S(L) + " cannot stand (see the debug log)";
     }
 }
 
@@ -199,6 +213,7 @@ ProfileLoadResult LoadOSMProfileNew(const std::string& FileName) {
     Reader.ReadAll();
     F.close();
     NoteSkippedLines(R, Reader.Skipped(), Reader.ValidMapsCut(), true);
+    NoteLocationNames(R);
     if (OSMRoot.UseHistory) {
         R.History = LoadOSMHistory(OSMRoot, FolderOf(FileName));
         if (R.History == HistoryLoadResult::Damaged || R.History == HistoryLoadResult::Unreadable)

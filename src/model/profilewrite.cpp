@@ -1,8 +1,10 @@
 #include "model/profilewrite.h"
 
+#include "model/formulas.h"
 #include "model/historyfile.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
+#include "support/numbertext.h"
 #include "support/zefstring.h"
 
 #include <algorithm>
@@ -83,34 +85,10 @@ std::string Signed(int n) {
     return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
 }
 
-// Real numbers in the general format with 15 significant digits, exponent as 1E-5 or 1E20.
-// to_chars is used because it ignores the process locale (Qt sets it from the desktop).
-std::string Real(double x) {
-    if (x == 0.0) return "0"; // also for -0
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
-    if (ec != std::errc()) return "0";
-    std::string s(buf, end);
-    const std::size_t e = s.find('e');
-    if (e != std::string::npos) {
-        int exponent = 0;
-        std::string_view digits(s.data() + e + 1, s.size() - e - 1);
-        if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-        std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
-        s = s.substr(0, e) + "E" + std::to_string(exponent);
-    }
-    return s;
-}
-
 // The names of the conversion codes as the file spells them; nullptr for any other code.
 const char* ConversionName(const std::string& code) {
-    static constexpr std::pair<std::string_view, const char*> names[] = {
-        {"CF", "CtoF"},     {"FC", "FtoC"},     {"IB", "IntoMB"}, {"BI", "MBtoIn"},
-        {"MK", "MphtoKmh"}, {"KM", "KmhtoMph"}, {"IM", "IntoMm"}, {"MI", "MmtoIn"},
-        {"IC", "IntoCm"},   {"CI", "CmtoIn"},
-    };
-    for (const auto& [c, name] : names)
-        if (code == c) return name;
+    for (const ConversionEntry& c : Conversions)
+        if (code == c.Code) return c.Name;
     return nullptr;
 }
 
@@ -194,7 +172,7 @@ void WriteCharacter(ProfileText& P, const OSMValueType& V, const OSMCharacterTyp
 }
 
 void WriteReal(ProfileText& P, const std::string& comments, const char* keyword, double x) {
-    P.Setting(comments, ValueIndent, keyword, " ", Real(x));
+    P.Setting(comments, ValueIndent, keyword, " ", NumberText(x));
 }
 
 void WriteValue(ProfileText& P, const OSMRootType& R, OSMValueType& V) {
@@ -260,7 +238,7 @@ void WriteValue(ProfileText& P, const OSMRootType& R, OSMValueType& V) {
     if (V.MPrecip) P.Setting(V.MPrecipComments, ValueIndent, "MPrecip");
     if (V.Sunshine) P.Setting(V.SunshineComments, ValueIndent, "Sunshine");
     if (V.Measure) P.Setting(V.MeasureComments, ValueIndent, "Measure");
-    if (V.LastRValue != INIL) P.Line(ValueIndent, "LastValid ", Real(V.LastRValue));
+    if (V.LastRValue != INIL) P.Line(ValueIndent, "LastValid ", NumberText(V.LastRValue));
     if (V.SegOffs != R.SegOffs) P.Setting(V.SegOffsComments, ValueIndent, "VSegOffs ", V.SegOffs);
     if (V.SegWidth != R.SegWidth)
         P.Setting(V.SegWidthComments, ValueIndent, "VSegWidth ", V.SegWidth);

@@ -90,6 +90,12 @@ void AllowRewrite(const std::string& Path) {
     KeptFiles().erase(KeyOf(Path));
 }
 
+bool IsKeptFromRewrite(const std::string& Path) {
+    if (KeptFiles().empty() || !KeptFiles().contains(KeyOf(Path))) return false;
+    std::error_code ec;
+    return fs::exists(Destination(Path), ec);
+}
+
 bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason) {
     const fs::path target = Destination(Path);
     if (!KeptFiles().empty() && KeptFiles().contains(KeyOf(Path))) {

@@ -29,3 +29,5 @@ bool KeepBackupCopy(const std::string& Path, const std::string& BackupPath);
 // called once the file has been read, lifts that.
 void KeepFromRewrite(const std::string& Path);
 void AllowRewrite(const std::string& Path);
+// True while WriteFileAtomic would refuse Path for that reason (kept, and the file exists).
+bool IsKeptFromRewrite(const std::string& Path);

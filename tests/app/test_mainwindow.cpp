@@ -5,7 +5,7 @@
 
 #include "app/appresources.h"
 #include "app/auxsettings.h"
-#include "app/handlerguard.h"
+#include "support/handlerguard.h"
 #include "app/mainformtexts.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"

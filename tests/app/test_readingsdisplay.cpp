@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -176,6 +178,14 @@ private slots:
         auto* b = form_->findChild<QPushButton*>(button);
         b->setEnabled(true);
         b->setVisible(true);
+        // The window the button opens is left at once by its Back.
+        QTimer leave;
+        leave.setInterval(10);
+        connect(&leave, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                if (auto* back = modal->findChild<QPushButton*>("btnBack")) back->click();
+        });
+        leave.start();
         b->click();
         QVERIFY(Hold);
         QCOMPARE(form_->btnHold->text(), QString("Rel All"));
@@ -187,10 +197,7 @@ private slots:
     }
 
     void releaseOneSavesTheHeldPictureThenTakesTheNext() {
-        OpenWindow("V2\nLocation Alpha\n");
-        OSMRoot.OSMLocations[1].OutputFileName = "obs.txt";
-        OSMRoot.OSMLocations[1].OutputDefinition = "reading";
-        const QString obs = work_->Path("obs.txt");
+        const QString obs = OpenWithObservationFile("V2\nLocation Alpha\n", "reading");
         form_->btnHold->click();
 
         // Nothing scanned yet: nothing to save, and the step takes the waiting picture.
@@ -211,6 +218,42 @@ private slots:
         QCOMPARE(QDir(work_->Path("")).entryList({"*-Observations_1800-*"}).size(), 0);
         QVERIFY(Hold);
         QCOMPARE(form_->btnHold->text(), QString("Rel All"));
+    }
+
+    void releaseOneRightAfterHoldSavesNothingTwice() {
+        const QString obs = OpenWithObservationFile("V2\nUseHistory\nLocation Alpha\n", "%Time%");
+        AddReading(1, "Te-A", 0, "0"); // the history keeps a location's values
+        const QString archive = work_->Path("Alpha-Observations_2020-06.txt");
+        DropPicture();
+        Tick(); // not held: read and saved
+        QCOMPARE(WorkFolder::Read(obs), QString("12:34\n"));
+
+        form_->btnHold->click();
+        DropPicture("zqread_20200602_1239_-EST.jpg");
+        form_->btnRelOne->click(); // takes the 12:39 picture, saves nothing
+        form_->btnRelOne->click(); // saves 12:39
+        QCOMPARE(WorkFolder::Read(obs), QString("12:34\n12:39\n"));
+        QCOMPARE(WorkFolder::Read(archive), QString("12:34\n12:39\n"));
+        const QStringList history =
+            WorkFolder::Read(work_->Path("history.txt")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(history.filter(QRegularExpression("^2020-06-02@12:34,")).size(), 1);
+        QCOMPARE(history.filter(QRegularExpression("^2020-06-02@12:39,")).size(), 1);
+        QCOMPARE(history.filter(QRegularExpression("^2020-06-02@")).size(), 2);
+    }
+
+    void relAllSavesThePictureScannedWhileHeld() {
+        const QString obs = OpenWithObservationFile("V2\nLocation Alpha\n", "%Time%");
+        form_->btnHold->click();
+        DropPicture();
+        form_->btnRelOne->click();
+        QVERIFY(!QFile::exists(obs));
+        form_->btnHold->click(); // Rel All
+        QVERIFY(!Hold);
+        QCOMPARE(WorkFolder::Read(obs), QString("12:34\n"));
+        // Holding and releasing again saves nothing more.
+        form_->btnHold->click();
+        form_->btnHold->click();
+        QCOMPARE(WorkFolder::Read(obs), QString("12:34\n"));
     }
 
     void reprocessRescansTheLoadedPicture() {
@@ -245,16 +288,38 @@ private slots:
         QVERIFY(!form_->btnHist->isEnabled());
         QCOMPARE(int(OSMRoot.LocationsCnt), 2);
         QCOMPARE(QString::fromStdString(OSMRoot.OSMLocations[1].Name), QString("Gamma"));
-        // Nothing is redisplayed and the hold stays.
-        QCOMPARE(form_->cbLoc->itemText(0), QString("Alpha"));
+        // The location list follows the profile; the hold stays.
+        QCOMPARE(form_->cbLoc->count(), 2);
+        QCOMPARE(form_->cbLoc->itemText(0), QString("Gamma"));
+        QCOMPARE(form_->cbLoc->itemText(1), QString("Delta"));
+        QCOMPARE(form_->cbLoc->currentText(), QString("Gamma"));
         QVERIFY(Hold);
         QCOMPARE(form_->LblStatus->text(), QString("Status: Hold"));
+
+        // A profile that cannot be read leaves the list as it was.
+        QVERIFY(QFile::remove(work_->Path("dalmir.ini")));
+        form_->btnReload->click();
+        QCOMPARE(form_->cbLoc->itemText(0), QString("Gamma"));
     }
 
 private:
-    void DropPicture() {
+    // Opens the window; its first location writes the definition to "obs.txt", whose path is
+    // the result.
+    QString OpenWithObservationFile(const QByteArray& profile, const std::string& definition) {
+        OpenWindow(profile);
+        OSMRoot.OSMLocations[1].OutputFileName = "obs.txt";
+        OSMRoot.OSMLocations[1].OutputDefinition = definition;
+        return work_->Path("obs.txt");
+    }
+    void DropPicture(const char* name = PictureName) {
         const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
-        QVERIFY(SaveJpegFile(grey, work_->Path(PictureName).toStdString()));
+        QVERIFY(SaveJpegFile(grey, work_->Path(name).toStdString()));
+    }
+    // One tick of the timer, through its handler as the event loop would run it; a new clock
+    // second for the cycle, so the tick takes its step.
+    void Tick() {
+        form_->Cycle().LastTimerCheck.clear();
+        QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout"));
     }
 };
 

@@ -20,7 +20,8 @@ public:
     int PicturesShown = 0;
     int StatusBoxPaints = 0;
     int ReadingsShown = 0;
-    std::vector<int> LocationsShown; // LocNo at each AssignOSMReadings
+    std::vector<int> LocationsShown;       // LocNo at each AssignOSMReadings
+    std::vector<std::string> LocationList; // names at the last PopulateLocsList
     int Repaints = 0;
     int ExitCalls = 0;
     std::vector<int> TurnOffAllCalls;
@@ -79,6 +80,11 @@ public:
     void SetPrecipEntryText(const std::string& text) override { PrecipEntry = text; }
     void ShowPicture() override { ++PicturesShown; }
     void GetOSMStats() override { ++StatusBoxPaints; }
+    void PopulateLocsList() override {
+        LocationList.clear();
+        for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
+            LocationList.push_back(OSMRoot.OSMLocations[L].Name);
+    }
     void AssignOSMReadings() override {
         ++ReadingsShown;
         LocationsShown.push_back(LocNoSource ? *LocNoSource : 0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using ReadCurrent = ProfileReadTest;
@@ -419,6 +421,46 @@ TEST_F(ReadCurrent, LogLevelAndAnnouncementsTakeEffectAsTheyAreRead) {
     EXPECT_NE(log.find("ANNOUNCE: Exiting procedure LoadOSMProfileNew()"), std::string::npos);
     EXPECT_EQ(OSMRoot.LogDebugLevel, 5);
     EXPECT_TRUE(OSMRoot.LogAnnounce);
+}
+
+TEST_F(ReadCurrent, LocationNamesThatCannotStandAreKeptAndWarnedOfOnce) {
+    struct Case {
+        bool older;
+        std::string body;
+    };
+    const Case cases[] = {
+        {false, "Location Home\nLocation Home/Roof\nLocation A\tB\n"},
+        {true, "nil\nnil\nnil\nnil\nnil\nLocation Home\nLocation Home/Roof\nLocation A\tB\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.older ? "older format" : "current format");
+        ReleaseOSMRoot(OSMRoot);
+        InitOSMRoot(OSMRoot, true);
+        ResetLogger();
+        dir.Write("debug.txt", "");
+        Attach(dir.File("debug.txt"), false);
+        const auto r = c.older ? LoadOlder(c.body) : LoadCurrent(c.body);
+        ASSERT_TRUE(r.Ok());
+        ASSERT_EQ(OSMRoot.LocationsCnt, 3);
+        EXPECT_EQ(Loc(2).Name.str(), "Home/Roof");
+        EXPECT_EQ(Loc(3).Name.str(), "A\tB");
+        EXPECT_EQ(r.SkippedLines, 0);
+        EXPECT_TRUE(r.BackupName.empty());
+        EXPECT_EQ(r.Message.find("location 1"), std::string::npos) << r.Message;
+        EXPECT_NE(r.Message.find("location 2"), std::string::npos) << r.Message;
+        EXPECT_NE(r.Message.find("location 3"), std::string::npos) << r.Message;
+        const std::string log = Log();
+        const std::string warning = "WARNING: profile " + r.FileName + ": location 2 \"Home/Roof\"";
+        const auto first = log.find(warning);
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(warning, first + 1), std::string::npos);
+        EXPECT_NE(log.find("named \"Home_Roof...\""), std::string::npos) << log;
+        std::filesystem::remove(dir.File(c.older ? "korvex.ini" : "dalmir.ini"));
+    }
+    // A profile whose names all stand says nothing.
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    EXPECT_EQ(LoadCurrent("Location Home\nLocation Beach\n").Message, "");
 }
 
 class ChooseProfile : public ProfileReadTest {};

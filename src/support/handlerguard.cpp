@@ -1,4 +1,4 @@
-#include "app/handlerguard.h"
+#include "support/handlerguard.h"
 
 #include "support/logger.h"
 

@@ -1,0 +1,311 @@
+#include "editors/forms/charsettings.h"
+
+#include "editors/forms/charsettingsadjust.h"
+#include "editors/forms/commentform.h"
+#include "editors/forms/vmedit.h"
+#include "editors/gsettingslogic.h"
+#include "editors/kit/asker.h"
+#include "editors/kit/boxes.h"
+#include "editors/navigatorcopy.h"
+#include "model/ocrxfer.h"
+#include "model/zqmutils.h"
+#include "support/zefstring.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+TCSForm* CSForm = nullptr;
+
+OSMValueType& TCSForm::Stored() {
+    return Navigator::ORoot.OSMLocations[ThisLoc].OSMValues[ThisVal];
+}
+
+void TCSForm::EnableGroup(int n, bool on) {
+    groups_[n] = on;
+    for (QWidget* w : groupWidgets_[n])
+        w->setEnabled(on);
+}
+
+void TCSForm::ApplyGroups() {
+    for (int n = 1; n <= 8; ++n)
+        EnableGroup(n, groups_[n]);
+}
+
+CharBoxes TCSForm::ReadBoxes() const {
+    CharBoxes b;
+    b.Valid = BoxText(edValid);
+    b.Weighted = cbWeighted->isChecked();
+    b.WeightedEnabled = groups_[GroupWeighted];
+    b.Decimal = cbDecimal->isChecked();
+    b.Thresh = BoxText(edThresh);
+    b.Slant = BoxText(edSlant);
+    b.SegOffs = BoxText(edSegOffs);
+    b.SegWidth = BoxText(edSegWidth);
+    b.X1 = BoxText(edX1);
+    b.Y1 = BoxText(edY1);
+    b.X2 = BoxText(edX2);
+    b.Y2 = BoxText(edY2);
+    b.AutoH = cbAutoH->isChecked();
+    b.AutoV = cbAutoV->isChecked();
+    b.Control = LastControlType;
+    b.CX1 = BoxText(EdCX1);
+    b.CY1 = BoxText(edCY1);
+    b.CX2 = BoxText(edCX2);
+    b.CY2 = BoxText(edCY2);
+    b.Area = BoxText(edArea);
+    return b;
+}
+
+void TCSForm::WriteBoxes(const CharBoxes& b) {
+    SetBoxText(edValid, b.Valid);
+    cbWeighted->setChecked(b.Weighted);
+    cbDecimal->setChecked(b.Decimal);
+    SetBoxText(edThresh, b.Thresh);
+    SetBoxText(edSlant, b.Slant);
+    SetBoxText(edSegOffs, b.SegOffs);
+    SetBoxText(edSegWidth, b.SegWidth);
+    SetBoxText(edX1, b.X1);
+    SetBoxText(edY1, b.Y1);
+    SetBoxText(edX2, b.X2);
+    SetBoxText(edY2, b.Y2);
+    cbAutoH->setChecked(b.AutoH);
+    cbAutoV->setChecked(b.AutoV);
+    SetBoxText(EdCX1, b.CX1);
+    SetBoxText(edCY1, b.CY1);
+    SetBoxText(edCX2, b.CX2);
+    SetBoxText(edCY2, b.CY2);
+    SetBoxText(edArea, b.Area);
+}
+
+void TCSForm::ShowControlLabels(ControlKind kind) {
+    const ControlLabels l = LabelsFor(kind);
+    Label8->setText(QString::fromStdString(l.X1));
+    Label9->setText(QString::fromStdString(l.Y1));
+    Label11->setText(QString::fromStdString(l.X2));
+    Label12->setText(QString::fromStdString(l.Y2));
+    edCY2->setVisible(l.ShowY2);
+    const QSignalBlocker block(cbControlType);
+    cbControlType->setCurrentIndex(kind);
+}
+
+void TCSForm::EditChar() {
+    Ignore = true;
+    const CharView view = ShowCharacter(OValue, ThisChar);
+    groups_ = view.Groups;
+    ApplyGroups();
+    btnAdd->setEnabled(view.AddEnabled);
+    btnAdjust->setEnabled(view.AdjustEnabled);
+    {
+        const QSignalBlocker block(cbCharNo);
+        cbCharNo->clear();
+        for (const std::string& item : view.CharItems)
+            cbCharNo->addItem(QString::fromStdString(item));
+        cbCharNo->setCurrentIndex(ThisChar - 1);
+    }
+    WriteBoxes(view.Boxes);
+    ShowControlLabels(view.Boxes.Control);
+    LastControlType = view.Boxes.Control;
+    Ignore = false;
+    Changes = false;
+}
+
+void TCSForm::EditChar(uint8_t NC) {
+    Gather(Shown());
+    ThisChar = NC;
+    EditChar();
+}
+
+void TCSForm::Gather(OSMCharacterType& C) {
+    CharBoxes b = ReadBoxes();
+    ::Gather(b, C);
+    // Boxes whose text could not be stored show the stored value again.
+    const bool was = Ignore;
+    Ignore = true;
+    WriteBoxes(b);
+    Ignore = was;
+}
+
+void TCSForm::Save() {
+    Gather(Shown());
+    OSMValueType& stored = Stored();
+    ThresholdFollowUp(stored, OValue);
+    XferOSMVal(OValue, stored, true);
+    Navigator::ThisChar = ThisChar;
+    if (auto* n = TheNavigatorRefresh()) {
+        n->UpdateCharName();
+        n->UpdateBelowVal(false);
+    }
+    Changes = false;
+}
+
+void TCSForm::CoordinateExit(QLineEdit* box, int hi, int16_t stored) {
+    const BoxExit r = LeaveNumberBox(NumberBoxRule{0, hi}, BoxText(box), ShownCorner(stored));
+    SetBoxText(box, r.BoxText);
+    if (r.SetChanges) Changes = true;
+}
+
+void TCSForm::ByteExit(QLineEdit* box, int stored) {
+    const BoxExit r = LeaveNumberBox(NumberBoxRule{0, 255}, BoxText(box), stored);
+    SetBoxText(box, r.BoxText);
+    if (r.SetChanges) Changes = true;
+}
+
+void TCSForm::edThreshExit() {
+    const CharEntryResult r = CheckThresh(BoxText(edThresh), Shown());
+    SetBoxText(edThresh, r.Box);
+    if (r.Changes) Changes = true;
+}
+
+void TCSForm::ControlExit(ControlBox which) {
+    const CharEntryResult r = CheckControlBox(which, LastControlType, ReadBoxes(), Shown());
+    QLineEdit* box = which == ControlBox::CX1   ? EdCX1
+                     : which == ControlBox::CY1 ? edCY1
+                     : which == ControlBox::CX2 ? edCX2
+                                                : edCY2;
+    SetBoxText(box, r.Box);
+    if (r.Area) SetBoxText(edArea, *r.Area);
+    if (r.SetsControl) Shown().Control.IsCtrl = true;
+    if (r.Changes) Changes = true;
+}
+
+void TCSForm::cbControlTypeSelect(int index) {
+    if (Ignore || index < 0) return;
+    const auto kind = static_cast<ControlKind>(index);
+    if (kind == LastControlType) return;
+    // Offsets count from slot 1 as the boxes would lay the character out now.
+    OSMCharacterType asTyped = Shown();
+    CharBoxes typed = ReadBoxes();
+    ::Gather(typed, asTyped);
+    CharBoxes b = ReadBoxes();
+    ConvertControlBoxes(b, kind, ControlOrigin(asTyped));
+    LastControlType = kind;
+    SetBoxText(EdCX1, b.CX1);
+    SetBoxText(edCY1, b.CY1);
+    SetBoxText(edCX2, b.CX2);
+    SetBoxText(edCY2, b.CY2);
+    ShowControlLabels(kind);
+    Changes = true;
+}
+
+void TCSForm::cbWeightedClick() {
+    if (Ignore) return;
+    WeightedClicked(cbWeighted->isChecked(), groups_);
+    ApplyGroups();
+    Changes = true;
+}
+
+void TCSForm::cbDecimalClick() {
+    if (Ignore) return;
+    if (const auto valid = DecimalClicked(cbDecimal->isChecked(), groups_))
+        SetBoxText(edValid, *valid);
+    ApplyGroups();
+    Changes = true;
+}
+
+void TCSForm::cbAutoClick(QCheckBox* box, QCheckBox* other) {
+    if (Ignore) return;
+    if (box->isChecked()) {
+        const QSignalBlocker block(other);
+        other->setChecked(false);
+    }
+    if (const auto valid = AutoClicked(box->isChecked(), groups_)) SetBoxText(edValid, *valid);
+    ApplyGroups();
+    Changes = true;
+}
+
+void TCSForm::cbCharNoSelect(int index) {
+    if (index < 0) return;
+    if (Changes && !AskYesNo("Lose your changes?", "Pending Changes")) {
+        const QSignalBlocker block(cbCharNo);
+        cbCharNo->setCurrentIndex(ThisChar - 1);
+        return;
+    }
+    EditChar(static_cast<uint8_t>(index + 1));
+    Changes = true; // the left character's entries went into the working copy
+}
+
+void TCSForm::btnAddClick() {
+    if (Changes && !AskYesNo("Lose your changes?", "Pending Changes")) return;
+    const uint8_t n = AddCharacter(OValue);
+    if (n == 0) return;
+    EditChar(n);
+    Changes = true;
+}
+
+void TCSForm::btnDelClick() {
+    if (Changes && !AskYesNo("Lose your changes?", "Pending Changes")) return;
+    // The boxes still hold the deleted character: the next one is shown without them.
+    ThisChar = DeleteCharacter(OValue, ThisChar);
+    EditChar();
+    Changes = true;
+}
+
+void TCSForm::btnClearClick() {
+    if (Changes && !AskYesNo("Lose your changes?", "Pending Changes")) return;
+    InitOSMChar(Shown(), true);
+    EditChar();
+    Changes = true;
+}
+
+void TCSForm::btnResetClick() {
+    if (Changes && !AskYesNo("Lose Any Changes since Last Save?", "Changes?")) return;
+    switch (AskResetScope("Do you wish to reset the Current Character only, or All Characters?")) {
+    case ResetScope::All:
+        ThisChar = ResetAllCharacters(Stored(), OValue, ThisChar);
+        EditChar();
+        break;
+    case ResetScope::Current:
+        EditChar();
+        break;
+    case ResetScope::Cancel:
+        break;
+    }
+}
+
+void TCSForm::btnSaveClick() {
+    if (Changes) Save();
+}
+
+void TCSForm::btnEditClick() {
+    // What was typed goes with the character into the editor, and so comes back with it.
+    Gather(Shown());
+    Changes = true;
+    EditValidMap(Shown(), ThisChar);
+    SetBoxText(edValid, Shown().OSMValidMapsDef);
+}
+
+void TCSForm::btnAdjustClick() {
+    Gather(Shown());
+    AdjustCharacterPosition(OValue, ThisLoc, ThisVal, ThisChar);
+    EditChar();
+    Changes = true;
+}
+
+void TCSForm::CommentClick(const char* caption, std::string OSMCharacterType::*field) {
+    if (EditComment(caption, Shown().*field)) Changes = true;
+}
+
+void TCSForm::ControlCommentClick(const char* caption, std::string OSMControlType::*field) {
+    if (EditComment(caption, Shown().Control.*field)) Changes = true;
+}
+
+void TCSForm::Back() {
+    if (Changes && !AskYesNo("Lose any unsaved changes?", "Changes?")) return;
+    Changes = false;
+    CloseForm();
+}
+
+void OpenCharacterSettings() {
+    if (!CSForm) CSForm = new TCSForm;
+    XferOSMVal(Navigator::ORoot.OSMLocations[Navigator::ThisLoc].OSMValues[Navigator::ThisVal],
+               CSForm->OValue, true);
+    CSForm->ThisLoc = Navigator::ThisLoc;
+    CSForm->ThisVal = Navigator::ThisVal;
+    CSForm->ThisChar = Navigator::ThisChar;
+    CSForm->EditChar();
+    CSForm->ShowModal();
+}

@@ -1,0 +1,112 @@
+// The valid map editor's controls, at the window positions its digit's bars are given in.
+#include "editors/forms/vmedit.h"
+
+#include "editors/kit/exitcheck.h"
+#include "editors/kit/numberbox.h"
+#include "editors/kit/pictureview.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+QLabel* AddLabel(QWidget* parent, const char* name, const char* text, int x, int y,
+                 bool bold = false) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    if (name) l->setObjectName(name);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(name);
+    b->setGeometry(x, y, w, 27);
+    return b;
+}
+
+} // namespace
+
+TVMForm::TVMForm(QWidget* parent) : FormBase("VMForm", "ValidMap Editor", parent) {
+    Build();
+}
+
+void TVMForm::Build() {
+    setFixedSize(564, 573);
+    Label1 = AddLabel(this, "Label1", "ValidMap Editor ", 150, 14, true);
+    Label1->setStyleSheet("color: blue;");
+    Label2 = AddLabel(this, "Label2", "for Character #", 290, 14);
+    Label2->setMinimumWidth(160);
+    btnClear = AddButton(this, "btnClear", "Clear", 20, 10, 75);
+    SetButtonColour(btnClear, "red", true);
+    btnReset = AddButton(this, "btnReset", "Reset", 469, 10, 75);
+    SetButtonColour(btnReset, "maroon", true);
+    Label3 = AddLabel(this, "Label3", "Click on Segments to illuminate/extinguish", 160, 42);
+
+    imgDigit = new PictureView(this);
+    imgDigit->setObjectName("imgDigit");
+    imgDigit->setGeometry(DigitLeft, DigitTop, DigitWidth, DigitHeight);
+    imgDigit->setCursor(Qt::PointingHandCursor);
+    connect(imgDigit, &PictureView::Clicked, this,
+            [this](int x, int y) { Guarded("btnSegmentClick", [&] { DigitClicked(x, y); }); });
+
+    AddLabel(this, nullptr, "In each pair below, the ", 12, 110);
+    AddLabel(this, nullptr, "format is: ", 12, 130);
+    AddLabel(this, nullptr, "(scan code) = char", 12, 150, true);
+    AddLabel(this, nullptr, "Special Characters:", 372, 110, true);
+    AddLabel(this, nullptr, "0=$ - optional leading char", 372, 132);
+    AddLabel(this, nullptr, "0=.   - decimal point", 372, 152);
+    AddLabel(this, nullptr, "255=(c) - Null Scan Char", 372, 172);
+
+    AddLabel(this, nullptr, "Value:", 150, 325);
+    edValue = new QLineEdit(this);
+    edValue->setObjectName("edValue");
+    MakeNumberBox(edValue, 3);
+    edValue->setGeometry(200, 320, 50, 26);
+    WatchExit(
+        edValue, [this] { Guarded("edValueExit", [this] { edValueExit(); }); }, &filling_);
+    AddLabel(this, nullptr, "=Char:", 258, 325);
+    edChar = new QLineEdit("$", this);
+    edChar->setObjectName("edChar");
+    edChar->setMaxLength(1);
+    edChar->setGeometry(308, 320, 30, 26);
+    btnAdd = AddButton(this, "btnAdd", "Add to ValidMap", 350, 320, 140);
+    connect(btnAdd, &QPushButton::clicked, this,
+            [this] { Guarded("btnAddClick", [this] { btnAddClick(); }); });
+
+    AddLabel(this, nullptr, "Highlight Below and ", 150, 362);
+    btnShow = AddButton(this, "btnShow", "Show", 300, 357, 75);
+    connect(btnShow, &QPushButton::clicked, this,
+            [this] { Guarded("btnShowClick", [this] { btnShowClick(); }); });
+
+    mVM = new QPlainTextEdit(this);
+    mVM->setObjectName("mVM");
+    mVM->setGeometry(10, 395, 544, 128);
+    mVM->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed("Monospace");
+    fixed.setStyleHint(QFont::TypeWriter);
+    mVM->setFont(fixed);
+    mVM->setPlainText("0=$");
+    connect(mVM, &QPlainTextEdit::textChanged, this, [this] {
+        if (!filling_) Changes = true;
+    });
+
+    btnBack = AddButton(this, "btnBack", "Back", 370, 535, 85);
+    btnSave = AddButton(this, "btnSave", "Save", 465, 535, 85);
+    connect(btnBack, &QPushButton::clicked, this,
+            [this] { Guarded("btnBackClick", [this] { Back(); }); });
+    connect(btnSave, &QPushButton::clicked, this,
+            [this] { Guarded("btnSaveClick", [this] { btnSaveClick(); }); });
+    connect(btnClear, &QPushButton::clicked, this,
+            [this] { Guarded("btnClearClick", [this] { btnClearClick(); }); });
+    connect(btnReset, &QPushButton::clicked, this,
+            [this] { Guarded("btnResetClick", [this] { btnResetClick(); }); });
+}

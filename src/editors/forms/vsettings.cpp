@@ -1,0 +1,370 @@
+// The value settings window: showing a value, moving between values, the entry checks, gathering,
+// the mode rule and the comment buttons.
+#include "editors/forms/vsettings.h"
+
+#include "editors/forms/commentform.h"
+#include "editors/kit/boxes.h"
+#include "editors/kit/exitcheck.h"
+#include "editors/navigatorcopy.h"
+#include "editors/vsettingsentries.h"
+#include "model/ocrxfer.h"
+#include "model/zqmutils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace VSettings {
+OSMRootType ORoot;
+uint8_t ThisLoc = 1;
+uint8_t ThisVal = 1;
+std::string Suffix;
+bool Changes = false;
+bool CopyChanged = false;
+bool DisableClicks = false;
+ValueOrigins Origins;
+} // namespace VSettings
+
+using namespace VSettings;
+
+TVSettingsForm* VSettingsForm = nullptr;
+
+namespace {
+
+struct CommentButton {
+    const char* button;
+    const char* key;
+    std::string OSMValueType::*field;
+};
+
+const CommentButton CommentButtons[] = {
+    {"btnHashName", "Value:NameComments", &OSMValueType::NameComments},
+    {"btnHashMeasure", "Value:MeasureComments", &OSMValueType::MeasureComments},
+    {"btnHashPersist", "Value:PersistComments", &OSMValueType::PersistIterationsComments},
+    {"btnHashMinValid", "Value:MinValidComments", &OSMValueType::MinValidComments},
+    {"btnHashMaxValid", "Value:MaxValidComments", &OSMValueType::MaxValidComments},
+    {"btnHashCeiling", "Value:CeilingComments", &OSMValueType::CeilingComments},
+    {"btnHashFloor", "Value:FloorComments", &OSMValueType::FloorComments},
+    {"btnHashVSlant", "Value:SlantComments", &OSMValueType::SlantComments},
+    {"btnHashThresh", "Value:ThreshComments", &OSMValueType::ThreshComments},
+    {"btnHashSegOffs", "Value:SegOffsComments", &OSMValueType::SegOffsComments},
+    {"btnHashSegWidth", "Value:SegWidthComments", &OSMValueType::SegWidthComments},
+    {"btnHashMul10", "Value:Mul10Comments", &OSMValueType::Mul10Comments},
+    {"btnHashMul100", "Value:Mul100Comments", &OSMValueType::Mul100Comments},
+    {"btnHashDifferential", "Value:DifferentialComments", &OSMValueType::Diff_OnComments},
+    {"btnHashDiff_Last", "Value:Diff_LastComments", &OSMValueType::Diff_LastComments},
+    {"btnHashCopyFrom", "Value:CopyFromComments", &OSMValueType::CopyFromComments},
+    {"btnHashPreAdd", "Value:PreAddComments", &OSMValueType::CalPreAddComments},
+    {"btnHashPreSub", "Value:PreSubComments", &OSMValueType::CalPreSubComments},
+    {"btnHashPreMul", "Value:PreMulComments", &OSMValueType::CalPreMulComments},
+    {"btnHashPreDiv", "Value:PreDivComments", &OSMValueType::CalPreDivComments},
+    {"btnHashSky", "Value:SkyComments", &OSMValueType::SkyComments},
+    {"btnHashExtraSky", "Value:ExtraSkyComments", &OSMValueType::ExtraSkyComments},
+    {"btnHashMPA", "Value:MPrecipComments", &OSMValueType::MPrecipComments},
+    {"btnHashFormula", "Value:FormulaComments", &OSMValueType::FormulaComments},
+    {"btnHashAdd", "Value:AddComments", &OSMValueType::CalAddComments},
+    {"btnHashSub", "Value:SubComments", &OSMValueType::CalSubComments},
+    {"btnHashMul", "Value:MulComments", &OSMValueType::CalMulComments},
+    {"btnHashDiv", "Value:DivComments", &OSMValueType::CalDivComments},
+    {"btnHashConversion", "Value:ConversionTypeComments", &OSMValueType::ConversionTypeComments},
+    {"btnHashPostAdd", "Value:PostAddComments", &OSMValueType::CalPostAddComments},
+    {"btnHashPostSub", "Value:PostSubComments", &OSMValueType::CalPostSubComments},
+    {"btnHashPostMul", "Value:PostMulComments", &OSMValueType::CalPostMulComments},
+    {"btnHashPostDiv", "Value:PostDivComments", &OSMValueType::CalPostDivComments},
+    {"btnHashTrack", "Value:TrackComments", &OSMValueType::TrackComments},
+};
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void SetList(QComboBox* combo, const std::vector<std::string>& items, int current) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (const std::string& item : items)
+        combo->addItem(Q(item));
+    combo->setCurrentIndex(current);
+}
+
+std::vector<std::string> ListOf(const QComboBox* combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.push_back(combo->itemText(i).toStdString());
+    return items;
+}
+
+void SetCheck(QCheckBox* box, bool on) {
+    const QSignalBlocker block(box);
+    box->setChecked(on);
+}
+
+} // namespace
+
+TVSettingsForm::TVSettingsForm(QWidget* parent)
+    : FormBase("VSettingsForm", "Value Properties", parent) {
+    BuildLayout();
+    ConnectHandlers();
+    resize(1100, 620);
+}
+
+OSMValueType& TVSettingsForm::Shown() {
+    return ORoot.OSMLocations[ThisLoc].OSMValues[ThisVal];
+}
+
+bool TVSettingsForm::HasShownValue() const {
+    return ThisLoc >= 1 && ThisLoc <= MaxLocations && ThisVal >= 1 &&
+           ThisVal <= ORoot.OSMLocations[ThisLoc].ValuesCnt &&
+           ORoot.OSMLocations[ThisLoc].OSMValues.Held(ThisVal);
+}
+
+void TVSettingsForm::ConnectHandlers() {
+    auto guard = [this](const char* name, std::function<void()> body) {
+        return [name, body = std::move(body)] { Guarded(name, body); };
+    };
+    connect(btnNew, &QPushButton::clicked, this, guard("btnNewClick", [this] { btnNewClick(); }));
+    connect(btnDelete, &QPushButton::clicked, this,
+            guard("btnDeleteClick", [this] { btnDeleteClick(); }));
+    connect(btnClear, &QPushButton::clicked, this,
+            guard("btnClearClick", [this] { btnClearClick(); }));
+    connect(btnReset, &QPushButton::clicked, this,
+            guard("btnResetClick", [this] { btnResetClick(); }));
+    connect(btnBack, &QPushButton::clicked, this, guard("btnBackClick", [this] { Back(); }));
+    connect(btnSave, &QPushButton::clicked, this,
+            guard("btnSaveClick", [this] { btnSaveClick(); }));
+    connect(btnAdjust, &QPushButton::clicked, this,
+            guard("btnAdjustClick", [this] { btnAdjustClick(); }));
+    connect(btnSeed, &QPushButton::clicked, this, [] { Changes = true; });
+    connect(cbValue, &QComboBox::activated, this, [this](int index) {
+        Guarded("cbValueSelect", [this, index] { cbValueSelect(index); });
+    });
+
+    // The mode controls: the user's clicks and picks only, never the window's own filling.
+    for (QCheckBox* cb : {cbMeasure, cbDifferential, cbSky, cbExtraSky, cbMPA, cbTrack})
+        connect(cb, &QCheckBox::clicked, this, guard("ModeClick", [this] { ModeClick(); }));
+    for (QComboBox* cb : {cbCopyFrom, cbFormula, cbConversion})
+        connect(cb, &QComboBox::activated, this, guard("ModeSelect", [this] { ModeClick(); }));
+    for (QCheckBox* cb : {cbMul10, cbMul100})
+        connect(cb, &QCheckBox::clicked, this, [] {
+            if (!DisableClicks) Changes = true;
+        });
+
+    for (QLineEdit* box : {edValueName, edPersist, edMinValid, edMaxValid, edCeiling, edFloor,
+                           edSlant, edThresh, edSegOffs, edSegWidth, edDiff_Last, edLastRaw})
+        WatchExit(
+            box, [this, box] { Guarded("BoxExit", [this, box] { BoxExit(box); }); },
+            &DisableClicks);
+    for (QLineEdit* box : edCal)
+        WatchExit(
+            box, [this, box] { Guarded("BoxExit", [this, box] { BoxExit(box); }); },
+            &DisableClicks);
+
+    for (const CommentButton& c : CommentButtons) {
+        auto* b = Control<QPushButton>(this, c.button);
+        connect(b, &QPushButton::clicked, this, [this, c] {
+            Guarded("CommentClick", [this, c] { CommentClick(c.key, c.field); });
+        });
+    }
+}
+
+void TVSettingsForm::ApplyCheck(QLineEdit* box, const EntryResult& result) {
+    if (BoxText(box) != result.Text) SetBoxText(box, result.Text);
+    if (result.Changed) Changes = true;
+}
+
+void TVSettingsForm::BoxExit(QLineEdit* box) {
+    if (!HasShownValue()) return;
+    const OSMValueType& V = Shown();
+    const std::string text = BoxText(box);
+    if (box == edValueName)
+        return ApplyCheck(box, CheckValueName(text, V.Name, ORoot, ThisLoc, ThisVal));
+    if (box == edMinValid) return ApplyCheck(box, CheckLimit(text, V.MinValid));
+    if (box == edMaxValid) return ApplyCheck(box, CheckLimit(text, V.MaxValid));
+    if (box == edCeiling) return ApplyCheck(box, CheckLimit(text, V.Ceiling));
+    if (box == edFloor) return ApplyCheck(box, CheckLimit(text, V.Floor));
+    if (box == edSlant) return ApplyCheck(box, CheckWholeInRange(text, V.Slant, 1, 20));
+    if (box == edThresh) return ApplyCheck(box, CheckWholeInRange(text, V.Thresh, 1, 200));
+    if (box == edSegOffs) return ApplyCheck(box, CheckByte(text, V.SegOffs));
+    if (box == edSegWidth) return ApplyCheck(box, CheckByte(text, V.SegWidth));
+    if (box == edPersist) return ApplyCheck(box, CheckPersist(text, V.PersistIterations));
+    if (box == edDiff_Last) return ApplyCheck(box, CheckOtherNumber(text, V.Diff_Last));
+    if (box == edLastRaw) return ApplyCheck(box, CheckOtherNumber(text, V.LastRValue));
+    for (int i = 0; i < CalibrationBoxCount; ++i)
+        if (box == edCal[i]) return ApplyCheck(box, ValidateMath(text, Calibration(V, i)));
+}
+
+void TVSettingsForm::CommentClick(const char* key, std::string OSMValueType::*field) {
+    if (!HasShownValue()) return;
+    if (EditComment(key, Shown().*field)) {
+        Changes = true;
+        CopyChanged = true; // the comment is in the working copy already
+    }
+}
+
+void TVSettingsForm::PutBoxes(const ValueBoxes& b) {
+    for (auto [box, length] : layoutLengths_)
+        box->setMaxLength(length);
+    SetBoxText(edValueName, b.Name);
+    SetCheck(cbMeasure, b.Measure);
+    SetBoxText(edPersist, b.Persist);
+    SetBoxText(edMinValid, b.MinValid);
+    SetBoxText(edMaxValid, b.MaxValid);
+    SetBoxText(edCeiling, b.Ceiling);
+    SetBoxText(edFloor, b.Floor);
+    SetBoxText(edSlant, b.Slant);
+    SetBoxText(edThresh, b.Thresh);
+    SetBoxText(edSegOffs, b.SegOffs);
+    SetBoxText(edSegWidth, b.SegWidth);
+    SetCheck(cbMul10, b.Mul10);
+    SetCheck(cbMul100, b.Mul100);
+    SetCheck(cbDifferential, b.Differential);
+    SetBoxText(edDiff_Last, b.DiffLast);
+    SetList(cbCopyFrom, b.CopyFromList, b.CopyFrom);
+    SetCheck(cbSky, b.Sky);
+    SetCheck(cbExtraSky, b.ExtraSky);
+    SetCheck(cbMPA, b.MPA);
+    SetList(cbFormula, b.FormulaList, b.Formula);
+    SetList(cbConversion, ConversionEntries(), b.Conversion);
+    for (int i = 0; i < CalibrationBoxCount; ++i)
+        SetBoxText(edCal[i], b.Cal[i]);
+    SetCheck(cbTrack, b.Track);
+    SetBoxText(edLastRaw, b.LastRaw);
+}
+
+ValueBoxes TVSettingsForm::TakeBoxes() const {
+    ValueBoxes b;
+    b.Name = BoxText(edValueName);
+    b.Measure = cbMeasure->isChecked();
+    b.Persist = BoxText(edPersist);
+    b.MinValid = BoxText(edMinValid);
+    b.MaxValid = BoxText(edMaxValid);
+    b.Ceiling = BoxText(edCeiling);
+    b.Floor = BoxText(edFloor);
+    b.Slant = BoxText(edSlant);
+    b.Thresh = BoxText(edThresh);
+    b.SegOffs = BoxText(edSegOffs);
+    b.SegWidth = BoxText(edSegWidth);
+    b.Mul10 = cbMul10->isChecked();
+    b.Mul100 = cbMul100->isChecked();
+    b.Differential = cbDifferential->isChecked();
+    b.DiffLast = BoxText(edDiff_Last);
+    b.CopyFromList = ListOf(cbCopyFrom);
+    b.CopyFrom = cbCopyFrom->currentIndex();
+    b.Sky = cbSky->isChecked();
+    b.ExtraSky = cbExtraSky->isChecked();
+    b.MPA = cbMPA->isChecked();
+    b.FormulaList = ListOf(cbFormula);
+    b.Formula = cbFormula->currentIndex();
+    b.Conversion = cbConversion->currentIndex();
+    for (int i = 0; i < CalibrationBoxCount; ++i)
+        b.Cal[i] = BoxText(edCal[i]);
+    b.Track = cbTrack->isChecked();
+    b.LastRaw = BoxText(edLastRaw);
+    return b;
+}
+
+void TVSettingsForm::FillValueList() {
+    const OSMLocationType& L = ORoot.OSMLocations[ThisLoc];
+    const QSignalBlocker block(cbValue);
+    cbValue->clear();
+    for (int v = 1; v <= L.ValuesCnt; ++v)
+        cbValue->addItem(Q(L.OSMValues[v].Name));
+}
+
+void TVSettingsForm::ShowCount() {
+    const int count = ORoot.OSMLocations[ThisLoc].ValuesCnt;
+    Label27->setText("ValuesCnt: " + QString::number(count));
+    btnNew->setEnabled(count < MaxValues);
+}
+
+void TVSettingsForm::Init() {
+    Changes = false;
+    CopyChanged = false;
+    Origins.Identity(ORoot.OSMLocations[ThisLoc].ValuesCnt);
+    FillValueList();
+    if (HasShownValue()) cbValue->setEditText(Q(Shown().Name));
+    EditVal();
+}
+
+void TVSettingsForm::EditVal() {
+    Changes = false;
+    ShowCount();
+    DisableClicks = true;
+    const std::string& locName = ORoot.OSMLocations[ThisLoc].Name;
+    Suffix = locName.substr(0, 1);
+    if (HasShownValue()) {
+        PutBoxes(ShowValue(Shown(), ORoot, Suffix));
+        cbValue->setEditText(Q(Shown().Name));
+    }
+    DisableClicks = false;
+    ScreenState();
+}
+
+void TVSettingsForm::EditVal(uint8_t VN) {
+    Gather();
+    ThisVal = VN;
+    if (HasShownValue()) cbValue->setEditText(Q(Shown().Name));
+    EditVal();
+}
+
+void TVSettingsForm::Gather() {
+    if (!HasShownValue()) return;
+    DisableClicks = true;
+    ValueBoxes boxes = TakeBoxes();
+    GatherValue(boxes, enabled_, Shown());
+    // Boxes that could not be taken show the stored setting again.
+    for (auto [box, text] : {std::pair{edPersist, &boxes.Persist},
+                             {edMinValid, &boxes.MinValid},
+                             {edMaxValid, &boxes.MaxValid},
+                             {edCeiling, &boxes.Ceiling},
+                             {edFloor, &boxes.Floor},
+                             {edSlant, &boxes.Slant},
+                             {edThresh, &boxes.Thresh},
+                             {edSegOffs, &boxes.SegOffs},
+                             {edSegWidth, &boxes.SegWidth},
+                             {edLastRaw, &boxes.LastRaw}})
+        if (BoxText(box) != *text) SetBoxText(box, *text);
+    for (int i = 0; i < CalibrationBoxCount; ++i)
+        if (BoxText(edCal[i]) != boxes.Cal[i]) SetBoxText(edCal[i], boxes.Cal[i]);
+    if (Changes) CopyChanged = true;
+    DisableClicks = false;
+}
+
+void TVSettingsForm::ScreenState() {
+    DisableClicks = true;
+    const ValueBoxes boxes = TakeBoxes();
+    enabled_ = ::ScreenState(ModeOf(boxes));
+    for (int g = 1; g <= ValueGroupCount; ++g)
+        for (QWidget* w : groups_[g])
+            w->setEnabled(enabled_[g]);
+    // Only a measured value has a place on the picture to adjust.
+    btnAdjust->setEnabled(boxes.Measure);
+    DisableClicks = false;
+}
+
+void TVSettingsForm::ModeClick() {
+    if (DisableClicks) return;
+    Changes = true;
+    ScreenState();
+}
+
+void TVSettingsForm::cbValueSelect(int index) {
+    if (Changes) {
+        Gather();
+        Changes = false;
+    }
+    EditVal(static_cast<uint8_t>(index + 1));
+}
+
+void HandOverValueProperties() {
+    if (!VSettingsForm) VSettingsForm = new TVSettingsForm;
+    ReleaseOSMRoot(ORoot);
+    InitOSMRoot(ORoot, true);
+    XferOSM(Navigator::ORoot, ORoot, true);
+    ThisLoc = Navigator::ThisLoc;
+    ThisVal = Navigator::ThisVal;
+    VSettingsForm->Init();
+    Navigator::Changes = true;
+}

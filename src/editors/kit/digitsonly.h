@@ -1,0 +1,7 @@
+#pragma once
+// A box that takes only digits from the keyboard, as the number boxes of the settings windows
+// do. Not a validator: a text set from code, or pasted, still reaches the box's exit check,
+// which puts the stored number back when the text is no number the box accepts.
+class QLineEdit;
+
+void SetDigitsOnly(QLineEdit* box);

@@ -1,0 +1,5 @@
+#include "history/forms/historyforms.h"
+
+void CreateHistoryForms() {}
+
+void DestroyHistoryForms() {}

@@ -1,0 +1,196 @@
+// The whole cycle in everyday use: Release One after Hold, folders left empty in the profile,
+// a location name that holds a "/", and the location list after a reload.
+#include "e2efixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+using namespace cycletest;
+
+namespace {
+
+camsim::demo::Readings Temperature(double te) {
+    camsim::demo::Readings r;
+    r.Temperature = te;
+    return r;
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& start) {
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); }));
+}
+
+// Runs the test in another current folder and goes back at its end.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(CycleE2E, ReleaseOneSavesEachPictureExactlyOnce) {
+    OSMRoot.UseHistory = true;
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
+    StoreAndLoadProfile();
+    Drop("20190504_132000", "EST", Temperature(1.0));
+    Tick(); // not held: read and saved at once
+
+    Hold = true;
+    Drop("20190504_132400", "EST", Temperature(2.0));
+    // Right after Hold nothing was scanned while held: the step only takes the next picture.
+    cycle.ReleaseOne();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:20 10\n");
+    EXPECT_TRUE(cycle.HeldScanWaiting());
+    Drop("20190504_132900", "EST", Temperature(3.0));
+    cycle.ReleaseOne(); // saves 13:24, scans 13:29
+    cycle.ReleaseOne(); // saves 13:29, finds no picture
+    cycle.ReleaseOne(); // nothing waits, nothing is written
+    EXPECT_FALSE(cycle.HeldScanWaiting());
+    EXPECT_TRUE(Hold);
+
+    const std::string expected = "13:20 10\n13:24 20\n13:29 30\n";
+    EXPECT_EQ(Out("out/home_20190504.txt"), expected);
+    EXPECT_EQ(Out("Home-Observations_2019-05.txt"), expected);
+    EXPECT_EQ(Lines(Out("out/beach.txt")).size(), 3u);
+    // Each picture once in the history of each of the two locations.
+    const std::vector<std::string> history = Lines(Out("history.txt"));
+    for (const char* time : {"13:20", "13:24", "13:29"})
+        EXPECT_EQ(Count(history, std::string("2019-05-04@") + time + ","), 2) << time;
+    EXPECT_EQ(Count(history, "2019-05-04@"), 6);
+}
+
+TEST_F(CycleE2E, APictureScannedWhileHeldIsSavedByTheNextReleaseOneEvenAfterARescan) {
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
+    StoreAndLoadProfile();
+    Hold = true;
+    Drop("20190504_132400", "EST", Temperature(2.0));
+    cycle.ReleaseOne();
+    // Reprocess, as after changing a setting: the rescan saves nothing and the picture waits.
+    cycle.ScanOSMData();
+    EXPECT_FALSE(Exists(dir / "out/home_20190504.txt"));
+    EXPECT_TRUE(cycle.HeldScanWaiting());
+    cycle.ReleaseOne();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
+
+    // A rescan of a picture that was saved already does not make it wait again.
+    cycle.ScanOSMData();
+    cycle.ReleaseOne();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
+}
+
+TEST_F(CycleE2E, ReleasingTheRecordsDropsTheWaitingPictureWithAWarning) {
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
+    StoreAndLoadProfile();
+    Hold = true;
+    Drop("20190504_132400", "EST", Temperature(2.0));
+    cycle.ReleaseOne();
+    cycle.PuntOSMData();
+    InitOSMRoot(OSMRoot, true);
+    ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
+    EXPECT_FALSE(cycle.HeldScanWaiting());
+    EXPECT_NE(Log().find("WARNING: The readings of the picture scanned while held are released"),
+              std::string::npos);
+    // Its readings are gone: nothing is written in their place.
+    cycle.ReleaseOne();
+    EXPECT_FALSE(Exists(dir / "out/home_20190504.txt"));
+    EXPECT_FALSE(Exists(dir / "Home-Observations_2019-05.txt"));
+}
+
+TEST_F(CycleE2E, EmptyFoldersAreTheWorkingFolder) {
+    // The program's own way: the base is the current folder, named ".".
+    const CurrentFolder here(dir.Str());
+    cycle.SetBasePath(".");
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H% %Obs-B%";
+    OSMRoot.OSMLocations[2].OutputDefinition = "%Time%";
+    StoreAndLoadProfile();
+    // A hand-edited profile with the three folders given empty.
+    std::string profile = ReadText(dir / "dalmir.ini");
+    const std::pair<std::string, std::string> emptied[] = {{"InputPath in\n", "InputPath\n"},
+                                                           {"OutputPath out\n", "OutputPath\n"},
+                                                           {"SkyPath sky\n", "SkyPath\n"}};
+    for (const auto& [given, empty] : emptied) {
+        const std::size_t at = profile.find(given);
+        ASSERT_NE(at, std::string::npos) << given;
+        profile.replace(at, given.size(), empty);
+    }
+    WriteText(dir / "dalmir.ini", profile);
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    ASSERT_TRUE(LoadOSMProfile().Ok());
+    ASSERT_EQ(OSMRoot.InputPath, "");
+    ASSERT_EQ(OSMRoot.OutputPath, "");
+    ASSERT_EQ(OSMRoot.SkyPath, "");
+
+    const std::string pic = Drop("20190504_132400", "EST", Temperature(2.0));
+    std::filesystem::rename(pic, dir / std::filesystem::path(pic).filename().string());
+    WriteText(dir / "sky_2019-05-04_1322.txt", "Hazy\n");
+    Tick();
+
+    EXPECT_EQ(Out("home_20190504.txt"), "13:24 20 Hazy, Rain\n");
+    EXPECT_EQ(Out("beach.txt"), "13:24\n");
+    EXPECT_FALSE(Exists(dir / "sky_2019-05-04_1322.txt")) << "the sky file is consumed";
+    EXPECT_FALSE(Exists(dir / std::filesystem::path(pic).filename().string()));
+    // Nothing went to the root of the file system; clean up should the mend ever go.
+    for (const char* name : {"/home_20190504.txt", "/beach.txt"}) {
+        EXPECT_FALSE(Exists(name)) << name;
+        std::error_code ec;
+        if (Exists(name)) std::filesystem::remove(name, ec);
+    }
+}
+
+TEST_F(CycleE2E, ALocationNameWithASlashKeepsItsFilesInTheWorkingFolder) {
+    OSMRoot.SaveGood = true;
+    OSMRoot.OSMLocations[1].Name = "Home/Roof";
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
+    StoreAndLoadProfile();
+    ASSERT_EQ(OSMRoot.OSMLocations[1].Name.str(), "Home/Roof") << "the name is read as it stands";
+
+    Drop("20190504_132400", "EST", Temperature(2.0));
+    Tick();
+    Drop("20190504_132900", "EST", Temperature(3.0));
+    Tick();
+    EXPECT_EQ(Out("Home_Roof-Observations_2019-05.txt"), "13:24 20\n13:29 30\n");
+    EXPECT_TRUE(Exists(dir / "Home_Roof_Good-20190504_1324.jpg"));
+    EXPECT_TRUE(Exists(dir / "Home_Roof_Good-20190504_1329.jpg"));
+    EXPECT_FALSE(Exists(dir / "Home")) << "no subfolder is made or written into";
+    EXPECT_EQ(window.Status, "Status: Idle") << "every file was written";
+    // Warned when the profile was read, not at every picture.
+    const std::vector<std::string> log = Lines(Log());
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.find("WARNING:") != std::string::npos &&
+                                       l.find("\"Home/Roof\"") != std::string::npos;
+                            }),
+              1);
+    // The rewritten profile keeps the name as the user wrote it.
+    EXPECT_NE(ReadText(dir / "dalmir.ini").find("Location Home/Roof\n"), std::string::npos);
+}
+
+TEST_F(CycleE2E, AReloadFillsTheLocationListAgain) {
+    StoreAndLoadProfile();
+    cycle.LocNo = 2;
+    OSMRoot.OSMLocations[1].Name = "Garden";
+    AddLocation("Roof", "%Time%", "roof.txt");
+    ASSERT_TRUE(WriteOSMProfile(OSMRoot, dir.Str()));
+    WriteText(dir / "in/RELOAD", "");
+    Tick();
+    EXPECT_EQ(window.LocationList, (std::vector<std::string>{"Garden", "Beach", "Roof"}));
+    EXPECT_EQ(int(cycle.LocNo), 2);
+
+    // A location the profile no longer has is not shown: the first one is.
+    cycle.LocNo = 3;
+    OSMRoot.LocationsCnt = 1;
+    ASSERT_TRUE(WriteOSMProfile(OSMRoot, dir.Str()));
+    WriteText(dir / "in/RELOAD", "");
+    Tick();
+    EXPECT_EQ(window.LocationList, std::vector<std::string>{"Garden"});
+    EXPECT_EQ(int(cycle.LocNo), 1);
+}
+
+} // namespace

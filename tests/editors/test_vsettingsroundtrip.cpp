@@ -1,0 +1,118 @@
+// A value renamed and given a conversion in "Value Properties" and saved from the navigator
+// reaches the profile file, and the next picture's observation line reads it under its new name.
+#include "app/appfixture.h"
+
+#include "camsim/console.h"
+#include "camsim/demolayout.h"
+#include "editors/forms/gsettings2.h"
+#include "editors/forms/vsettings.h"
+#include "model/jpegio.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+void Leave(QLineEdit* box, const QString& text) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QString LastLine(const QString& text) {
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+} // namespace
+
+class VSettingsRoundTrip : public QObject, public MainWindowFixture {
+    Q_OBJECT
+
+    void DropPicture(const char* stamp) {
+        const Picture p = camsim::DrawConsole(camsim::demo::Cells({}), camsim::ConsoleLook{});
+        const QString path =
+            work_->Path("input/" + QString::fromStdString(camsim::PictureName(stamp, "EST")));
+        QVERIFY(SaveJpegFile(p, path.toStdString()).Ok);
+    }
+    // The cycle looks at most once per second of the clock.
+    void Tick() {
+        QTest::qWait(1100);
+        QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout"));
+    }
+
+private slots:
+    void init() {
+        StartWork();
+        for (const char* sub : {"input", "output", "sky"})
+            QVERIFY(QDir(work_->Path("")).mkpath(sub));
+        const QString demo = QString(DALMIR_SOURCE_DIR) + "/demo/";
+        QVERIFY(QFile::copy(demo + "DefaultValidMap.txt", work_->Path("DefaultValidMap.txt")));
+        QVERIFY(QFile::copy(demo + "dalmir.ini", work_->Path("dalmir.ini")));
+        ShowWindow();
+    }
+    void cleanup() { EndWork(); }
+
+    void RenamedConvertedValueReachesTheFileAndTheObservationLine() {
+        DropPicture("20201103_101500");
+        Tick();
+        const QString output = work_->Path("output/Airport_20201103.txt");
+        const QStringList before = LastLine(WorkFolder::Read(output)).split(',');
+        QCOMPARE(before.size(), 10);
+        QCOMPARE(before[2], QString("215")); // 21.5 degrees, multiplied by 10
+
+        // Settings, value "Properties", the rename and the conversion, Save there; Save and
+        // Back in the navigator.
+        // The steps inside the modal windows only act and record: a check failing there would
+        // leave a window open.
+        bool valueWindowShown = false;
+        QString shownName;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                TVSettingsForm* v = VSettingsForm;
+                valueWindowShown = v->isVisible();
+                shownName = v->edValueName->text();
+                Leave(v->edValueName, "Tx-A");
+                v->cbConversion->setCurrentIndex(1); // CtoF
+                emit v->cbConversion->activated(1);
+                v->btnSave->click();
+                v->btnBack->click();
+            });
+            GSF2->btnVProp->click();
+            GSF2->btnSave->click();
+            GSF2->btnBack->click();
+        });
+        form_->BtnSettings->click();
+        QVERIFY(valueWindowShown);
+        QCOMPARE(shownName, QString("Te-A"));
+        QVERIFY(!GSF2->isVisible());
+
+        const QString ini = WorkFolder::Read(work_->Path("dalmir.ini"));
+        QVERIFY(ini.contains("  Value Tx-A\n"));
+        QVERIFY(!ini.contains("Te-A"));
+        QVERIFY(ini.contains("    Convert CtoF\n"));
+        QVERIFY(ini.contains("%Tx-A%"));
+        QVERIFY(ini.contains("+CalcDewPoint(Tx-A,RH-A)"));
+        QVERIFY(ini.contains("# Temperature, top left")); // the comments stay
+
+        form_->btnHold->click(); // the cycle was held for the settings
+        DropPicture("20201103_102000");
+        Tick();
+        const QStringList after = LastLine(WorkFolder::Read(output)).split(',');
+        QCOMPARE(after.size(), 10);
+        QCOMPARE(after[2], QString("707")); // 70.7 degrees Fahrenheit
+        QCOMPARE(after[3], before[3]);      // the humidity, read as before
+        // The dew point still finds its temperature under the new name (now in Fahrenheit), and
+        // no field went missing: only the wind chill, nil above 10 degrees, is nil as before.
+        QVERIFY(after[4] != before[4]);
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2((after[i] == "nil") == (before[i] == "nil"), qPrintable(after.join(',')));
+    }
+};
+
+QTEST_MAIN(VSettingsRoundTrip)
+#include "test_vsettingsroundtrip.moc"
