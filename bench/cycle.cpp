@@ -1,9 +1,12 @@
 // One whole cycle step (picture search, decode, scan, observation lines,
 // archives, annotated copy, profile and history rewrite), without the
-// one-second pause, beside the bare decode and encode of the same picture.
+// one-second pause, beside the bare decode and encode of the same picture; once with a window
+// that shows nothing, once with the real main window.
 //
 //   demo: the demo console (one location, five measured values), SaveGood on
 //   full:  4 locations x 16 values x 10 characters, history on and full
+#include "app/unit1.h"
+#include "app/unit1state.h"
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
 #include "cycle/readingcycle.h"
@@ -11,6 +14,8 @@
 #include "model/zqmutils.h"
 #include "support/logger.h"
 #include "workload/workload.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -114,8 +119,49 @@ void BM_CycleStepFull(benchmark::State& state) {
     RunSteps(state, [] { workload::FullProfile(); });
 }
 
+// The same steps on the real main window (offscreen unless another platform is set), which
+// shows every value's overlays as they are drawn, the status line and the readings.
+void RunStepsInWindow(benchmark::State& state, void (*profile)()) {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    Workplace w;
+    const fs::path before = fs::current_path();
+    fs::current_path(w.Dir); // the window's cycle works in the current folder
+    Unit1ModuleStart();
+    SetDebugLevel(4);
+    {
+        TMainForm form(nullptr, [] {});
+        form.show();
+        QCoreApplication::processEvents();
+        profile();
+        for (auto _ : state) {
+            state.PauseTiming();
+            w.DropPicture();
+            state.ResumeTiming();
+            if (!form.Cycle().CheckOSMData()) state.SkipWithError("the step read no picture");
+            QCoreApplication::processEvents(); // the paints the step leaves to the event loop
+        }
+    }
+    Unit1ModuleEnd();
+    ResetLogger();
+    ReleaseOSMRoot(OSMRoot);
+    fs::current_path(before);
+}
+
+void BM_CycleStepDemoInWindow(benchmark::State& state) {
+    RunStepsInWindow(state, [] { workload::DemoProfile(); });
+}
+void BM_CycleStepFullInWindow(benchmark::State& state) {
+    RunStepsInWindow(state, [] { workload::FullProfile(); });
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodeEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CycleStepDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CycleStepFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CycleStepDemoInWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CycleStepFullInWindow)->Unit(benchmark::kMillisecond);
