@@ -75,12 +75,12 @@ std::string ConvertOutputOSM(uint8_t L) {
     return ExpandTemplate(OSMRoot.OSMLocations[L].OutputDefinition,
                           [&](const std::string& token) -> std::string {
                               if (token.starts_with("PrU")) {
-                                  const OSMValueType pr = FindOSMValueByFullName("Pr-" + initial);
+                                  const OSMValueType& pr = FindOSMValueByFullName("Pr-" + initial);
                                   return pr.Name.empty() ? std::string("m") : pr.MPrecipUnit;
                               }
                               if (token.starts_with("Obs"))
                                   return FindOSMValueByFullName(token).SValue;
-                              const OSMValueType v = FindOSMValueByFullName(token);
+                              const OSMValueType& v = FindOSMValueByFullName(token);
                               if (!v.Name.empty()) return v.SValue;
                               return PictureDateTimeToken(token);
                           });
