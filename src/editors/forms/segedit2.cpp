@@ -22,17 +22,13 @@ TSEForm* SEForm = nullptr;
 TSEForm::TSEForm() : FormBase("SEForm", "Segments Manager") {
     BuildLayout();
     WatchBoxes();
-    auto on = [this](QPushButton* b, const char* name, void (TSEForm::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
-    };
-    on(btnNew, "btnNewClick", &TSEForm::btnNewClick);
-    on(btnIns, "btnInsClick", &TSEForm::btnInsClick);
-    on(btnDel, "btnDelClick", &TSEForm::btnDelClick);
-    on(btnClear, "btnClearClick", &TSEForm::btnClearClick);
-    on(btnReset, "btnResetClick", &TSEForm::btnResetClick);
-    on(btnSave, "btnSaveClick", &TSEForm::btnSaveClick);
-    on(btnBack, "btnBackClick", &TSEForm::Back);
+    BindClick(this, btnNew, "btnNewClick", &TSEForm::btnNewClick);
+    BindClick(this, btnIns, "btnInsClick", &TSEForm::btnInsClick);
+    BindClick(this, btnDel, "btnDelClick", &TSEForm::btnDelClick);
+    BindClick(this, btnClear, "btnClearClick", &TSEForm::btnClearClick);
+    BindClick(this, btnReset, "btnResetClick", &TSEForm::btnResetClick);
+    BindClick(this, btnSave, "btnSaveClick", &TSEForm::btnSaveClick);
+    BindClick(this, btnBack, "btnBackClick", &TSEForm::Back);
     connect(sgSegs, &QTableWidget::cellClicked, this, [this](int row, int) {
         Guarded("sgSegsSelection", [this, row] { sgSegsSelection(row + 1); });
     });
