@@ -1,17 +1,21 @@
 // One whole cycle step (picture search, decode, scan, observation lines,
 // archives, annotated copy, profile and history rewrite), without the
-// one-second pause, beside the bare decode and encode of the same picture.
+// one-second pause, beside the bare decode and encode of the same picture; once with a window
+// that shows nothing, once with the real main window.
 //
 //   demo: the demo console (one location, five measured values), SaveGood on
 //   full:  4 locations x 16 values x 10 characters, history on and full
+#include "app/unit1.h"
+#include "app/unit1state.h"
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
-#include "camsim/simprofile.h"
 #include "cycle/readingcycle.h"
 #include "model/jpegio.h"
 #include "model/zqmutils.h"
 #include "support/logger.h"
-#include "support/zefdatetime.h"
+#include "workload/workload.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -76,81 +80,6 @@ struct Workplace {
     }
 };
 
-void BaseTree() {
-    ReleaseOSMRoot(OSMRoot);
-    InitOSMRoot(OSMRoot, true);
-    InitOSMStats(MasterStats);
-    OSMRoot.InputPath = "in";
-    OSMRoot.OutputPath = "out";
-    OSMRoot.SkyPath = "sky";
-    OSMRoot.SaveGood = true;
-}
-
-std::string AllTokens(const OSMLocationType& loc) {
-    std::string def = "%Date% %Time%";
-    for (int v = 1; v <= loc.ValuesCnt; ++v)
-        def += ",%" + loc.OSMValues[v].Name.str() + "%";
-    return def;
-}
-
-void DemoProfile() {
-    BaseTree();
-    OSMRoot.LocationsCnt = 1;
-    camsim::FillDemoLocation(OSMRoot, 1, "Home", 50);
-    OSMLocationType& loc = OSMRoot.OSMLocations[1];
-    loc.OutputFileName = "home_%sDate%.txt";
-    loc.OutputDefinition = AllTokens(loc);
-}
-
-// Every character of every value reads one of the demo console's digit cells.
-void FullProfile() {
-    BaseTree();
-    OSMRoot.UseHistory = true;
-    OSMRoot.LocationsCnt = MaxLocations;
-    const std::vector<camsim::CharCell> cells = camsim::demo::Cells(camsim::demo::Readings{});
-    std::vector<std::size_t> digitCells;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (!cells[i].Point) digitCells.push_back(i);
-    const char* names[] = {"Alpha", "Bravo", "Charlie", "Delta"};
-    std::size_t next = 0;
-    for (int L = 1; L <= MaxLocations; ++L) {
-        OSMLocationType& loc = OSMRoot.OSMLocations[L];
-        loc.Name = names[L - 1];
-        loc.OutputFileName = loc.Name.str() + "_%sDate%.txt";
-        loc.ValuesCnt = MaxValues;
-        for (int V = 1; V <= MaxValues; ++V) {
-            OSMValueType& v = loc.OSMValues[V];
-            v.Name = "V" + std::to_string(V) + "-" + loc.Name.str().substr(0, 1);
-            v.Measure = true;
-            v.Track = true;
-            v.CharsCnt = MaxChars;
-            for (int C = 1; C <= MaxChars; ++C) {
-                const std::size_t cell = digitCells[next++ % digitCells.size()];
-                const camsim::demo::Position* pos = nullptr;
-                std::size_t k = 0;
-                for (const camsim::demo::Field& f : camsim::demo::Fields())
-                    for (const camsim::demo::Position& p : f.Positions)
-                        if (k++ == cell) pos = &p;
-                camsim::DescribeCharacter(v.OSMChars[C], cells[cell], pos->Control(), 50,
-                                          camsim::DemoValidMap(camsim::demo::Kind::LeadingDigit));
-            }
-        }
-        loc.OutputDefinition = AllTokens(loc);
-        OSMHistoryBuffType& h = *loc.History;
-        h.EntryCnt = MaxReadings;
-        for (int r = 1; r <= MaxReadings; ++r) {
-            OSMHistoryReadingsType& e = h.Readings[r];
-            e.Time = PCtoD("2019-05-01") + r * 300;
-            e.Temp = "215";
-            e.BP = "10132";
-            e.RH = "45";
-            e.WV = "12";
-            e.WB = "270";
-            e.Sky = "Sunny";
-        }
-    }
-}
-
 void RunSteps(benchmark::State& state, void (*profile)()) {
     Workplace w;
     ResetLogger();
@@ -184,10 +113,49 @@ void BM_DecodeEncode(benchmark::State& state) {
 }
 
 void BM_CycleStepDemo(benchmark::State& state) {
-    RunSteps(state, DemoProfile);
+    RunSteps(state, [] { workload::DemoProfile(); });
 }
 void BM_CycleStepFull(benchmark::State& state) {
-    RunSteps(state, FullProfile);
+    RunSteps(state, [] { workload::FullProfile(); });
+}
+
+// The same steps on the real main window (offscreen unless another platform is set), which
+// shows every value's overlays as they are drawn, the status line and the readings.
+void RunStepsInWindow(benchmark::State& state, void (*profile)()) {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    Workplace w;
+    const fs::path before = fs::current_path();
+    fs::current_path(w.Dir); // the window's cycle works in the current folder
+    Unit1ModuleStart();
+    SetDebugLevel(4);
+    {
+        TMainForm form(nullptr, [] {});
+        form.show();
+        QCoreApplication::processEvents();
+        profile();
+        for (auto _ : state) {
+            state.PauseTiming();
+            w.DropPicture();
+            state.ResumeTiming();
+            if (!form.Cycle().CheckOSMData()) state.SkipWithError("the step read no picture");
+            QCoreApplication::processEvents(); // the paints the step leaves to the event loop
+        }
+    }
+    Unit1ModuleEnd();
+    ResetLogger();
+    ReleaseOSMRoot(OSMRoot);
+    fs::current_path(before);
+}
+
+void BM_CycleStepDemoInWindow(benchmark::State& state) {
+    RunStepsInWindow(state, [] { workload::DemoProfile(); });
+}
+void BM_CycleStepFullInWindow(benchmark::State& state) {
+    RunStepsInWindow(state, [] { workload::FullProfile(); });
 }
 
 } // namespace
@@ -195,3 +163,5 @@ void BM_CycleStepFull(benchmark::State& state) {
 BENCHMARK(BM_DecodeEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CycleStepDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CycleStepFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CycleStepDemoInWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CycleStepFullInWindow)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The main window's RepaintNow, which the reading cycle calls after every value: once after the
 // scan has drawn on the canvas, and once with the canvas as it was (status texts, computed
-// values). Runs on the offscreen platform unless another one is set.
+// values); and ShowPicture, once per picture. Runs on the offscreen platform unless another one
+// is set.
 #include "app/unit1.h"
 #include "app/unit1state.h"
 #include "model/zqodata.h"
@@ -53,6 +54,16 @@ void BM_RepaintNowAfterDrawing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepaintNowAfterDrawing)->Unit(benchmark::kMicrosecond);
+
+// A new picture: the canvas shown whole, and the window painted.
+void BM_ShowPictureWhole(benchmark::State& state) {
+    WindowFixture& w = Window();
+    for (auto _ : state) {
+        w.form->ShowPicture();
+        w.form->RepaintNow();
+    }
+}
+BENCHMARK(BM_ShowPictureWhole)->Unit(benchmark::kMicrosecond);
 
 void BM_RepaintNowCanvasAsItWas(benchmark::State& state) {
     WindowFixture& w = Window();

@@ -7,6 +7,7 @@
 #include "cycle/readingsview.h"
 #include "editors/forms/gsettings2.h"
 #include "editors/navigatorcopy.h"
+#include "history/forms/history.h"
 #include "model/ocrxfer.h"
 #include "model/profileread.h"
 #include "model/zqmutils.h"
@@ -95,7 +96,8 @@ void TMainForm::BtnSettingsClick() {
 
 void TMainForm::btnHistClick() {
     if (!Hold) btnHoldClick();
-    // The history window opens here once it exists; the cycle stays held after it.
+    // The cycle stays held after the window closes, until the user releases it.
+    OpenHistoryWindow();
 }
 
 void TMainForm::btnRunTodayClick() {

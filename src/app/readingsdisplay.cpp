@@ -12,11 +12,11 @@
 namespace {
 
 void Show(QLabel* label, const std::string& text) {
-    label->setText(QString::fromStdString(text));
+    SetLabelText(label, text);
 }
 
 void Show(QLabel* label, int32_t number) {
-    label->setText(QString::number(number));
+    SetLabelText(label, std::to_string(number));
 }
 
 } // namespace
@@ -25,7 +25,8 @@ void TMainForm::AssignOSMReadings() {
     GetOSMStats();
     const ReadingsView v =
         ReadingsFor(cycle_->LocNo, ShowsRunStats(btnRunToday->text().toStdString()));
-    cbLoc->setCurrentText(QString::fromStdString(v.LocationName));
+    const QString location = QString::fromStdString(v.LocationName);
+    if (cbLoc->currentText() != location) cbLoc->setCurrentText(location);
 
     Show(LBPO, v.BP);
     Show(LTO, v.Te);

@@ -30,6 +30,9 @@ void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shownOnce_ && !event->spontaneous()) {
         shownOnce_ = true;
+        // The window itself holds the keyboard at start, not the first text box: a caret
+        // blinking in a box nobody types in would repaint it twice a second for the whole run.
+        setFocus(Qt::OtherFocusReason);
         Guarded("FormShow", [this] { FormShow(); });
     }
 }

@@ -2,6 +2,7 @@
 // The main window: the picture box on which every scan is drawn, the status line, the clock,
 // the commands, the readings display and the 5-second timer that drives the reading cycle.
 // Its controls carry the object names the rest of the program and the tests know them by.
+#include "app/canvasview.h"
 #include "app/togglebox.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/readingcycle.h"
@@ -122,7 +123,7 @@ public:
     QPushButton* btnReload = nullptr;
     QPushButton* btnExit = nullptr;
     // Picture, status line and scan status box.
-    QLabel* Image1 = nullptr;
+    CanvasView* Image1 = nullptr;
     QLabel* LblStatus = nullptr;
     QLabel* Label32 = nullptr;
     QLabel* Image3 = nullptr;
@@ -173,8 +174,6 @@ private:
     void ComposeCommands();
     void ComposeStatistics();
     void ComposeReadings();
-    // Whether the canvas Jpg differs from what the picture box shows.
-    bool CanvasChangedSinceShown() const;
     // Binds the handlers (unit1handlers.cpp).
     void ConnectHandlers();
     // Runs a handler's body so that an error ends only that handler.
@@ -189,14 +188,13 @@ private:
 
     std::unique_ptr<ReadingCycle> cycle_;
     QPixmap statusBox_; // the scan status box as last painted
-    // The canvas as the picture box last took it: the cycle calls RepaintNow after every value,
-    // and only a canvas that has changed since is worth converting again.
-    std::vector<uint8_t> shownCanvas_;
-    int shownWidth_ = 0;
-    int shownHeight_ = 0;
+    Rgb statusBoxColour_;
     bool shownOnce_ = false;
     bool exiting_ = false; // ProgramExit has released the tree: no handler may reach it
 };
+
+// Shows the text on the label unless it shows it already.
+void SetLabelText(QLabel* label, const std::string& text);
 
 // The application's main window while it exists.
 extern TMainForm* MainForm;

@@ -90,7 +90,9 @@ void TMainForm::ComposeControls() {
 
     ComposeSkyEntry();
 
-    Image1 = MakeImage(this, "Image1", QRect(8, 188, 640, 480));
+    Image1 = new CanvasView(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(8, 188, 640, 480);
 
     ComposeCommands();
     ComposeStatistics();

@@ -3,7 +3,6 @@
 #include "model/zqodata.h"
 #include "support/zefstring.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -68,10 +67,10 @@ void LoadHistoryFromReadings(uint8_t L) {
     }
 
     if (h.EntryCnt < MaxReadings) ++h.EntryCnt;
-    // A count read from a damaged history file may lie outside 1..1500: the
-    // shift keeps to the buffer either way.
-    const int last = std::min<int>(h.EntryCnt, MaxReadings);
-    for (int n = last; n >= 2; --n)
-        h.Readings[n] = std::move(h.Readings[n - 1]);
-    h.Readings[1] = std::move(reading);
+    // A count read from a damaged history file may lie outside 1..1500: with
+    // room for less than two readings the newest is only replaced.
+    if (h.EntryCnt >= 2)
+        h.Readings.MakeRoomAtNewest() = std::move(reading);
+    else
+        h.Readings[1] = std::move(reading);
 }

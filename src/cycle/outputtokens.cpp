@@ -4,13 +4,19 @@
 #include "model/zqodata.h"
 #include "support/zefdatetime.h"
 
-#include <functional>
-
 namespace {
 
-// Copies the template, replacing every "%token%" by expand(token). A last "%"
-// that is never closed is no token: it and the text after it are copied as
-// they stand. Templates of any length are handled.
+std::string WithoutChar(std::string s, char c) {
+    std::erase(s, c);
+    return s;
+}
+
+int64_t SecondsOfDay(int64_t t) {
+    return t % 86400;
+}
+
+} // namespace
+
 std::string ExpandTemplate(const std::string& T,
                            const std::function<std::string(const std::string&)>& expand) {
     std::string out;
@@ -32,23 +38,19 @@ std::string ExpandTemplate(const std::string& T,
     return out;
 }
 
-std::string WithoutChar(std::string s, char c) {
-    std::erase(s, c);
-    return s;
-}
-
-int64_t SecondsOfDay(int64_t t) {
-    return t % 86400;
-}
-
-// The date and time tokens; empty for any other token text.
-std::string DateTimeToken(const std::string& token) {
-    const int64_t t = Readings.RDate;
+std::string DateTimeToken(const std::string& token, int64_t t) {
     if (token == "Date") return PDtoC(t - SecondsOfDay(t));
     if (token == "sDate") return ShDToC(t);
     if (token == "Time") return PTtoC(SecondsOfDay(t));
     if (token == "sTime") return ShTToC(t);
     return {};
+}
+
+namespace {
+
+// The date and time tokens of the picture being processed.
+std::string PictureDateTimeToken(const std::string& token) {
+    return DateTimeToken(token, Readings.RDate);
 }
 
 } // namespace
@@ -64,7 +66,7 @@ std::string ShTToC(int64_t T) {
 }
 
 std::string Convert(const std::string& S) {
-    return ExpandTemplate(S, DateTimeToken);
+    return ExpandTemplate(S, PictureDateTimeToken);
 }
 
 std::string ConvertOutputOSM(uint8_t L) {
@@ -73,13 +75,13 @@ std::string ConvertOutputOSM(uint8_t L) {
     return ExpandTemplate(OSMRoot.OSMLocations[L].OutputDefinition,
                           [&](const std::string& token) -> std::string {
                               if (token.starts_with("PrU")) {
-                                  const OSMValueType pr = FindOSMValueByFullName("Pr-" + initial);
+                                  const OSMValueType& pr = FindOSMValueByFullName("Pr-" + initial);
                                   return pr.Name.empty() ? std::string("m") : pr.MPrecipUnit;
                               }
                               if (token.starts_with("Obs"))
                                   return FindOSMValueByFullName(token).SValue;
-                              const OSMValueType v = FindOSMValueByFullName(token);
+                              const OSMValueType& v = FindOSMValueByFullName(token);
                               if (!v.Name.empty()) return v.SValue;
-                              return DateTimeToken(token);
+                              return PictureDateTimeToken(token);
                           });
 }

@@ -382,16 +382,15 @@ bool ReadingCycle::LoadJpg() {
     FileName = JpgName();
     if (FileName.empty()) return false;
 
-    Picture loaded;
-    const JpegResult r = LoadJpegFile(FileName, loaded);
+    // A picture that cannot be read leaves the one loaded before as it was.
+    const JpegResult r = LoadJpegFile(FileName, Img);
     if (!r) {
         SetAside(FileName, "not a readable picture (" + r.Error + ")");
         FileName.clear();
         return false;
     }
     if (!r.Warning.empty()) Warn("LoadJpg(); " + FileName + ": " + r.Warning);
-    Jpg = loaded;
-    Img = std::move(loaded);
+    Jpg = Img; // into the canvas's own buffer: same size, nothing allocated
     InMem = true;
     window_.ShowPicture();
     window_.RepaintNow();

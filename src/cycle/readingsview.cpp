@@ -47,10 +47,10 @@ ReadingsView ReadingsFor(int L, bool runStats) {
     v.DP = DisplayText(L, "DP");
     v.WS = DisplayText(L, "WS");
 
-    const OSMValueType wb = FindOSMValueByName(L, "WB");
+    const OSMValueType& wb = FindOSMValueByName(L, "WB");
     v.Bearing = wb.Name.empty() ? "- (-)" : BearingText(wb.RValue);
 
-    const OSMValueType pr = FindOSMValueByName(L, "Pr");
+    const OSMValueType& pr = FindOSMValueByName(L, "Pr");
     v.Pr = pr.SDValue;
     v.PrecipUnit = pr.MPrecipUnit == "c" ? "cm" : "mm";
 

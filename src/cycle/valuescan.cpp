@@ -146,7 +146,7 @@ void ReadingCycle::ScanOSMValue(uint8_t L, uint8_t V) {
             if (active(val.MinValid) && val.RValue < val.MinValid) reject();
             if (active(val.MaxValid) && val.RValue > val.MaxValid) reject();
         } else {
-            const OSMValueType source = FindOSMValueByFullName(val.CopyFrom);
+            const OSMValueType& source = FindOSMValueByFullName(val.CopyFrom);
             val.RValue = source.RValue;
             val.SValue = source.SValue;
             val.SDValue = source.SDValue;

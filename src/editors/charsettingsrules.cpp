@@ -254,7 +254,7 @@ CharEntryResult CheckThresh(const std::string& text, OSMCharacterType& C) {
 }
 
 CharEntryResult CheckControlBox(ControlBox box, ControlKind kind, const CharBoxes& b,
-                            const OSMCharacterType& C) {
+                                const OSMCharacterType& C) {
     const OSMControlType& K = C.Control;
     const bool relative = kind == RelativeControl;
     const bool offset = relative && (box == ControlBox::CX1 || box == ControlBox::CY1);

@@ -2,6 +2,7 @@
 
 #include "editors/segmentslots.h"
 #include "model/ocrxfer.h"
+#include "model/profilenumbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,17 +69,9 @@ namespace {
 // holds (the box's own check puts stored numbers back, but a box can still be left holding a
 // text that check never saw).
 template <class T> void TakeNumber(const std::string& text, T& field) {
-    if (text.empty() || text.size() > 9) return;
-    std::size_t used = 0;
-    int n = 0;
-    try {
-        n = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        return;
-    }
-    if (used != text.size() || !std::isdigit(static_cast<unsigned char>(text.back()))) return;
-    if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) return;
-    field = static_cast<T>(n);
+    int64_t n = 0;
+    if (TryStrictWhole(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n))
+        field = static_cast<T>(n);
 }
 
 } // namespace

@@ -197,8 +197,11 @@ std::string BoolStr(bool B) {
     return B ? "T" : "F";
 }
 
-std::string OSMHistoryText(const OSMRootType& Root) {
-    std::string out;
+namespace {
+
+// Builds into `out`, emptied first; its room is kept for the next rewrite.
+void BuildHistoryText(const OSMRootType& Root, std::string& out) {
+    out.clear();
     const int locations = std::min<int>(Root.LocationsCnt, MaxLocations);
     std::size_t expected = 0;
     for (int l = 1; l <= locations; ++l)
@@ -228,14 +231,22 @@ std::string OSMHistoryText(const OSMRootType& Root) {
         for (int r = 1; r <= entries; ++r)
             AppendReading(out, H.Readings[r], lastDay, lastDate);
     }
-    return out;
+}
+
+} // namespace
+
+std::string OSMHistoryText(const OSMRootType& Root) {
+    std::string text;
+    BuildHistoryText(Root, text);
+    return text;
 }
 
 bool WriteOSMHistory(const OSMRootType& Root, const std::string& Folder) {
     if (Root.LocationsCnt == 0) return true;
-    std::string text;
+    // One text for every rewrite: its room is taken once, not after every picture.
+    static std::string text;
     try {
-        text = OSMHistoryText(Root);
+        BuildHistoryText(Root, text);
     } catch (const std::exception& e) {
         Error("history not written, the tree cannot be read: " + std::string(e.what()));
         return false;

@@ -6,14 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
-
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 static_assert(sizeof(unsigned long) >= sizeof(std::size_t), "JPEG sizes pass as unsigned long");
 
@@ -43,6 +43,55 @@ std::string TjError(tjhandle h) {
     return tjGetErrorStr2(h);
 }
 
+// Pixel buffers go round between the decoder and the pictures it fills: a picture that takes
+// new pixels hands its old buffer back, so a camera picture after the first one is decoded into
+// memory already in use instead of memory the system must first hand out and clear.
+std::vector<uint8_t>& SparePixels() {
+    static thread_local std::vector<uint8_t> spare;
+    return spare;
+}
+
+// The file's bytes, in one read of its size, into a buffer kept from one picture to the next.
+std::vector<uint8_t>& FileBytes() {
+    static thread_local std::vector<uint8_t> bytes;
+    return bytes;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot open " + path;
+        return false;
+    }
+    struct stat st {};
+    std::size_t size = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) size = static_cast<std::size_t>(st.st_size);
+    bool ok = true;
+    try {
+        // One byte more than the size tells a file that grew since from one read whole.
+        data.resize(size + 1);
+        std::size_t got = 0;
+        for (;;) {
+            if (got == data.size()) data.resize(data.size() * 2);
+            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ok = false;
+                why = "cannot read " + path;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        data.resize(got);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        why = "cannot read " + path + ": too large";
+    }
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
@@ -64,10 +113,15 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
                       " pixels are read)");
     const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
 
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
     Picture decoded;
+    decoded.RGB.swap(SparePixels());
+    // One unusually large picture is not kept for good.
+    if (decoded.RGB.capacity() > 2 * bytes) std::vector<uint8_t>().swap(decoded.RGB);
     try {
-        decoded.RGB.resize(static_cast<std::size_t>(width) * height * 3);
+        decoded.RGB.resize(bytes);
     } catch (const std::bad_alloc&) {
+        SparePixels().swap(decoded.RGB);
         return Failed("JPEG picture too large (" + std::to_string(width) + "x" +
                       std::to_string(height) + ")");
     }
@@ -81,6 +135,7 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
         try {
             cmykPixels.resize(static_cast<std::size_t>(width) * height * 4);
         } catch (const std::bad_alloc&) {
+            SparePixels().swap(decoded.RGB);
             return Failed("JPEG picture too large (" + std::to_string(width) + "x" +
                           std::to_string(height) + ")");
         }
@@ -91,8 +146,10 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
                       height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0) {
         // A warning (for example a few stray bytes after the picture) still
         // leaves a whole decoded picture; anything else does not.
-        if (tjGetErrorCode(tj.get()) != TJERR_WARNING)
+        if (tjGetErrorCode(tj.get()) != TJERR_WARNING) {
+            SparePixels().swap(decoded.RGB);
             return Failed("JPEG decoding failed: " + TjError(tj.get()));
+        }
         r.Warning = TjError(tj.get());
     }
     if (cmyk) {
@@ -104,20 +161,18 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
         }
     }
     r.Ok = true;
-    out = std::move(decoded);
+    out.Width = decoded.Width;
+    out.Height = decoded.Height;
+    out.RGB.swap(decoded.RGB);
+    out.Drawn.clear();
+    SparePixels().swap(decoded.RGB);
     return r;
 }
 
 JpegResult LoadJpegFile(const std::string& path, Picture& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Failed("cannot open " + path);
-    std::vector<uint8_t> data;
-    try {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::bad_alloc&) {
-        return Failed("cannot read " + path + ": too large");
-    }
-    if (in.bad()) return Failed("cannot read " + path);
+    std::vector<uint8_t>& data = FileBytes();
+    std::string why;
+    if (!ReadWholeFile(path, data, why)) return Failed(why);
     JpegResult r = DecodeJpeg(data.data(), data.size(), out);
     if (!r) r.Error = path + ": " + r.Error;
     return r;

@@ -128,19 +128,22 @@ namespace {
 
 // What a lookup that finds nothing gives: empty texts and zero numbers (none of
 // the missing-number markers a fresh record starts with), no characters in use.
-OSMValueType EmptyValue() {
-    OSMValueType v;
-    v.MPrecipUnit.clear();
-    v.MinValid = 0;
-    v.MaxValid = 0;
-    v.LastRValue = 0;
-    v.Ceiling = 0;
-    v.Floor = 0;
-    v.Alignment = '\0';
-    return v;
+const OSMValueType& EmptyValue() {
+    static const OSMValueType empty = [] {
+        OSMValueType v;
+        v.MPrecipUnit.clear();
+        v.MinValid = 0;
+        v.MaxValid = 0;
+        v.LastRValue = 0;
+        v.Ceiling = 0;
+        v.Floor = 0;
+        v.Alignment = '\0';
+        return v;
+    }();
+    return empty;
 }
 
-OSMValueType FindInLocation(const OSMLocationType& loc, const std::string& fullName) {
+const OSMValueType& FindInLocation(const OSMLocationType& loc, const std::string& fullName) {
     for (int i = 1; i <= loc.ValuesCnt; ++i)
         if (loc.OSMValues[i].Name == fullName) return loc.OSMValues[i];
     return EmptyValue();
@@ -148,14 +151,14 @@ OSMValueType FindInLocation(const OSMLocationType& loc, const std::string& fullN
 
 } // namespace
 
-OSMValueType FindOSMValueByFullName(const std::string& ElName) {
+const OSMValueType& FindOSMValueByFullName(const std::string& ElName) {
     if (ElName.empty()) return EmptyValue();
     const int L = FindOSMLocationByInitial(ElName.back());
     if (L == 0) return EmptyValue();
     return FindInLocation(OSMRoot.OSMLocations[L], ElName);
 }
 
-OSMValueType FindOSMValueByName(int L, const std::string& ElName) {
+const OSMValueType& FindOSMValueByName(int L, const std::string& ElName) {
     const OSMLocationType& loc = OSMRoot.OSMLocations[L];
     if (loc.Name.empty()) return EmptyValue();
     return FindInLocation(loc, ElName + "-" + loc.Name[0]);

@@ -34,12 +34,16 @@ void XferOSMChar(const OSMCharacterType& SOSM, OSMCharacterType& DOSM, bool CHIL
 // 0 when none.
 int FindOSMLocationByInitial(char C);
 
-// A copy of the first value of OSMRoot named exactly ElName (case-sensitive),
-// searched in the location whose initial is ElName's last character. When there
-// is none, a record with empty texts, zero numbers and no characters in use.
-OSMValueType FindOSMValueByFullName(const std::string& ElName);
+// The first value of OSMRoot named exactly ElName (case-sensitive), searched in
+// the location whose initial is ElName's last character. When there is none, a
+// record with empty texts, zero numbers and no characters in use. The record is
+// the tree's own (a copy is taken by assigning it): it stays valid until the
+// tree's values are released or renewed. The output lines and the readings
+// display look values up many times per picture, and a value record with its
+// characters is large.
+const OSMValueType& FindOSMValueByFullName(const std::string& ElName);
 
-// A copy of the first value of location L (1..4) named ElName + "-" + the
-// location's initial; the empty record when none, or when the location has no
-// name to take an initial from.
-OSMValueType FindOSMValueByName(int L, const std::string& ElName);
+// The first value of location L (1..4) named ElName + "-" + the location's
+// initial; the empty record when none, or when the location has no name to take
+// an initial from. Valid as long as FindOSMValueByFullName's.
+const OSMValueType& FindOSMValueByName(int L, const std::string& ElName);

@@ -5,11 +5,23 @@
 #include <cstdint>
 #include <vector>
 
+// A box of pixels, columns X1..X2 and rows Y1..Y2, both included.
+struct PixelBox {
+    int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
 // A decoded camera picture: 8-bit RGB, rows top to bottom, no padding.
 struct Picture {
     int Width = 0;
     int Height = 0;
     std::vector<uint8_t> RGB;
+    // The boxes SetPixel, FillRect and DrawRectangle have drawn on since a display last took
+    // them (and emptied the list), clipped to the picture: a display converts and repaints only
+    // those instead of the whole picture after every few rectangles. Past MaxDrawnBoxes they merge
+    // into the one box around them all, so a picture that nothing shows never grows the list.
+    std::vector<PixelBox> Drawn;
+    static constexpr std::size_t MaxDrawnBoxes = 256;
 
     bool Empty() const { return Width <= 0 || Height <= 0; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }

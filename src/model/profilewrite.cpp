@@ -32,7 +32,9 @@ bool IsCommentText(std::string_view line) {
 
 class ProfileText {
 public:
-    explicit ProfileText(std::size_t expected) { out_.reserve(expected); }
+    // Builds into `out`, emptied first; its room is kept, as the profile is rewritten after
+    // every picture and hardly changes in size.
+    explicit ProfileText(std::string& out) : out_(out) { out_.clear(); }
 
     // A stored comment block goes back before its setting so that it reads back as the same
     // comment: every line must stay a comment line, and the block must end with its line.
@@ -63,8 +65,6 @@ public:
         Line(indent, parts...);
     }
 
-    std::string Take() { return std::move(out_); }
-
 private:
     void Put(std::string_view text) { out_ += text; }
     void Put(const std::string& text) { out_ += text; }
@@ -77,7 +77,7 @@ private:
         out_.append(buf, end);
     }
 
-    std::string out_;
+    std::string& out_;
 };
 
 // A whole number with its sign always shown when it is positive (control offsets).
@@ -293,27 +293,28 @@ void WriteRoot(ProfileText& P, const OSMRootType& R) {
     P.Setting(R.SegWidthComments, RootIndent, "SegWidth ", R.SegWidth);
 }
 
-} // namespace
-
-std::string OSMProfileText(OSMRootType& Root) {
-    // The text is rebuilt after every picture and hardly changes in size: room for the last
-    // one and a little more saves growing it step by step.
-    static std::size_t lastSize = 64 * 1024;
-    ProfileText P(lastSize + lastSize / 8);
+void BuildProfileText(OSMRootType& Root, std::string& out) {
+    ProfileText P(out);
     WriteRoot(P, Root);
     for (int l = 1; l <= std::min<int>(Root.LocationsCnt, MaxLocations); ++l)
         WriteLocation(P, Root, Root.OSMLocations[l]);
-    std::string text = P.Take();
-    lastSize = text.size();
+}
+
+} // namespace
+
+std::string OSMProfileText(OSMRootType& Root) {
+    std::string text;
+    BuildProfileText(Root, text);
     return text;
 }
 
 bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder,
                      const std::function<void()>& BetweenFiles) {
     const std::string path = (std::filesystem::path(Folder) / ProfileFileName).string();
-    std::string text;
+    // One text for every rewrite: its room is taken once, not after every picture.
+    static std::string text;
     try {
-        text = OSMProfileText(Root);
+        BuildProfileText(Root, text);
     } catch (const std::exception& e) {
         // A tree that cannot be walked (a released record) must not cost the stored profile.
         Error("profile not written, the tree cannot be read: " + std::string(e.what()));

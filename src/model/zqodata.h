@@ -3,6 +3,8 @@
 #include "model/bounded.h"
 #include "model/picture.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -168,6 +170,71 @@ struct OSMHistoryReadingsType {
     std::string Temp, BP, DP, RH, WV, WB, HX, WC, PR, PRU, Sky, Sun;
 };
 
+// A location's readings, index 1 the newest up to MaxReadings, kept as a ring: a new newest
+// reading takes the slot of the one that drops out at MaxReadings and the indices of all others
+// move up by one with it, so a picture's push costs the same however many readings are held.
+// Indices outside 1..MaxReadings are refused with BoundError; iteration runs in index order. A
+// copy is a value of its own.
+class OSMHistoryReadingsRing {
+public:
+    static constexpr int Low = 1;
+    static constexpr int High = MaxReadings;
+    static constexpr bool InRange(int i) { return i >= Low && i <= High; }
+
+    OSMHistoryReadingsType& operator[](int i) { return slots_[Slot(i)]; }
+    const OSMHistoryReadingsType& operator[](int i) const { return slots_[Slot(i)]; }
+
+    // Moves every reading one index up (the one at MaxReadings drops out) and gives index 1,
+    // which now holds the reading that dropped out, for the caller to fill.
+    OSMHistoryReadingsType& MakeRoomAtNewest() {
+        head_ = head_ == 0 ? MaxReadings - 1 : head_ - 1;
+        return slots_[head_];
+    }
+
+    template <class Ring, class Reading> class Iterator {
+    public:
+        using value_type = OSMHistoryReadingsType;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(Ring* ring, int index) : ring_(ring), index_(index) {}
+        Reading& operator*() const { return (*ring_)[index_]; }
+        Reading* operator->() const { return &(*ring_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.index_ == b.index_ && a.ring_ == b.ring_;
+        }
+
+    private:
+        Ring* ring_ = nullptr;
+        int index_ = Low;
+    };
+    using iterator = Iterator<OSMHistoryReadingsRing, OSMHistoryReadingsType>;
+    using const_iterator = Iterator<const OSMHistoryReadingsRing, const OSMHistoryReadingsType>;
+    iterator begin() { return {this, Low}; }
+    iterator end() { return {this, High + 1}; }
+    const_iterator begin() const { return {this, Low}; }
+    const_iterator end() const { return {this, High + 1}; }
+
+private:
+    std::size_t Slot(int i) const {
+        if (!InRange(i))
+            throw BoundError("index " + std::to_string(i) + " outside " + std::to_string(Low) +
+                             ".." + std::to_string(High));
+        const std::size_t s = head_ + static_cast<std::size_t>(i - Low);
+        return s < MaxReadings ? s : s - MaxReadings;
+    }
+    std::array<OSMHistoryReadingsType, MaxReadings> slots_{};
+    std::size_t head_ = 0; // the slot of index 1
+};
+
 struct OSMHistoryBuffType {
     bool MaTE = false, MaBP = false, MaDP = false, MaRH = false, MaWV = false, MaWB = false,
          MaHX = false, MaWC = false, MaPR = false, MaSKY = false, MaSUN = false;
@@ -175,7 +242,7 @@ struct OSMHistoryBuffType {
             IdxPR = 0, IdxSKY = 0, IdxSUN = 0;
     int16_t EntryCnt = 0;
     bool Changed = false;
-    BArray<OSMHistoryReadingsType, 1, MaxReadings> Readings; // index 1 the newest
+    OSMHistoryReadingsRing Readings; // index 1 the newest
 };
 
 using OSMValuePtr = OSMValueType*;

@@ -24,15 +24,24 @@ QColor PixelOf(const QLabel* l, int x, int y) {
     return l->pixmap().toImage().pixelColor(x, y);
 }
 
-// Counts the paints a control receives.
+// The picture box as it paints itself.
+QColor PixelOf(CanvasView* c, int x, int y) {
+    return c->grab().toImage().pixelColor(x, y);
+}
+
+// Counts the paints a control receives, and what they covered.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++count;
+        if (e->type() == QEvent::Paint) {
+            ++count;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
         return false;
     }
     int count = 0;
+    QRegion painted;
 };
 } // namespace
 
@@ -59,7 +68,7 @@ private slots:
         QVERIFY(!form_->btnHist->isVisible());
         QVERIFY(!form_->currtime->text().startsWith("currtime"));
         // The picture with the green status square at its top left, and the green status box.
-        QCOMPARE(form_->Image1->pixmap().size(), QSize(640, 480));
+        QCOMPARE(form_->Image1->Shown().size(), QSize(640, 480));
         const QColor square = PixelOf(form_->Image1, 10, 10);
         QVERIFY2(square.green() > 100 && square.red() < 40 && square.blue() < 40,
                  qPrintable(square.name()));
@@ -82,16 +91,19 @@ private slots:
         FillRect(Jpg, 100, 100, 110, 110, Colours::Red);
         SetPixel(Jpg, 639, 479, Colours::Blue);
         PaintCounter painted(form_->LblStatus);
+        PaintCounter canvasPainted(form_->Image1);
         form_->SetStatusText("Status: Extracting Data - Please Wait...");
         form_->RepaintNow();
+        QVERIFY(painted.count > 0);
+        QVERIFY(canvasPainted.painted.contains(QRect(100, 100, 10, 10)));
+        QVERIFY(canvasPainted.painted.contains(QPoint(639, 479)));
         QCOMPARE(PixelOf(form_->Image1, 105, 105), QColor(0xFF, 0, 0));
         QCOMPARE(PixelOf(form_->Image1, 639, 479), QColor(0, 0, 0xFF));
-        QVERIFY(painted.count > 0);
 
         // A canvas replaced by one of another size is taken whole.
         Jpg = MakePicture(320, 240, Rgb{10, 10, 10});
         form_->RepaintNow();
-        QCOMPARE(form_->Image1->pixmap().size(), QSize(320, 240));
+        QCOMPARE(form_->Image1->Shown().size(), QSize(320, 240));
         Jpg = Picture{};
     }
 

@@ -112,7 +112,7 @@ private slots:
             {"BtnRepro", "QPushButton", "Reprocess", false},
             {"btnReload", "QPushButton", "Reload"},
             {"btnExit", "QPushButton", "Exit"},
-            {"Image1", "QLabel", ""},
+            {"Image1", "CanvasView", ""},
             {"LblStatus", "QLabel", "Status: Idle"},
             {"Label32", "QLabel", "Scan Status:"},
             {"Image3", "QLabel", ""},
@@ -198,6 +198,19 @@ private slots:
         // The sky toggles keep their state until clicked again.
         for (QPushButton* t : form_->SkyToggles())
             QVERIFY(t && t->isCheckable() && !t->isChecked());
+    }
+
+    void noTextBoxHoldsTheKeyboardAtStart() {
+        // A box in focus shows a blinking caret, repainted for as long as the program runs.
+        OpenWindow();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == nullptr || !focused->inherits("QLineEdit"));
+        // Tab still takes the keyboard into the window's controls.
+        QTest::keyClick(form_.get(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QVERIFY(QApplication::focusWidget() != form_.get());
     }
 
     void titleIsBoldNavySixteenPixels() {

@@ -150,6 +150,19 @@ TEST_F(HistoryPush, AFullBufferDropsItsOldestReading) {
     EXPECT_EQ(H().Readings[MaxReadings].Temp, std::to_string(MaxReadings - 1));
 }
 
+TEST_F(HistoryPush, APartlyFilledBufferKeepsItsReadingsInOrder) {
+    AddReading(1, "Te-H", 1, "new");
+    H().EntryCnt = 3;
+    for (int i = 1; i <= 3; ++i)
+        H().Readings[i].Temp = std::to_string(i);
+    LoadHistoryFromReadings(1);
+    EXPECT_EQ(H().EntryCnt, 4);
+    const char* expected[] = {"new", "1", "2", "3"};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(H().Readings[i].Temp, expected[i - 1]) << i;
+    EXPECT_EQ(H().Readings[5].Time, -1);
+}
+
 TEST_F(HistoryPush, ALocationWithoutValuesStoresNothing) {
     LoadHistoryFromReadings(1);
     EXPECT_EQ(H().EntryCnt, 0);

@@ -5,6 +5,7 @@
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
 #include "digitclick.h"
+#include "editors/forms/charpositioner.h"
 #include "editors/forms/charsettings.h"
 #include "editors/forms/gsettings2.h"
 #include "editors/forms/vmedit.h"
@@ -149,6 +150,17 @@ private slots:
         QCOMPARE(k.Size, uint8_t{21});
     }
 
+    void NumberBoxesTakeDigitsAndOffsetsTheirSigns() {
+        InWindow(Humidity, 1, [](TCSForm& f) {
+            f.edThresh->clear();
+            QTest::keyClicks(f.edThresh, "a7-+5");
+            QCOMPARE(f.edThresh->text(), QString("75"));
+            f.EdCX1->clear();
+            QTest::keyClicks(f.EdCX1, "x-12");
+            QCOMPARE(f.EdCX1->text(), QString("-12"));
+        });
+    }
+
     void AnAbsoluteAreaOfZerosIsNone() {
         InWindow(Humidity, 2, [](TCSForm& f) {
             for (QLineEdit* b : {f.EdCX1, f.edCY1, f.edCX2, f.edCY2})
@@ -213,8 +225,17 @@ private slots:
             QVERIFY(f.Changes);
 
             f.edSegWidth->setText("4");
+            const int autoX1 = f.OValue.OSMChars[1].AutoX1;
+            QTimer::singleShot(0, [] {
+                QVERIFY(CPositioner->isVisible());
+                QCOMPARE(CPositioner->Source, std::string("CP"));
+                QCOMPARE(CPositioner->OOValue.OSMChars[1].SegWidth, uint8_t{4}); // gathered first
+                QWidget* left = CPositioner->findChild<QWidget*>("btnLeft");
+                QTest::mouseClick(left, Qt::LeftButton, Qt::ShiftModifier, left->rect().center());
+                QTest::mouseClick(CPositioner->btnSave, Qt::LeftButton);
+            });
             QTest::mouseClick(f.btnAdjust, Qt::LeftButton);
-            QCOMPARE(asker.Asked.back().Kind, std::string("Inform"));
+            QCOMPARE(int(f.OValue.OSMChars[1].AutoX1), autoX1 - 10); // into this window's copy
             QCOMPARE(f.edSegWidth->text(), QString("4"));
             QVERIFY(f.Changes);
             QTest::mouseClick(f.btnSave, Qt::LeftButton);

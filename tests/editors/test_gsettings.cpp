@@ -2,8 +2,10 @@
 // buttons, and what Save hands to the navigator's copy.
 #include "app/appfixture.h"
 #include "editorslogic/treefixture.h"
+#include "windowdriver.h"
 
 #include "editors/forms/commentform.h"
+#include "editors/forms/globalpositioner.h"
 #include "editors/forms/gsettings.h"
 #include "editors/gsettingslogic.h"
 #include "editors/kit/asker.h"
@@ -193,11 +195,24 @@ private slots:
         QCOMPARE(GSettings::ORoot.UseHistoryComments, std::string("# edited"));
     }
 
-    void adjustGlobalPositionsSaysItIsNotBuiltYet() {
+    void adjustGlobalPositionsMovesThisWindowsCopy() {
+        AddSegment(Navigator::ORoot.OSMLocations[1].OSMValues[1].OSMChars[1], 100, 50, 110, 60);
         Open();
-        ScriptedAsker asker;
+        QTimer::singleShot(0, [] {
+            TGPositioner* g = GPositioner;
+            QVERIFY(g->isVisible());
+            QCOMPARE(g->Source, std::string("GS"));
+            QTest::mouseClick(g->findChild<QWidget*>("btnLeft"), Qt::LeftButton, Qt::ShiftModifier);
+            QTest::mouseClick(g->btnSave, Qt::LeftButton);
+        });
         QTest::mouseClick(form_->btnAGP, Qt::LeftButton);
-        QCOMPARE(asker.Asked.at(0).Text, std::string("Global Position Adjuster is not built yet."));
+        QVERIFY(GSettings::Changes);
+        QCOMPARE(int(GSettings::ORoot.OSMLocations[1].OSMValues[1].OSMChars[1].OSMSegments[1].X1),
+                 90);
+        QCOMPARE(int(Navigator::ORoot.OSMLocations[1].OSMValues[1].OSMChars[1].OSMSegments[1].X1),
+                 100);
+        delete GPositioner;
+        GPositioner = nullptr;
     }
 
 private:
@@ -212,18 +227,13 @@ private:
     // named button.
     void LeaveCommentEditor(QString& shown, QString& field, const char* button,
                             const QString& typed = {}) {
-        auto* poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, [=, &shown, &field] {
-            if (!CForm || !CForm->isVisible()) return;
-            poll->deleteLater();
-            poll->stop();
-            shown = CForm->mFieldVal->toPlainText();
-            field = CForm->lFieldName->text();
-            if (!typed.isEmpty()) CForm->mFieldVal->setPlainText(typed);
-            QTest::mouseClick(CForm->findChild<QPushButton*>(button), Qt::LeftButton);
-        });
-        poll->start();
+        WhenShown([] { return static_cast<QWidget*>(CForm); },
+                  [=, &shown, &field] {
+                      shown = CForm->mFieldVal->toPlainText();
+                      field = CForm->lFieldName->text();
+                      if (!typed.isEmpty()) CForm->mFieldVal->setPlainText(typed);
+                      QTest::mouseClick(CForm->findChild<QPushButton*>(button), Qt::LeftButton);
+                  });
     }
 
     std::unique_ptr<TGSettingsForm> form_;

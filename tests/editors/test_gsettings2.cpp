@@ -4,11 +4,14 @@
 #include "editorslogic/treefixture.h"
 
 #include "editors/forms/gsettings2.h"
+#include "editors/forms/locationsmanager.h"
 #include "editors/forms/vsettings.h"
 #include "editors/kit/asker.h"
+#include "editors/locationsmanagerlogic.h"
 #include "editors/navigatorcopy.h"
 #include "model/zqmutils.h"
 #include "support/atomicfile.h"
+#include "windowdriver.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -326,28 +329,26 @@ private slots:
         QCOMPARE(Items(form_->cbVal), (QStringList{"# 1 V1-A", "# 2 Wx-A"}));
     }
 
-    void windowsNotYetBuiltSaySo_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("value adjuster") << "btnVAdj"
-                                        << "Value Position Adjuster is not built yet.";
-        QTest::newRow("character adjuster") << "btnCAdj"
-                                            << "Character Position Adjuster is not built yet.";
-        QTest::newRow("segments") << "btnSProp"
-                                  << "Segments Manager is not built yet.";
-        QTest::newRow("global adjuster") << "btnGAdj"
-                                         << "Global Position Adjuster is not built yet.";
-    }
-    void windowsNotYetBuiltSaySo() {
-        QFETCH(QString, button);
-        QFETCH(QString, text);
-        FillCopy({1, 1, 1, 7});
+    void locationPropertiesOpensTheLocationsWindowOnACopy() {
+        FillCopy({2, 1, 1, 7});
         form_->GInit();
+        emit form_->cbLoc->activated(1);
+        Navigator::Changes = false;
         form_->show();
-        ScriptedAsker asker;
-        QTest::mouseClick(form_->findChild<QPushButton*>(button), Qt::LeftButton);
-        QCOMPARE(asker.Asked.size(), std::size_t{1});
-        QCOMPARE(QString::fromStdString(asker.Asked[0].Text), text);
+        QString shown;
+        WhenShown([] { return static_cast<QWidget*>(LocationsForm); },
+                  [&] {
+                      shown = LocationsForm->edLocName->text();
+                      // The window edits its own copy: the navigator's stays as it was until its
+                      // Save.
+                      Locations::LORoot.OSMLocations[2].Name = "Changed";
+                      QTest::mouseClick(LocationsForm->btnBack, Qt::LeftButton);
+                  });
+        QTest::mouseClick(form_->btnLProp, Qt::LeftButton);
+        QCOMPARE(shown, QString("Blpha"));
+        QVERIFY(Navigator::Changes);
+        QCOMPARE(Navigator::ORoot.OSMLocations[2].Name.str(), std::string("Blpha"));
+        delete LocationsForm;
     }
 
 private:

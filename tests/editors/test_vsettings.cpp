@@ -1,6 +1,7 @@
 // "Value Properties" as the user meets it: what it enables for a value's mode, how it answers a
 // box left with a refused entry, its questions, and what its Save hands to the navigator.
 #include "editors/forms/commentform.h"
+#include "editors/forms/vpos.h"
 #include "editors/forms/vsettings.h"
 #include "editors/kit/asker.h"
 #include "editors/navigatorcopy.h"
@@ -143,7 +144,7 @@ private slots:
         const Case cases[] = {
             {form->edSlant, "25", "-10", false},       {form->edSlant, "4", "4", true},
             {form->edThresh, "201", "40", false},      {form->edSegOffs, "9", "9", true},
-            {form->edSegWidth, "-1", "0", false},     {form->edMinValid, "12.5", "-30000", false},
+            {form->edSegWidth, "-1", "0", false},      {form->edMinValid, "12.5", "-30000", false},
             {form->edMinValid, "", "", false},         {form->edValueName, "RH-A", "Te-A", false},
             {form->edValueName, "Te-A", "Te-A", true},
         };
@@ -321,12 +322,25 @@ private slots:
 
     void AdjustPositionGathersAndHandsOver() {
         Open();
+        OSMCharacterType& ch = WinValue(1, 1).OSMChars[1];
+        ch.SegCnt = 1;
+        ch.OSMSegments[1].X1 = 100, ch.OSMSegments[1].Y1 = 50;
+        ch.OSMSegments[1].X2 = 110, ch.OSMSegments[1].Y2 = 60;
         Leave(form->edMinValid, "3");
-        ScriptedAsker asker;
+        QTimer::singleShot(0, [] {
+            QVERIFY(VPosForm->isVisible());
+            QCOMPARE(VPosForm->Source, std::string("VS"));
+            QCOMPARE(VPosForm->OLoc.OSMValues[1].MinValid, 3); // gathered before the copy
+            QWidget* right = VPosForm->findChild<QWidget*>("btnRight");
+            QTest::mouseClick(right, Qt::LeftButton, Qt::NoModifier, right->rect().center());
+            QTest::mouseClick(VPosForm->btnSave, Qt::LeftButton);
+        });
         form->btnAdjust->click();
+        QVERIFY(!VPosForm->isVisible());
         QCOMPARE(WinValue(1, 1).MinValid, 3);
+        QCOMPARE(int(WinValue(1, 1).OSMChars[1].OSMSegments[1].X1), 101); // into this window's copy
+        QCOMPARE(int(NavValue(1, 1).OSMChars[1].OSMSegments[1].X1), 0);
         QVERIFY(Changes);
-        QCOMPARE(asker.Asked.size(), std::size_t{1});
     }
 };
 

@@ -204,11 +204,26 @@ TEST_F(Simulated, ProgramWritesANamedPictureThatReadsBack) {
     EXPECT_EQ(ReadDemoLocation(), (std::vector<std::string>{"-3.4", "88", "1001.5", "7", "45"}));
 }
 
+TEST(Console, AMovedCameraShiftsTheWholeConsole) {
+    const auto cells = camsim::demo::Cells({});
+    const Picture still = camsim::DrawConsole(cells, {});
+    camsim::ConsoleLook moved;
+    moved.ShiftX = 7;
+    moved.ShiftY = -4;
+    const Picture shifted = camsim::DrawConsole(cells, moved);
+    int differing = 0;
+    for (int y = 20; y < 460; ++y)
+        for (int x = 20; x < 620; ++x)
+            if (!(PixelAt(still, x, y) == PixelAt(shifted, x + 7, y - 4))) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(still.RGB, shifted.RGB);
+}
+
 TEST(CamsimProgram, RefusesBadArgumentsAndWritesNothing) {
     ScratchFolder dir;
     const std::string camsim = std::string(DALMIR_BINARY_DIR) + "/camsim";
-    for (const char* args :
-         {" --temp 150", " --time 2019-05-04", " --contrast 2", " --colour red", " --hum"}) {
+    for (const char* args : {" --temp 150", " --time 2019-05-04", " --contrast 2", " --colour red",
+                             " --hum", " --shift 5", " --shift 5,x", " --shift 101,0"}) {
         const std::string cmd =
             camsim + " --out " + dir.Str() + args + " > /dev/null 2> " + dir.File("err.txt");
         EXPECT_NE(std::system(cmd.c_str()), 0) << args;

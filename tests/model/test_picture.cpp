@@ -110,6 +110,79 @@ TEST(DrawRectangle, WidePenIsCentredOnTheOutline) {
     EXPECT_EQ(PaintedIn(p, Colours::Green), Span(6, 6, 7, 7));
 }
 
+bool InAnyBox(const std::vector<PixelBox>& boxes, int x, int y) {
+    for (const PixelBox& b : boxes)
+        if (x >= b.X1 && x <= b.X2 && y >= b.Y1 && y <= b.Y2) return true;
+    return false;
+}
+
+// A display repaints only the boxes a picture lists as drawn: every pixel a drawing changes must
+// lie in one of them, and no box may reach outside the picture.
+TEST(DrawnBoxes, CoverEveryPixelADrawingChanges) {
+    struct Case {
+        const char* What;
+        void (*Draw)(Picture&);
+    };
+    const Case cases[] = {
+        {"fill", [](Picture& p) { FillRect(p, 2, 3, 9, 8, Colours::Red); }},
+        {"fill over the edges", [](Picture& p) { FillRect(p, -4, 10, 30, 25, Colours::Red); }},
+        {"thin outline",
+         [](Picture& p) { DrawRectangle(p, 1, 1, 6, 6, Colours::Red, 1, Colours::Blue); }},
+        {"wide pen past the corner",
+         [](Picture& p) { DrawRectangle(p, 0, 0, 5, 5, Colours::Purple, 5, Colours::Green); }},
+        {"same pen and brush",
+         [](Picture& p) { DrawRectangle(p, 7, 2, 12, 9, Colours::Blue, 1, Colours::Blue); }},
+        {"pixels",
+         [](Picture& p) {
+             SetPixel(p, 0, 0, Colours::Red);
+             SetPixel(p, 19, 19, Colours::Red);
+             SetPixel(p, 20, 5, Colours::Red); // outside: neither drawn nor listed
+         }},
+        {"a character: control, then segments inside its box",
+         [](Picture& p) {
+             FillRect(p, 4, 0, 10, 3, Colours::Purple);
+             DrawRectangle(p, 3, 4, 12, 18, Colours::Blue, 1, Colours::Blue);
+             FillRect(p, 5, 5, 10, 7, Colours::Red);
+         }},
+    };
+    for (const Case& c : cases) {
+        Picture p = MakePicture(20, 20, Rgb{9, 9, 9});
+        const Picture before = p;
+        c.Draw(p);
+        for (const PixelBox& b : p.Drawn) {
+            EXPECT_TRUE(b.X1 >= 0 && b.Y1 >= 0 && b.X2 < 20 && b.Y2 < 20 && b.X1 <= b.X2 &&
+                        b.Y1 <= b.Y2)
+                << c.What;
+        }
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                if (!(PixelAt(p, x, y) == PixelAt(before, x, y))) {
+                    EXPECT_TRUE(InAnyBox(p.Drawn, x, y)) << c.What << ": " << x << "," << y;
+                }
+    }
+}
+
+TEST(DrawnBoxes, NothingDrawnListsNothing) {
+    Picture p = MakePicture(10, 10);
+    FillRect(p, 5, 5, 5, 9, Colours::Red);   // no width
+    FillRect(p, 12, 0, 20, 5, Colours::Red); // beside the picture
+    DrawRectangle(p, 8, 8, 2, 2, Colours::Red, 3, Colours::Red);
+    SetPixel(p, -1, 0, Colours::Red);
+    EXPECT_TRUE(p.Drawn.empty());
+}
+
+TEST(DrawnBoxes, TooManyMergeIntoOneAroundThemAll) {
+    Picture p = MakePicture(600, 10);
+    for (int x = 0; x < static_cast<int>(Picture::MaxDrawnBoxes) + 5; ++x)
+        SetPixel(p, 2 * x + 1, x % 10, Colours::Red);
+    ASSERT_LE(p.Drawn.size(), Picture::MaxDrawnBoxes);
+    const int last = 2 * (static_cast<int>(Picture::MaxDrawnBoxes) + 4) + 1;
+    EXPECT_TRUE(InAnyBox(p.Drawn, 1, 0));
+    EXPECT_TRUE(InAnyBox(p.Drawn, last, (last / 2) % 10));
+    for (int x = 0; x < static_cast<int>(Picture::MaxDrawnBoxes) + 5; ++x)
+        EXPECT_TRUE(InAnyBox(p.Drawn, 2 * x + 1, x % 10)) << x;
+}
+
 TEST(Colours, NumbersHoldBlueInTheHighByte) {
     EXPECT_EQ(Colours::Red, (Rgb{255, 0, 0}));
     EXPECT_EQ(Colours::Blue, (Rgb{0, 0, 255}));

@@ -111,10 +111,16 @@ Picture DrawConsole(const std::vector<CharCell>& cells, const ConsoleLook& look)
     Plane plane(static_cast<std::size_t>(PictureWidth) * PictureHeight,
                 static_cast<float>(look.Body));
     const float background = static_cast<float>(look.Background);
-    Paint(plane, look.Panel, background);
+    auto shifted = [&look](Box b) {
+        b.X1 += look.ShiftX, b.X2 += look.ShiftX;
+        b.Y1 += look.ShiftY, b.Y2 += look.ShiftY;
+        return b;
+    };
+    Paint(plane, shifted(look.Panel), background);
 
     const float dark = background * static_cast<float>(1.0 - std::clamp(look.Contrast, 0.0, 1.0));
-    for (const CharCell& cell : cells) {
+    for (CharCell cell : cells) {
+        cell.Auto = shifted(cell.Auto);
         if (cell.Point) {
             Paint(plane, cell.Auto, dark);
             continue;

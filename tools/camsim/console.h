@@ -66,6 +66,9 @@ struct ConsoleLook {
     double Noise = 0.0;    // standard deviation of the added noise, in grey levels
     int Blur = 0;          // radius of the box blur, in pixels (0: sharp)
     uint32_t Seed = 1;     // noise seed: the same seed gives the same picture
+    // The camera moved: the whole console is drawn this many pixels right and down (negative:
+    // left and up) of where the layout puts it.
+    int ShiftX = 0, ShiftY = 0;
 };
 
 // Draws a 640x480 console picture showing the cells.

@@ -19,11 +19,11 @@ const char* const Usage =
     "usage: camsim --out DIR [--time YYYYMMDD_HHMMSS] [--zone ZZZ]\n"
     "              [--temp T] [--hum H] [--press P] [--wind W] [--bearing B]\n"
     "              [--contrast C] [--gradient G] [--noise N] [--blur R] [--slant S]\n"
-    "              [--seed N] [--quality Q]\n"
+    "              [--seed N] [--quality Q] [--shift DX,DY]\n"
     "Writes DIR/zqread<time><zone>.jpg and prints its path.\n"
     "Defaults: time now, zone EST, temp 21.5, hum 45, press 1013.2, wind 12,\n"
     "bearing 270, contrast 0.7, gradient 0, noise 0, blur 0, slant 3, seed 1,\n"
-    "quality 75.\n";
+    "quality 75, shift 0,0.\n";
 
 int Fail(const std::string& why) {
     std::cerr << "camsim: " << why << "\n" << Usage;
@@ -120,7 +120,14 @@ int main(int argc, char** argv) {
             ok = whole(0, 0xFFFFFFFFL, look.Seed);
         else if (key == "quality")
             ok = whole(1, 100, quality);
-        else
+        else if (key == "shift") {
+            const auto comma = text.find(',');
+            long dx = 0, dy = 0;
+            ok = comma != std::string::npos && ToInt(text.substr(0, comma), -100, 100, dx) &&
+                 ToInt(text.substr(comma + 1), -100, 100, dy);
+            look.ShiftX = static_cast<int>(dx);
+            look.ShiftY = static_cast<int>(dy);
+        } else
             return Fail("unknown option --" + key);
         if (!ok) return Fail("bad value for --" + key + ": " + text);
     }

@@ -1,6 +1,6 @@
 #include "editors/forms/charsettings.h"
 
-#include "editors/forms/charsettingsadjust.h"
+#include "editors/forms/charpositioner.h"
 #include "editors/forms/commentform.h"
 #include "editors/forms/vmedit.h"
 #include "editors/gsettingslogic.h"
@@ -280,7 +280,8 @@ void TCSForm::btnEditClick() {
 
 void TCSForm::btnAdjustClick() {
     Gather(Shown());
-    AdjustCharacterPosition(OValue, ThisLoc, ThisVal, ThisChar);
+    // The adjuster's Save copies the moved character over this window's copy of it.
+    AdjustCharacterPosition(OValue, ThisLoc, ThisVal, ThisChar, Source::CharacterSettings);
     EditChar();
     Changes = true;
 }

@@ -1,6 +1,7 @@
 // The character settings window's controls and what each one runs.
 #include "editors/forms/charsettings.h"
 
+#include "editors/kit/boxes.h"
 #include "editors/kit/exitcheck.h"
 #include "editors/kit/numberbox.h"
 
@@ -14,11 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
 
 QLineEdit* NumberBox(QWidget* parent, const char* name, int digits, bool signs = false) {
     auto* box = Named(new QLineEdit(parent), name);

@@ -1,9 +1,9 @@
 #include "editors/forms/commentform.h"
 
 #include "editors/commenttext.h"
+#include "editors/kit/noreturn.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,25 +11,6 @@
 
 TCForm* CForm = nullptr;
 bool Saved = false;
-
-namespace {
-
-// The memo takes no line from the Return key: a comment's lines come from the stored text.
-class NoReturnFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 TCForm::TCForm(QWidget* parent) : FormBase("CForm", "Comment Editor", parent) {
     auto* layout = new QVBoxLayout(this);
@@ -44,7 +25,7 @@ TCForm::TCForm(QWidget* parent) : FormBase("CForm", "Comment Editor", parent) {
     Label3->setObjectName("Label3");
     mFieldVal = new QPlainTextEdit(this);
     mFieldVal->setObjectName("mFieldVal");
-    mFieldVal->installEventFilter(new NoReturnFilter(mFieldVal));
+    IgnoreReturn(mFieldVal);
     btnBack = new QPushButton("Back", this);
     btnBack->setObjectName("btnBack");
     btnSave = new QPushButton("Save", this);

@@ -27,11 +27,6 @@ using GSettings::ORoot;
 
 namespace {
 
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QComboBox* YesNoBox(QWidget* parent, const char* name) {
     auto* c = Named(new QComboBox(parent), name);
     c->addItems({"Yes", "No"});
@@ -201,15 +196,11 @@ void TGSettingsForm::Compose() {
     layout->addLayout(buttons);
     resize(640, 640);
 
-    const auto bind = [this](QPushButton* b, const char* name, void (TGSettingsForm::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnSave, "btnSaveClick", &TGSettingsForm::btnSaveClick);
-    bind(btnBack, "btnBackClick", &TGSettingsForm::Back);
-    bind(btnReset, "btnResetClick", &TGSettingsForm::btnResetClick);
-    bind(btnClear, "btnClearClick", &TGSettingsForm::btnClearClick);
-    bind(btnAGP, "btnAGPClick", &TGSettingsForm::btnAGPClick);
+    BindClick(this, btnSave, "btnSaveClick", &TGSettingsForm::btnSaveClick);
+    BindClick(this, btnBack, "btnBackClick", &TGSettingsForm::Back);
+    BindClick(this, btnReset, "btnResetClick", &TGSettingsForm::btnResetClick);
+    BindClick(this, btnClear, "btnClearClick", &TGSettingsForm::btnClearClick);
+    BindClick(this, btnAGP, "btnAGPClick", &TGSettingsForm::btnAGPClick);
     for (auto [b, box] : {std::pair{btnSPB, edSearchPath}, std::pair{btnWGP, edWGETPath},
                           std::pair{BbtnOP, edOutputPath}, std::pair{BbtnSP, edSkyPath}})
         connect(b, &QPushButton::clicked, this,
@@ -353,4 +344,8 @@ void TGSettingsForm::EditComment(const std::string& Name, std::string& C) {
     // Opening the comment marks the window changed, whether it is then saved or not.
     Changes = true;
     ::EditComment(Name, C);
+}
+
+TGSettingsForm::~TGSettingsForm() {
+    if (GSettingsForm == this) GSettingsForm = nullptr;
 }

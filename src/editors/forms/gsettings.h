@@ -15,6 +15,7 @@ class TGSettingsForm : public FormBase {
     Q_OBJECT
 public:
     explicit TGSettingsForm(QWidget* parent = nullptr);
+    ~TGSettingsForm() override;
 
     // The folder chooser behind the Browse buttons: the folder picked, empty when cancelled.
     std::function<std::string(const std::string& start)> ChooseFolder;

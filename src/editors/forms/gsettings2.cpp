@@ -2,6 +2,7 @@
 
 #include "editors/gsettings2logic.h"
 #include "editors/kit/asker.h"
+#include "editors/kit/boxes.h"
 #include "model/zqmutils.h"
 
 #include <QComboBox>
@@ -21,11 +22,6 @@ namespace {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
 }
 
 // The combo boxes show texts that are not among their items (the location's number without
@@ -172,20 +168,16 @@ void TGSF2::Compose() {
 }
 
 void TGSF2::ConnectHandlers() {
-    const auto bind = [this](QPushButton* b, const char* name, void (TGSF2::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnGProp, "btnGPropClick", &TGSF2::btnGPropClick);
-    bind(btnGAdj, "btnGAdjClick", &TGSF2::btnGAdjClick);
-    bind(btnLProp, "btnLPropClick", &TGSF2::btnLPropClick);
-    bind(btnVProp, "btnVPropClick", &TGSF2::btnVPropClick);
-    bind(btnVAdj, "btnVAdjClick", &TGSF2::btnVAdjClick);
-    bind(btnCProp, "btnCPropClick", &TGSF2::btnCPropClick);
-    bind(btnCAdj, "btnCAdjClick", &TGSF2::btnCAdjClick);
-    bind(btnSProp, "btnSPropClick", &TGSF2::btnSPropClick);
-    bind(btnBack, "btnBackClick", &TGSF2::Back);
-    bind(btnSave, "btnSaveClick", &TGSF2::btnSaveClick);
+    BindClick(this, btnGProp, "btnGPropClick", &TGSF2::btnGPropClick);
+    BindClick(this, btnGAdj, "btnGAdjClick", &TGSF2::btnGAdjClick);
+    BindClick(this, btnLProp, "btnLPropClick", &TGSF2::btnLPropClick);
+    BindClick(this, btnVProp, "btnVPropClick", &TGSF2::btnVPropClick);
+    BindClick(this, btnVAdj, "btnVAdjClick", &TGSF2::btnVAdjClick);
+    BindClick(this, btnCProp, "btnCPropClick", &TGSF2::btnCPropClick);
+    BindClick(this, btnCAdj, "btnCAdjClick", &TGSF2::btnCAdjClick);
+    BindClick(this, btnSProp, "btnSPropClick", &TGSF2::btnSPropClick);
+    BindClick(this, btnBack, "btnBackClick", &TGSF2::Back);
+    BindClick(this, btnSave, "btnSaveClick", &TGSF2::btnSaveClick);
     // Only the user's pick: the lists are filled from code without running these.
     const auto pick = [this](QComboBox* c, const char* name, void (TGSF2::*handler)(int)) {
         connect(c, &QComboBox::activated, this, [this, name, handler](int index) {

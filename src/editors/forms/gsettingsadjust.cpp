@@ -1,8 +1,12 @@
 // The global settings window's way to the global position adjuster, on this window's copy.
 #include "editors/forms/gsettings.h"
 
-#include "editors/kit/asker.h"
+#include "editors/forms/globalpositioner.h"
+#include "editors/gsettingslogic.h"
+#include "editors/navigatorcopy.h"
 
 void TGSettingsForm::btnAGPClick() {
-    Inform("Global Position Adjuster is not built yet.");
+    GatherBoxes();
+    GSettings::Changes = true;
+    AdjustGlobalPositions(GSettings::ORoot, Source::GlobalSettings);
 }

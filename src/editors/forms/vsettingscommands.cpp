@@ -1,8 +1,8 @@
 // The value settings window's commands: New Value, Delete this Value, Clear, Reset, Back, Save
 // and Adjust Position.
 #include "editors/forms/vsettings.h"
-#include "editors/forms/vsettingsadjust.h"
 
+#include "editors/forms/vpos.h"
 #include "editors/kit/asker.h"
 #include "editors/navigatorcopy.h"
 #include "editors/vsettingssave.h"
@@ -93,5 +93,6 @@ void TVSettingsForm::btnAdjustClick() {
     Gather();
     Changes = true;
     CopyChanged = true;
-    AdjustValuePosition();
+    // The adjuster's Save writes the moved value back into this window's copy.
+    AdjustValuePosition(ORoot, ThisLoc, ThisVal, Source::ValueSettings);
 }

@@ -14,6 +14,12 @@ std::string BoxText(const QLineEdit* box);
 // without one of its controls is a programming error, not a user's).
 template <class W> W* Control(QWidget* w, const char* name);
 
+// A control given its object name, as the windows create them: Named(new QLineEdit(this), "edX").
+template <class W> W* Named(W* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+}
+
 #include <QString>
 #include <QWidget>
 

@@ -8,7 +8,7 @@ namespace {
 
 class DigitKeys : public QObject {
 public:
-    using QObject::QObject;
+    DigitKeys(QObject* parent, bool signs) : QObject(parent), signs_(signs) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -20,16 +20,21 @@ protected:
             const bool printable = !text.isEmpty() && text.at(0).isPrint();
             const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
             if (printable && !shortcut) {
-                for (QChar c : text)
+                for (QChar c : text) {
+                    if (signs_ && (c == QChar('+') || c == QChar('-'))) continue;
                     if (c < QChar('0') || c > QChar('9')) return true;
+                }
             }
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool signs_;
 };
 
 } // namespace
 
-void SetDigitsOnly(QLineEdit* box) {
-    box->installEventFilter(new DigitKeys(box));
+void SetDigitsOnly(QLineEdit* box, bool signs) {
+    box->installEventFilter(new DigitKeys(box, signs));
 }

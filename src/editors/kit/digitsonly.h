@@ -4,4 +4,5 @@
 // which puts the stored number back when the text is no number the box accepts.
 class QLineEdit;
 
-void SetDigitsOnly(QLineEdit* box);
+// With signs, "+" and "-" are taken too (the boxes of offsets).
+void SetDigitsOnly(QLineEdit* box, bool signs = false);

@@ -4,10 +4,9 @@
 // through the same code as its Back button, so edits are never dropped without the window's own
 // question; Return in a box presses no button.
 #include <QDialog>
+#include <QPushButton>
 
 #include <string>
-
-class QPushButton;
 
 class FormBase : public QDialog {
     Q_OBJECT
@@ -40,6 +39,15 @@ protected:
 private:
     bool closingFromCode_ = false;
 };
+
+// Runs the window's handler on every click of button, through FormBase::Guarded under the
+// handler's name.
+template <class Form>
+void BindClick(Form* form, QPushButton* button, const char* name, void (Form::*handler)()) {
+    QObject::connect(button, &QPushButton::clicked, form, [form, name, handler] {
+        FormBase::Guarded(name, [form, handler] { (form->*handler)(); });
+    });
+}
 
 // Makes every push button inside w not auto-default, so Return in a box presses nothing.
 void MakeButtonsNotDefault(QWidget* w);

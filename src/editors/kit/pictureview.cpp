@@ -24,6 +24,14 @@ void PictureView::SetPicture(const Picture& picture) {
     update();
 }
 
+void PictureView::ShowOverlay(const Picture& base, const Overlay& boxes) {
+    canvas_.Width = base.Width;
+    canvas_.Height = base.Height;
+    canvas_.RGB.assign(base.RGB.begin(), base.RGB.end());
+    DrawOverlay(canvas_, boxes);
+    SetPicture(canvas_);
+}
+
 void PictureView::UpdateRegion(const Picture& picture, int x1, int y1, int x2, int y2) {
     if (image_.width() != picture.Width || image_.height() != picture.Height) {
         SetPicture(picture);

@@ -1,5 +1,16 @@
 #include "history/forms/historyforms.h"
 
-void CreateHistoryForms() {}
+#include "history/forms/history.h"
+#include "history/forms/histread.h"
 
-void DestroyHistoryForms() {}
+void CreateHistoryForms() {
+    if (!HistForm) HistForm = new THistForm;
+    if (!HRForm) HRForm = new THRForm;
+}
+
+void DestroyHistoryForms() {
+    delete HRForm;
+    HRForm = nullptr;
+    delete HistForm;
+    HistForm = nullptr;
+}

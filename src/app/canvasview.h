@@ -1,0 +1,34 @@
+#pragma once
+// The picture box: shows the canvas the reading cycle draws on. It keeps one display image for
+// the whole run, in the form the screen takes, and brings it up to date only where the canvas
+// was drawn on, so showing every value's overlays as it is read costs what was drawn, not the
+// whole picture.
+#include "model/picture.h"
+
+#include <QImage>
+#include <QWidget>
+
+class CanvasView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CanvasView(QWidget* parent = nullptr);
+
+    // Takes the whole picture: a new or redrawn canvas, or none (an empty picture shows nothing).
+    // What was drawn on it so far counts as shown.
+    void ShowWhole(Picture& canvas);
+    // Takes only the boxes drawn on the canvas since it was last shown; a canvas of another size
+    // than the one shown is taken whole.
+    void ShowDrawn(Picture& canvas);
+
+    // The picture as the box shows it (null when it shows none).
+    const QImage& Shown() const { return display_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Convert(const Picture& canvas, const PixelBox& box);
+
+    QImage display_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The output definitions editor: one location's output definition, composed from token buttons
+// or typed, handed back into the locations window's definition box by Save.
+#include "editors/kit/formbase.h"
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+class TOutputDefsForm : public FormBase {
+    Q_OBJECT
+public:
+    explicit TOutputDefsForm(QWidget* parent = nullptr);
+    ~TOutputDefsForm() override;
+
+    // Fills the window from OutputDefs::LocationName and OutputDefs::OutputDef.
+    void Init();
+
+    QLabel* Label1;
+    QLabel* Label4;
+    QLineEdit* edForLoc;
+    QPushButton* btnClear;
+    QPushButton* btnReset;
+    QLabel* Label2;
+    QPlainTextEdit* Memo1;
+    QLabel* Label3;
+    QPlainTextEdit* mOutputDef;
+    std::vector<QPushButton*> TokenButtons;
+    QPushButton* btnBack;
+    QPushButton* btnSave;
+
+protected:
+    void Back() override;
+
+private:
+    void Compose();
+    void InsertToken(const QString& button);
+    void Save();
+    void btnClearClick();
+    void btnResetClick();
+    void SetDefinitionText(const QString& text);
+
+    bool filling_ = false;
+};
+
+extern TOutputDefsForm* OutputDefsForm;

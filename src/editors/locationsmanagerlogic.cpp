@@ -1,0 +1,136 @@
+#include "editors/locationsmanagerlogic.h"
+
+#include "model/locationname.h"
+#include "model/ocrxfer.h"
+#include "model/zqmutils.h"
+
+#include <algorithm>
+
+namespace Locations {
+OSMRootType LORoot;
+uint8_t ThisLoc = 1;
+bool Changes = false;
+bool Initialized = false;
+std::array<uint8_t, MaxLocations + 1> Origin{};
+} // namespace Locations
+
+namespace {
+
+int UsedCount(const OSMRootType& R) {
+    return std::min<int>(R.LocationsCnt, MaxLocations);
+}
+
+} // namespace
+
+void OriginsAsPlaces(std::array<uint8_t, MaxLocations + 1>& Origin, int Count) {
+    for (int i = 0; i <= MaxLocations; ++i)
+        Origin[i] = static_cast<uint8_t>(i >= 1 && i <= Count ? i : 0);
+}
+
+NameCheck CheckLocationName(const OSMRootType& R, int ThisLoc, const std::string& Name) {
+    if (Name.empty())
+        return {false, "A location needs a name: its first letter ends the names of its values."};
+    if (std::string fault = LocationNameFault(Name); !fault.empty()) return {false, fault};
+    for (int i = 1; i <= UsedCount(R); ++i) {
+        if (i == ThisLoc) continue;
+        const Str255& other = R.OSMLocations[i].Name;
+        if (!other.empty() && other[0] == Name[0]) return {false, {}};
+    }
+    return {true, {}};
+}
+
+std::string RewriteInitials(const std::string& Text, const std::map<char, char>& OldToNew,
+                            bool EndCounts) {
+    if (OldToNew.empty()) return Text;
+    std::string out;
+    out.reserve(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        out += Text[i];
+        if (Text[i] != '-' || i + 1 >= Text.size()) continue;
+        const auto found = OldToNew.find(Text[i + 1]);
+        if (found == OldToNew.end()) continue;
+        const std::size_t after = i + 2;
+        const bool endsName = after < Text.size()
+                                  ? (Text[after] == '%' || Text[after] == ',' || Text[after] == ')')
+                                  : EndCounts;
+        if (!endsName) continue;
+        out += found->second;
+        ++i;
+    }
+    return out;
+}
+
+std::map<char, char> RenamedInitials(const OSMRootType& Window, const OSMRootType& NavigatorCopy,
+                                     const std::array<uint8_t, MaxLocations + 1>& Origin) {
+    std::map<char, char> renamed;
+    for (int d = 1; d <= UsedCount(Window); ++d) {
+        const int from = Origin[d];
+        if (from < 1 || from > UsedCount(NavigatorCopy)) continue;
+        const Str255& oldName = NavigatorCopy.OSMLocations[from].Name;
+        const Str255& newName = Window.OSMLocations[d].Name;
+        if (oldName.empty() || newName.empty() || oldName[0] == newName[0]) continue;
+        renamed.emplace(oldName[0], newName[0]);
+    }
+    return renamed;
+}
+
+void SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
+                   std::array<uint8_t, MaxLocations + 1>& Origin) {
+    const std::map<char, char> renamed = RenamedInitials(Window, NavigatorCopy, Origin);
+    if (!renamed.empty()) {
+        for (int d = 1; d <= UsedCount(Window); ++d) {
+            OSMLocationType& loc = Window.OSMLocations[d];
+            loc.OutputDefinition = RewriteInitials(loc.OutputDefinition, renamed, false);
+            for (int v = 1; v <= std::min<int>(loc.ValuesCnt, MaxValues); ++v) {
+                OSMValueType& val = loc.OSMValues[v];
+                if (!val.CopyFrom.empty())
+                    val.CopyFrom = RewriteInitials(val.CopyFrom, renamed, true);
+                if (!val.Formula.empty())
+                    val.Formula = RewriteInitials(val.Formula, renamed, false);
+            }
+        }
+    }
+    XferOSM(Window, NavigatorCopy, true);
+    OriginsAsPlaces(Origin, UsedCount(Window));
+}
+
+void DeleteLocation(OSMRootType& R, std::array<uint8_t, MaxLocations + 1>& Origin, int L) {
+    const int count = std::max(UsedCount(R), 1);
+    if (L < 1 || L > count) return;
+    for (int i = L; i < count; ++i) {
+        InitOSMLocation(R.OSMLocations[i], true);
+        XferOSMLoc(R.OSMLocations[i + 1], R.OSMLocations[i], true);
+        R.OSMLocations[i].ErrorCorrection = R.OSMLocations[i + 1].ErrorCorrection;
+        Origin[i] = Origin[i + 1];
+    }
+    InitOSMLocation(R.OSMLocations[count], true);
+    Origin[count] = 0;
+    if (R.LocationsCnt > 1) --R.LocationsCnt;
+}
+
+void ClearLocation(OSMRootType& R, int L) {
+    InitOSMLocationFields(R.OSMLocations[L]);
+}
+
+void ResetCurrentLocation(OSMRootType& Window, const OSMRootType& NavigatorCopy,
+                          std::array<uint8_t, MaxLocations + 1>& Origin, int L) {
+    const int from = Origin[L];
+    OSMLocationType& loc = Window.OSMLocations[L];
+    if (from < 1 || from > UsedCount(NavigatorCopy)) {
+        InitOSMLocationFields(loc);
+        return;
+    }
+    InitOSMLocation(loc, true);
+    XferOSMLoc(NavigatorCopy.OSMLocations[from], loc, true);
+}
+
+void ResetAllLocations(OSMRootType& Window, const OSMRootType& NavigatorCopy,
+                       std::array<uint8_t, MaxLocations + 1>& Origin) {
+    const int count = UsedCount(NavigatorCopy);
+    for (int i = 1; i <= MaxLocations; ++i) {
+        InitOSMLocation(Window.OSMLocations[i], true);
+        if (i <= count) XferOSMLoc(NavigatorCopy.OSMLocations[i], Window.OSMLocations[i], true);
+    }
+    Window.LocationsCnt = static_cast<uint8_t>(count);
+    OriginsAsPlaces(Origin, count);
+}

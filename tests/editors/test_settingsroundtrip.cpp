@@ -1,0 +1,130 @@
+// The whole road of a setting, through the real windows: the Settings button, the global
+// settings and locations windows, the navigator's Save; then "dalmir.ini" on disk holds the
+// change and the reading cycle reads the next picture with it.
+#include "app/appfixture.h"
+#include "windowdriver.h"
+
+#include "camsim/console.h"
+#include "camsim/demolayout.h"
+#include "editors/forms/gsettings.h"
+#include "editors/forms/gsettings2.h"
+#include "editors/forms/locationsmanager.h"
+#include "editors/kit/asker.h"
+#include "editors/locationsmanagerlogic.h"
+#include "editors/navigatorcopy.h"
+#include "model/jpegio.h"
+#include "model/zqodata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+void Click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+class SettingsRoundTripTest : public QObject, public MainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        StartWork();
+        Navigator::Initialized = false;
+        Locations::Initialized = false;
+    }
+    void cleanup() {
+        delete LocationsForm;
+        delete GSettingsForm;
+        delete GSF2;
+        EndWork();
+    }
+
+    void aSavedThresholdAndNameReachTheFileAndTheNextPicture() {
+        const QString demo = DALMIR_SOURCE_DIR "/demo/";
+        QVERIFY(QFile::copy(demo + "dalmir.ini", work_->Path("dalmir.ini")));
+        QVERIFY(QFile::copy(demo + "DefaultValidMap.txt", work_->Path("DefaultValidMap.txt")));
+        for (const char* sub : {"input", "output", "sky"})
+            QVERIFY(QDir(work_->Path("")).mkpath(sub));
+        ShowWindow();
+
+        // Lit segments at half the background: read at the demo's threshold of 75.
+        Drop("20190504_132500");
+        QVERIFY(form_->Cycle().CheckOSMData());
+        const OSMValueType& te = OSMRoot.OSMLocations[1].OSMValues[1];
+        QCOMPARE(te.Name.str(), std::string("Te-A"));
+        QCOMPARE(te.SValue.str(), std::string("215"));
+
+        bool global = false, locations = false;
+        WhenShown([] { return GSF2; },
+                  [&] {
+                      WhenShown([] { return GSettingsForm; },
+                                [&] {
+                                    Enter(GSettingsForm->edDefThresh, "40");
+                                    Click(GSettingsForm->btnSave);
+                                    Click(GSettingsForm->btnBack);
+                                    global = true;
+                                });
+                      Click(GSF2->btnGProp);
+                      WhenShown([] { return LocationsForm; },
+                                [&] {
+                                    Enter(LocationsForm->edLocName, "Bravo");
+                                    Click(LocationsForm->btnSave);
+                                    Click(LocationsForm->btnBack);
+                                    locations = true;
+                                });
+                      Click(GSF2->btnLProp);
+                      Click(GSF2->btnSave);
+                      Click(GSF2->btnBack); // saved: no question
+                  });
+        ScriptedAsker asker;
+        Click(form_->BtnSettings);
+        QVERIFY(global);
+        QVERIFY(locations);
+        QVERIFY2(asker.Asked.empty(), asker.Asked.empty() ? "" : asker.Asked[0].Text.c_str());
+
+        const QString profile = WorkFolder::Read(work_->Path("dalmir.ini"));
+        QVERIFY(profile.contains("\nDefaultThresh 40\n"));
+        QVERIFY(profile.contains("\nLocation Bravo\n"));
+        QVERIFY(profile.contains("%Te-B%"));
+        QVERIFY(!profile.contains("DefaultThresh 75"));
+        // The picture in hand was read again at the new threshold: half-lit is not lit now.
+        QCOMPARE(te.SValue.str(), std::string("nil"));
+        QCOMPARE(form_->StatusText(), std::string("Status: Hold"));
+
+        // The next picture, with the cycle released, is read and saved under the new settings.
+        form_->btnHoldClick();
+        Drop("20190504_133000");
+        QVERIFY(form_->Cycle().CheckOSMData());
+        QCOMPARE(te.SValue.str(), std::string("nil"));
+        // The first picture went into the archive under the old name, the next one under the new.
+        const QStringList archives = QDir(work_->Path("")).entryList({"*-Observations_*"});
+        QCOMPARE(archives.size(), 2);
+        QVERIFY2(archives[0].startsWith("Airport-"), qPrintable(archives[0]));
+        QVERIFY2(archives[1].startsWith("Bravo-"), qPrintable(archives[1]));
+        QVERIFY(WorkFolder::Read(work_->Path(archives[0])).contains("215"));
+        // Its values keep their names until the value window renames them, so the rewritten
+        // definition finds none of them yet.
+        const QString archive = WorkFolder::Read(work_->Path(archives[1]));
+        QVERIFY2(!archive.contains("215"), qPrintable(archive));
+    }
+
+private:
+    void Drop(const std::string& stamp) {
+        camsim::ConsoleLook look;
+        look.Contrast = 0.5;
+        const Picture p = camsim::DrawConsole(camsim::demo::Cells({}), look);
+        const std::string path =
+            work_->Path("input/").toStdString() + camsim::PictureName(stamp, "EST");
+        QVERIFY(SaveJpegFile(p, path).Ok);
+    }
+};
+
+QTEST_MAIN(SettingsRoundTripTest)
+#include "test_settingsroundtrip.moc"

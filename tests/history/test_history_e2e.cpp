@@ -1,0 +1,120 @@
+// A correction from end to end: the demo profile reads simulated console pictures through the
+// main window's cycle, the user corrects one stored reading in the history windows, saves and
+// resends, and the files on disk carry the correction.
+#include "historyfixture.h"
+
+#include "camsim/console.h"
+#include "camsim/demolayout.h"
+#include "model/jpegio.h"
+
+#include <QDir>
+
+namespace {
+
+QByteArray SourceFile(const QString& relative) {
+    QFile f(QString(DALMIR_SOURCE_DIR) + "/" + relative);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList LinesOf(const QString& text) {
+    return text.split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class HistoryEndToEnd : public QObject, public MainWindowFixture {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        DestroyHistoryForms();
+        ReleaseWorkingCopy();
+        EndWork();
+    }
+
+    void aCorrectedReadingReachesTheHistoryTheProfileAndItsResendFile() {
+        StartWork();
+        for (const char* name : {"dalmir.ini", "DefaultValidMap.txt"})
+            QVERIFY(WorkFolder::Write(work_->Path(name), SourceFile(QString("demo/") + name)));
+        for (const char* sub : {"input", "output", "sky"})
+            QVERIFY(QDir(work_->Path("")).mkpath(sub));
+        ShowWindow();
+        CreateHistoryForms();
+
+        // Three pictures, three cycles: the history holds them newest first.
+        struct Shot {
+            const char* stamp;
+            double te;
+            int rh;
+        };
+        for (const Shot& s : {Shot{"20190504_132400", 11.0, 62}, Shot{"20190504_132900", 12.3, 60},
+                              Shot{"20190504_133400", 13.1, 58}}) {
+            camsim::demo::Readings r;
+            r.Temperature = s.te;
+            r.Humidity = s.rh;
+            r.Pressure = 1012.5;
+            r.WindSpeed = 10;
+            r.WindBearing = 180;
+            const Picture p = camsim::DrawConsole(camsim::demo::Cells(r), camsim::ConsoleLook{});
+            const std::string path =
+                work_->Path("input/").toStdString() + camsim::PictureName(s.stamp, "EST");
+            QVERIFY(SaveJpegFile(p, path).Ok);
+            form_->Cycle().CheckOSMData(); // what a tick does, without waiting for the clock
+            QVERIFY(!QFile::exists(QString::fromStdString(path)));
+        }
+        QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout")); // shows the History button
+        const QStringList live =
+            LinesOf(WorkFolder::Read(work_->Path("output/Airport_20190504.txt")));
+        QCOMPARE(live.size(), 3);
+        QVERIFY2(live[1].startsWith("2019-05-04 13:29,") && live[1].contains(",123,60,"),
+                 qPrintable(live[1]));
+
+        // The user opens the history, corrects the temperature of 13:29 to 25 degrees, saves
+        // the reading, saves the history and resends.
+        ScriptedAsker asker;
+        asker.AnswerYes(); // "Resend changes?"
+        bool corrected = false;
+        WhenShown(HistForm, [&] {
+            WhenShown(HRForm, [&] {
+                Enter(Control<QLineEdit>(HRForm, "fTe"), "25", Control<QLineEdit>(HRForm, "fBP"));
+                QTest::mouseClick(HRForm->btnSave, Qt::LeftButton);
+                QTest::mouseClick(HRForm->btnBack, Qt::LeftButton);
+                corrected = true;
+            });
+            QTableView* grid = HistForm->StringGrid1;
+            const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(HistForm->btnSave, Qt::LeftButton);
+            QTest::mouseClick(HistForm->btnBack, Qt::LeftButton);
+        });
+        QTest::mouseClick(form_->btnHist, Qt::LeftButton);
+        QVERIFY(corrected);
+        QCOMPARE(asker.Asked.size(), size_t(1));
+        QVERIFY(Hold);
+
+        // The resend file holds the live line of 13:29 with the corrected temperature and the
+        // dew point (16.7) and humidex (30) worked out from it.
+        QStringList expected = live[1].split(',');
+        expected[2] = "250";
+        expected[4] = "167";
+        expected[5] = "30";
+        QCOMPARE(WorkFolder::Read(work_->Path("output/Airport_20190504.-OV.txt")),
+                 expected.join(',') + "\n");
+        QCOMPARE(LinesOf(WorkFolder::Read(work_->Path("output/Airport_20190504.txt"))), live);
+
+        // history.txt and the profile carry it across a reload.
+        const QStringList history = LinesOf(WorkFolder::Read(work_->Path("history.txt")));
+        QVERIFY2(history.size() == 7 && history[5].startsWith("2019-05-04@13:29,250,"),
+                 qPrintable(history.join('\n')));
+        form_->btnReloadClick();
+        const OSMHistoryBuffType& h = *OSMRoot.OSMLocations[1].History;
+        QCOMPARE(int(h.EntryCnt), 3);
+        QCOMPARE(h.Readings[2].Temp, std::string("250"));
+        QCOMPARE(h.Readings[2].DP, std::string("167"));
+        QCOMPARE(h.Readings[2].HX, std::string("30"));
+        QCOMPARE(h.Readings[1].Temp, std::string("131"));
+    }
+};
+
+QTEST_MAIN(HistoryEndToEnd)
+#include "test_history_e2e.moc"

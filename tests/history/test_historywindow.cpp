@@ -1,0 +1,217 @@
+// The history window: what its grid shows and colours, and the questions it asks before edits
+// are lost or saved.
+#include "historyfixture.h"
+
+#include "model/historyfile.h"
+#include "model/profilewrite.h"
+#include "support/atomicfile.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+const QColor DarkGreen(0, 127, 0), Yellow(255, 255, 0), Black(0, 0, 0);
+}
+
+class HistoryWindowTest : public QObject, public HistoryWindowFixture {
+    Q_OBJECT
+private slots:
+    void cleanup() { EndHistory(); }
+
+    void theGridShowsTheLocationsReadingsNewestFirst() {
+        StartHistory();
+        ShowHistory();
+        QCOMPARE(HistForm->objectName(), QString("HistForm"));
+        QCOMPARE(HistForm->windowTitle(), QString("History"));
+        QCOMPARE(HistForm->ComboBox1->count(), 2);
+        QCOMPARE(HistForm->ComboBox1->currentText(), QString("Airport"));
+        const QStringList titles = {"Date+Time", "Temp",    "BP",        "DP",     "RH",  "WindVel",
+                                    "WindBrg",   "Humidex", "WindChill", "Precip", "Sky", "Sun"};
+        const QList<int> widths = {126, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 100};
+        for (int c = 0; c < 12; ++c) {
+            QCOMPARE(Grid()->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            QCOMPARE(Grid()->columnWidth(c), widths[c]);
+        }
+        QCOMPARE(Grid()->model()->rowCount(), 3);
+        QCOMPARE(Cell(1, 0).data().toString(), QString("2019-05-04@13:30"));
+        QCOMPARE(Cell(2, 1).data().toString(), QString("    12.3"));
+        QCOMPARE(Cell(3, 1).data().toString(), QString("nil"));
+        QCOMPARE(Cell(1, 3).data().toString(), QString("    14.0"));
+        QCOMPARE(Cell(1, 9).data().toString(), QString("nil ")); // no precipitation value
+        QCOMPARE(Cell(1, 10).data().toString(), QString("Cloudy"));
+        QCOMPARE(HistForm->Row(), 1);
+
+        // The title row is red.
+        QHeaderView* header = Grid()->horizontalHeader();
+        const QColor title = header->grab().toImage().pixelColor(header->sectionPosition(1) + 3, 3);
+        QVERIFY2(title.red() > 200 && title.green() < 60 && title.blue() < 60,
+                 qPrintable(title.name()));
+    }
+
+    void aCellThatDiffersFromTheLiveHistoryStandsOutUntilSaved() {
+        StartHistory();
+        ShowHistory();
+        QCOMPARE(Painted(1, 0), DarkGreen);
+        QVERIFY(Bold(1, 0));
+        QCOMPARE(Painted(2, 1), Black);
+        QVERIFY(!Bold(2, 1));
+        QCOMPARE(Cell(2, 1).data(Qt::ForegroundRole).value<QBrush>().color(), Yellow);
+
+        History::OHist->Readings[2].Temp = "135";
+        History::Changes = true;
+        HistForm->RefreshView();
+        QCOMPARE(Painted(2, 1), Yellow);
+        QVERIFY(Bold(2, 1));
+        QCOMPARE(Cell(2, 1).data(Qt::ForegroundRole).value<QBrush>().color(), Black);
+        QCOMPARE(Painted(2, 2), Black); // only the changed cell
+        HistForm->SetRow(2);            // the selected row keeps the colours
+        QCOMPARE(Painted(2, 1), Yellow);
+
+        ScriptedAsker asker;
+        asker.AnswerNo(); // no resend
+        QTest::mouseClick(HistForm->btnSave, Qt::LeftButton);
+        QCOMPARE(asker.Asked.size(), size_t(1));
+        QCOMPARE(asker.Asked[0].Text, std::string("Resend changes?"));
+        QCOMPARE(asker.Asked[0].Caption, std::string("Resend?"));
+        QCOMPARE(Painted(2, 1), Black);
+        QVERIFY(!History::Changes);
+        QCOMPARE(OSMRoot.OSMLocations[1].History->Readings[2].Temp, std::string("135"));
+        QVERIFY(WorkFolder::Read(work_->Path("history.txt"))
+                    .contains("2019-05-04@13:25,135,1012,100,60,10,180,nil,nil,,,,Sunny"));
+        QVERIFY(WorkFolder::Read(work_->Path("dalmir.ini")).contains("Location Beach"));
+    }
+
+    void anEmptyHistoryShowsNoRowsAndADoubleClickOpensNothing() {
+        StartHistory("Airport\nTFFFFFFFFFF\n1,0,0,0,0,0,0,0,0,0,0\n0\n"
+                     "Beach\nTFFFFFFFFFF\n1,0,0,0,0,0,0,0,0,0,0\n0\n");
+        ShowHistory();
+        QCOMPARE(Grid()->model()->rowCount(), 0);
+        QCOMPARE(HistForm->Row(), 0);
+        HistForm->StringGrid1DblClick();
+        QVERIFY(!HRForm->isVisible());
+        QVERIFY(!History::Changes);
+    }
+
+    void leavingWithChangesAsksFirst_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Back") << "Back";
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("frame") << "frame";
+    }
+    void leavingWithChangesAsksFirst() {
+        QFETCH(QString, how);
+        StartHistory();
+        ShowHistory();
+        QVERIFY(QTest::qWaitForWindowActive(HistForm));
+        const auto leave = [&] {
+            if (how == "Back")
+                QTest::mouseClick(HistForm->btnBack, Qt::LeftButton);
+            else if (how == "Esc")
+                QTest::keyClick(HistForm, Qt::Key_Escape);
+            else
+                HistForm->close();
+        };
+        History::Changes = true;
+        ScriptedAsker asker;
+        asker.AnswerNo();
+        leave();
+        QCOMPARE(asker.Asked.size(), size_t(1));
+        QCOMPARE(asker.Asked[0].Text, std::string("Lose any unsaved changes?"));
+        QCOMPARE(asker.Asked[0].Caption, std::string("Changes?"));
+        QVERIFY(HistForm->isVisible());
+        QVERIFY(History::OHist);
+        asker.AnswerYes();
+        leave();
+        QVERIFY(!HistForm->isVisible());
+        QVERIFY(!History::Changes);
+        QVERIFY(!History::OHist);
+    }
+
+    void undoAsksAndPutsTheLiveHistoryBack() {
+        StartHistory();
+        ShowHistory();
+        History::OHist->Readings[1].Temp = "999";
+        History::Changes = true;
+        ScriptedAsker asker;
+        asker.AnswerNo();
+        asker.AnswerYes();
+        HistForm->btnUndoClick();
+        QCOMPARE(asker.Asked.at(0).Text, std::string("Undo changes since last save?"));
+        QCOMPARE(asker.Asked.at(0).Caption, std::string("Undo All?"));
+        QCOMPARE(History::OHist->Readings[1].Temp, std::string("999"));
+        QVERIFY(History::Changes);
+        HistForm->btnUndoClick();
+        QCOMPARE(History::OHist->Readings[1].Temp, std::string("250"));
+        QVERIFY(!History::Changes);
+        QCOMPARE(Cell(1, 1).data().toString(), QString("    25.0"));
+    }
+
+    void anotherLocationAsksWhetherToSaveFirst() {
+        struct Case {
+            bool saveFirst;
+            std::string stored; // Airport's newest temperature in the live tree afterwards
+        };
+        for (const Case& c : {Case{true, "999"}, Case{false, "250"}}) {
+            StartHistory();
+            ShowHistory();
+            History::OHist->Readings[1].Temp = "999";
+            History::Changes = true;
+            ScriptedAsker asker;
+            c.saveFirst ? asker.AnswerYes() : asker.AnswerNo();
+            HistForm->ComboBox1->setCurrentIndex(1);
+            HistForm->ComboBox1Select();
+            QCOMPARE(asker.Asked.at(0).Text,
+                     std::string("Save your changes to this loctation first?"));
+            QCOMPARE(asker.Asked.at(0).Caption, std::string("Pending Changes"));
+            QCOMPARE(asker.Asked.size(), size_t(c.saveFirst ? 2 : 1)); // then "Resend changes?"
+            QCOMPARE(OSMRoot.OSMLocations[1].History->Readings[1].Temp, c.stored);
+            QCOMPARE(int(History::ThisLoc), 2);
+            QVERIFY(!History::Changes);
+            QCOMPARE(Grid()->model()->rowCount(), 1);
+            QCOMPARE(Cell(1, 1).data().toString(), QString("21"));
+            EndHistory();
+        }
+    }
+
+    void saveIsRefusedWhileTheProfileCouldNotBeReadAtStart() {
+        StartHistory();
+        ShowHistory();
+        const QString before = WorkFolder::Read(work_->Path("history.txt"));
+        KeepFromRewrite("./history.txt");
+        History::OHist->Readings[1].Temp = "999";
+        History::Changes = true;
+        ScriptedAsker asker;
+        HistForm->btnSaveClick();
+        AllowRewrite("./history.txt");
+        QCOMPARE(asker.Asked.size(), size_t(1));
+        QCOMPARE(asker.Asked[0].Kind, std::string("Inform"));
+        QVERIFY(asker.Asked[0].Text.find("history.txt") != std::string::npos);
+        QVERIFY(History::Changes); // the edits stay
+        QCOMPARE(OSMRoot.OSMLocations[1].History->Readings[1].Temp, std::string("250"));
+        QCOMPARE(WorkFolder::Read(work_->Path("history.txt")), before);
+    }
+
+    void theHistoryButtonHoldsTheCycleAndShowsTheWindowModally() {
+        StartHistory();
+        QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout")); // shows the button
+        QVERIFY(form_->btnHist->isVisible());
+        form_->btnHoldClick(); // released
+        QVERIFY(!Hold);
+        History::ThisLoc = 2; // kept from the last visit
+        bool shown = false;
+        WhenShown(HistForm, [&] {
+            shown = true;
+            QCOMPARE(HistForm->ComboBox1->currentText(), QString("Beach"));
+            QCOMPARE(Grid()->model()->rowCount(), 1);
+            QTest::mouseClick(HistForm->btnBack, Qt::LeftButton);
+        });
+        QTest::mouseClick(form_->btnHist, Qt::LeftButton);
+        QVERIFY(shown);
+        QVERIFY(Hold);
+        QCOMPARE(form_->btnHold->text(), QString("Rel All"));
+        QVERIFY(!HistForm->isVisible());
+    }
+};
+
+QTEST_MAIN(HistoryWindowTest)
+#include "test_historywindow.moc"

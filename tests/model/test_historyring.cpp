@@ -1,0 +1,79 @@
+// The readings of a history buffer: index 1 the newest, a new one pushed in front moves every
+// other up by one and drops the one at MaxReadings, however often the ring has turned.
+#include "model/zqodata.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pushes readings "1", "2", ... "n" in that order, each as the newest.
+void PushNumbered(OSMHistoryReadingsRing& ring, int from, int to) {
+    for (int n = from; n <= to; ++n) {
+        OSMHistoryReadingsType& r = ring.MakeRoomAtNewest();
+        r = OSMHistoryReadingsType{};
+        r.Temp = std::to_string(n);
+        r.Time = n;
+    }
+}
+
+// What index i must hold after readings 1..pushed went in, newest first.
+std::string Expected(int pushed, int i) {
+    return pushed - i + 1 >= 1 ? std::to_string(pushed - i + 1) : std::string();
+}
+
+TEST(HistoryRing, NewestFirstAtEveryTurnOfTheRing) {
+    OSMHistoryReadingsRing ring;
+    int pushed = 0;
+    for (const int upTo :
+         {1, 2, MaxReadings - 1, MaxReadings, MaxReadings + 1, 3 * MaxReadings + 7}) {
+        PushNumbered(ring, pushed + 1, upTo);
+        pushed = upTo;
+        for (int i = 1; i <= MaxReadings; ++i)
+            ASSERT_EQ(ring[i].Temp, Expected(pushed, i)) << pushed << " pushed, index " << i;
+    }
+}
+
+TEST(HistoryRing, IterationRunsInIndexOrder) {
+    OSMHistoryReadingsRing ring;
+    PushNumbered(ring, 1, MaxReadings + 20);
+    const OSMHistoryReadingsRing& view = ring;
+    int i = 1;
+    for (const OSMHistoryReadingsType& r : view)
+        ASSERT_EQ(r.Temp, Expected(MaxReadings + 20, i++));
+    EXPECT_EQ(i, MaxReadings + 1);
+    for (OSMHistoryReadingsType& r : ring)
+        r.Sky = "reset";
+    EXPECT_EQ(ring[1].Sky, "reset");
+    EXPECT_EQ(ring[MaxReadings].Sky, "reset");
+}
+
+TEST(HistoryRing, ACopyKeepsItsReadingsWhenTheOriginalMovesOn) {
+    OSMHistoryBuffType original;
+    PushNumbered(original.Readings, 1, MaxReadings + 5);
+    const OSMHistoryBuffType copy = original;
+    PushNumbered(original.Readings, MaxReadings + 6, MaxReadings + 9);
+    original.Readings[2].Temp = "changed";
+    for (int i = 1; i <= MaxReadings; ++i)
+        ASSERT_EQ(copy.Readings[i].Temp, Expected(MaxReadings + 5, i)) << i;
+    EXPECT_EQ(original.Readings[1].Temp, Expected(MaxReadings + 9, 1));
+    OSMHistoryBuffType assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.Readings[1].Temp, copy.Readings[1].Temp);
+    EXPECT_EQ(assigned.Readings[MaxReadings].Temp, copy.Readings[MaxReadings].Temp);
+}
+
+TEST(HistoryRing, IndicesPastEitherEndAreRefusedAfterAnyTurn) {
+    OSMHistoryReadingsRing ring;
+    for (const int pushes : {0, 1, MaxReadings + 3}) {
+        PushNumbered(ring, 1, pushes);
+        EXPECT_THROW(ring[0], BoundError);
+        EXPECT_THROW(ring[-1], BoundError);
+        EXPECT_THROW(ring[MaxReadings + 1], BoundError);
+        EXPECT_NO_THROW(ring[MaxReadings]);
+    }
+}
+
+} // namespace
