@@ -1,8 +1,8 @@
 // What the main window does when it is created, first shown, and asked to end the program.
 #include "app/auxsettings.h"
-#include "support/handlerguard.h"
 #include "app/mainformtexts.h"
 #include "app/unit1.h"
+#include "support/handlerguard.h"
 
 #include "model/profileread.h"
 #include "model/zqodata.h"
