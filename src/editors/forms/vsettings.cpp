@@ -90,6 +90,14 @@ void SetCheck(QCheckBox* box, bool on) {
     box->setChecked(on);
 }
 
+// The list's current item is the value shown, so that the arrow keys step on from it; the text
+// is the value's own name, which the list may not hold yet (a new value is listed as "#n").
+void ShowEntry(QComboBox* combo, int index, const QString& text) {
+    const QSignalBlocker block(combo);
+    if (index >= 0 && index < combo->count()) combo->setCurrentIndex(index);
+    combo->setEditText(text);
+}
+
 } // namespace
 
 TVSettingsForm::TVSettingsForm(QWidget* parent)
@@ -254,7 +262,7 @@ void TVSettingsForm::Init() {
     CopyChanged = false;
     Origins.Identity(ORoot.OSMLocations[ThisLoc].ValuesCnt);
     FillValueList();
-    if (HasShownValue()) cbValue->setEditText(QText(Shown().Name));
+    if (HasShownValue()) ShowEntry(cbValue, ThisVal - 1, QText(Shown().Name));
     EditVal();
 }
 
@@ -267,7 +275,7 @@ void TVSettingsForm::EditVal() {
         Suffix = locName.substr(0, 1);
         if (HasShownValue()) {
             PutBoxes(ShowValue(Shown(), ORoot, Suffix));
-            cbValue->setEditText(QText(Shown().Name));
+            ShowEntry(cbValue, ThisVal - 1, QText(Shown().Name));
         }
     }
     ScreenState();
@@ -276,7 +284,7 @@ void TVSettingsForm::EditVal() {
 void TVSettingsForm::EditVal(uint8_t VN) {
     Gather();
     ThisVal = VN;
-    if (HasShownValue()) cbValue->setEditText(QText(Shown().Name));
+    if (HasShownValue()) ShowEntry(cbValue, ThisVal - 1, QText(Shown().Name));
     EditVal();
 }
 
