@@ -22,7 +22,7 @@ public:
     enum class Kw;
 
     // LinesBefore: lines of the file already consumed, so that warnings name the right line.
-    ProfileKeywordReader(std::istream& F, ProfileFormat Format, std::string FileName,
+    ProfileKeywordReader(std::istream& F, ProfileFormat Format, std::string ProfilePath,
                          int LinesBefore);
 
     // Reads every remaining setting line of the file into OSMRoot.
