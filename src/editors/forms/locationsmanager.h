@@ -3,6 +3,7 @@
 // error-correction flag with their comments; new, delete, clear and reset of locations, on the
 // window's own copy of the tree (Locations::LORoot, editors/locationsmanagerlogic.h).
 #include "editors/kit/formbase.h"
+#include "editors/kit/wiring.h"
 
 #include <string>
 
@@ -62,10 +63,8 @@ private:
     void btnClearClick();
     void btnResetClick();
     void cbLocationSelect(int index);
-    void EditComment(const std::string& Name, std::string OSMLocationType::*C);
+    void CommentClick(const CommentButton<OSMLocationType>& c);
     void ShowLocationText();
-
-    bool filling_ = false;
 };
 
 extern TLocationsForm* LocationsForm;
