@@ -7,6 +7,7 @@
 #include "editors/kit/digitsonly.h"
 #include "editors/kit/wiring.h"
 #include "editors/navigatorcopy.h"
+#include "model/ocrxfer.h"
 #include "model/zqmutils.h"
 
 #include <QComboBox>
@@ -339,4 +340,11 @@ void TGSettingsForm::CommentClick(const CommentButton<OSMRootType>& c) {
 
 TGSettingsForm::~TGSettingsForm() {
     if (GSettingsForm == this) GSettingsForm = nullptr;
+}
+
+void OpenGlobalSettings(const OSMRootType& tree) {
+    InitOSMRoot(ORoot, true);
+    XferOSM(tree, ORoot, true);
+    if (!GSettingsForm) GSettingsForm = new TGSettingsForm;
+    GSettingsForm->ShowModal();
 }

@@ -73,3 +73,7 @@ private:
 };
 
 extern TGSettingsForm* GSettingsForm;
+
+// The navigator's global "Properties": the window on a fresh copy of tree (GSettings::ORoot),
+// shown modally.
+void OpenGlobalSettings(const OSMRootType& tree);

@@ -7,6 +7,7 @@
 #include "editors/kit/wiring.h"
 #include "editors/locationsmanagerlogic.h"
 #include "editors/navigatorcopy.h"
+#include "model/ocrxfer.h"
 #include "model/zqmutils.h"
 
 #include <QCheckBox>
@@ -336,4 +337,18 @@ void TLocationsForm::CommentClick(const CommentButton<OSMLocationType>& c) {
 
 TLocationsForm::~TLocationsForm() {
     if (LocationsForm == this) LocationsForm = nullptr;
+}
+
+void OpenLocations(const OSMRootType& tree, uint8_t loc) {
+    InitOSMRoot(LORoot, true);
+    XferOSM(tree, LORoot, true);
+    OriginsAsPlaces(Locations::Origin, LORoot.LocationsCnt);
+    if (!LocationsForm) LocationsForm = new TLocationsForm;
+    if (!Locations::Initialized) {
+        LocationsForm->Init();
+        Locations::Initialized = true;
+    }
+    ThisLoc = std::max<uint8_t>(loc, 1);
+    LocationsForm->EditLoc();
+    LocationsForm->ShowModal();
 }

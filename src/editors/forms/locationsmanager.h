@@ -5,6 +5,7 @@
 #include "editors/kit/formbase.h"
 #include "editors/kit/wiring.h"
 
+#include <cstdint>
 #include <string>
 
 class QCheckBox;
@@ -12,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 struct OSMLocationType;
+struct OSMRootType;
 
 class TLocationsForm : public FormBase {
     Q_OBJECT
@@ -68,3 +70,7 @@ private:
 };
 
 extern TLocationsForm* LocationsForm;
+
+// The navigator's location "Properties": the window on a fresh copy of tree (Locations::LORoot),
+// each location paired with its own place, showing location loc (the first for 0), shown modally.
+void OpenLocations(const OSMRootType& tree, uint8_t loc);

@@ -337,3 +337,8 @@ void HandOverValueProperties() {
     VSettingsForm->Init();
     Navigator::Changes = true;
 }
+
+void OpenValueSettings() {
+    HandOverValueProperties();
+    VSettingsForm->ShowModal();
+}

@@ -110,3 +110,5 @@ extern TVSettingsForm* VSettingsForm;
 // The navigator's value "Properties" before it shows the window: a fresh copy of the navigator's
 // tree and its selection, the value list filled and the value shown, the navigator marked changed.
 void HandOverValueProperties();
+// The navigator's value "Properties": HandOverValueProperties, then the window shown modally.
+void OpenValueSettings();
