@@ -153,11 +153,11 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
         r.Warning = TjError(tj.get());
     }
     if (cmyk) {
-        uint8_t* out = decoded.RGB.data();
-        for (std::size_t i = 0; i < cmykPixels.size(); i += 4, out += 3) {
+        uint8_t* rgb = decoded.RGB.data();
+        for (std::size_t i = 0; i < cmykPixels.size(); i += 4, rgb += 3) {
             const unsigned k = cmykPixels[i + 3];
             for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<uint8_t>((cmykPixels[i + c] * k + 127) / 255);
+                rgb[c] = static_cast<uint8_t>((cmykPixels[i + c] * k + 127) / 255);
         }
     }
     r.Ok = true;

@@ -20,8 +20,8 @@ std::string InFolder(const std::string& Folder, const char* Name) {
     return (std::filesystem::path(Folder) / Name).string();
 }
 
-std::string FolderOf(const std::string& FileName) {
-    const std::filesystem::path Parent = std::filesystem::path(FileName).parent_path();
+std::string FolderOf(const std::string& ProfilePath) {
+    const std::filesystem::path Parent = std::filesystem::path(ProfilePath).parent_path();
     return Parent.empty() ? std::string(".") : Parent.string();
 }
 
@@ -30,18 +30,18 @@ bool IsFile(const std::string& Path) {
     return std::filesystem::is_regular_file(Path, Ec);
 }
 
-ProfileLoadResult NotRead(ProfileLoadStatus Status, const std::string& FileName) {
+ProfileLoadResult NotRead(ProfileLoadStatus Status, const std::string& ProfilePath) {
     ProfileLoadResult R;
     R.Status = Status;
-    R.FileName = FileName;
+    R.FileName = ProfilePath;
     if (Status == ProfileLoadStatus::Missing) {
         R.Message = "No profile found: running on the default settings";
         Warn("no profile: neither " + std::string(CurrentName) + " nor " + OlderName +
              " exists; the default settings stay in force");
     } else {
-        R.Message = "Profile " + FileName + " cannot be read: running on the default settings";
-        Error("profile " + FileName + " cannot be opened for reading");
-        KeepFromRewrite(FileName);
+        R.Message = "Profile " + ProfilePath + " cannot be read: running on the default settings";
+        Error("profile " + ProfilePath + " cannot be opened for reading");
+        KeepFromRewrite(ProfilePath);
     }
     return R;
 }
@@ -55,17 +55,17 @@ ProfileLoadResult LoadOSMProfile() {
 ProfileLoadResult LoadOSMProfile(const std::string& Folder) {
     const std::string Current = InFolder(Folder, CurrentName);
     const bool HaveCurrent = IsFile(Current);
-    const std::string FileName = HaveCurrent ? Current : InFolder(Folder, OlderName);
-    if (!HaveCurrent && !IsFile(FileName)) return NotRead(ProfileLoadStatus::Missing, Current);
+    const std::string ProfilePath = HaveCurrent ? Current : InFolder(Folder, OlderName);
+    if (!HaveCurrent && !IsFile(ProfilePath)) return NotRead(ProfileLoadStatus::Missing, Current);
 
     std::string First;
     {
-        std::ifstream F(FileName, std::ios::binary);
-        if (!F) return NotRead(ProfileLoadStatus::Unreadable, FileName);
+        std::ifstream F(ProfilePath, std::ios::binary);
+        if (!F) return NotRead(ProfileLoadStatus::Unreadable, ProfilePath);
         SkipByteOrderMark(F);
         ReadTextLine(F, First);
     }
-    if (First == "V2") return LoadOSMProfileNew(FileName);
+    if (First == "V2") return LoadOSMProfileNew(ProfilePath);
 
     std::string Backup;
     if (HaveCurrent) {
@@ -89,29 +89,29 @@ ProfileLoadResult LoadOSMProfile(const std::string& Folder) {
     return R;
 }
 
-ProfileLoadResult LoadOSMProfileNew(const std::string& FileName) {
+ProfileLoadResult LoadOSMProfileNew(const std::string& ProfilePath) {
     Enter("LoadOSMProfileNew()");
-    std::ifstream F(FileName, std::ios::binary);
+    std::ifstream F(ProfilePath, std::ios::binary);
     if (!F) {
-        ProfileLoadResult R = NotRead(ProfileLoadStatus::Unreadable, FileName);
+        ProfileLoadResult R = NotRead(ProfileLoadStatus::Unreadable, ProfilePath);
         Pop();
         return R;
     }
-    AllowRewrite(FileName);
+    AllowRewrite(ProfilePath);
     ProfileLoadResult R;
-    R.FileName = FileName;
+    R.FileName = ProfilePath;
     int Lines = 0;
     std::string First;
     SkipByteOrderMark(F);
     if (ReadTextLine(F, First)) Lines = 1;
     OSMRoot.AdjustMode = false;
-    ProfileKeywordReader Reader(F, ProfileFormat::Current, FileName, Lines);
+    ProfileKeywordReader Reader(F, ProfileFormat::Current, ProfilePath, Lines);
     Reader.ReadAll();
     F.close();
     NoteSkippedLines(R, Reader.Skipped(), Reader.ValidMapsCut(), true);
     NoteLocationNames(R);
     if (OSMRoot.UseHistory) {
-        R.History = LoadOSMHistory(OSMRoot, FolderOf(FileName));
+        R.History = LoadOSMHistory(OSMRoot, FolderOf(ProfilePath));
         if (R.History == HistoryLoadResult::Damaged || R.History == HistoryLoadResult::Unreadable)
             R.Message += std::string(R.Message.empty() ? "" : "; ") +
                          "the history could not be read whole (see the debug log)";

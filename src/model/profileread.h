@@ -20,7 +20,7 @@ ProfileLoadResult LoadOSMProfile(const std::string& Folder);
 
 // Reads a current-format profile into OSMRoot, then, when it says "UseHistory", the history file
 // of the profile's folder.
-ProfileLoadResult LoadOSMProfileNew(const std::string& FileName);
+ProfileLoadResult LoadOSMProfileNew(const std::string& ProfilePath);
 
 // Reads the older format from "korvex.ini" into OSMRoot. That file is never rewritten (the next
 // write makes a current-format "dalmir.ini"), so no backup of it is made.

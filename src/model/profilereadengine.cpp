@@ -61,8 +61,8 @@ OSMCharacterType& CharAt(uint8_t L, uint8_t V, uint8_t C) {
 } // namespace
 
 ProfileKeywordReader::ProfileKeywordReader(std::istream& F, ProfileFormat Format,
-                                           std::string FileName, int LinesBefore)
-    : F_(F), Format_(Format), FileName_(std::move(FileName)), LineNo_(LinesBefore) {}
+                                           std::string ProfilePath, int LinesBefore)
+    : F_(F), Format_(Format), FileName_(std::move(ProfilePath)), LineNo_(LinesBefore) {}
 
 bool ProfileKeywordReader::NextSettingLine(std::string& Raw) {
     const bool Got = ReadLnOSMValid(F_, Raw, LineNo_);

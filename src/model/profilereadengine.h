@@ -13,7 +13,7 @@ enum class ProfileFormat { Current, Older };
 class ProfileKeywordReader {
 public:
     // LinesBefore: lines of the file already consumed, so that warnings name the right line.
-    ProfileKeywordReader(std::istream& F, ProfileFormat Format, std::string FileName,
+    ProfileKeywordReader(std::istream& F, ProfileFormat Format, std::string ProfilePath,
                          int LinesBefore);
 
     // Reads every remaining setting line of the file into OSMRoot.
