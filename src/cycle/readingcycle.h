@@ -115,6 +115,13 @@ private:
     void ScanPicture();
     void PassLocationFlags(uint8_t L);
     std::string ReadCharacter(uint8_t L, uint8_t V, uint8_t C);
+    // The steps of ScanOSMValue.
+    bool MeasureValue(uint8_t L, uint8_t V);
+    bool TakeDifference(OSMValueType& val);
+    void CopyValue(OSMValueType& val);
+    bool ComputeValue(OSMValueType& val, bool& good);
+    void AddEnteredPrecipitation(OSMValueType& val);
+    void CountValue(uint8_t L, const OSMValueType& val, bool good);
     bool EvaluateFormula(OSMValueType& val);
     const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
     void CountDownExtraSky();
