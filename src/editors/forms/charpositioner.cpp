@@ -96,9 +96,8 @@ void TCPositioner::btnSaveClick() {
     if (!Changes) return;
     OSMCharacterType moved = Current();
     SaveCharOffset(moved);
-    OSMValueType& target = Source == ::Source::Navigator || !OpenerValue
-                               ? Navigator::ORoot.OSMLocations[ThisLoc].OSMValues[ThisVal]
-                               : *OpenerValue;
+    OSMValueType& target =
+        SaveTarget(Navigator::ORoot.OSMLocations[ThisLoc].OSMValues[ThisVal], OpenerValue);
     XferOSMChar(moved, target.OSMChars[ThisChar], true);
     Current() = std::move(moved);
     Changes = false;
