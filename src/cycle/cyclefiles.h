@@ -39,3 +39,7 @@ std::optional<FileStamp> StampOf(const std::string& path);
 // True when the file's data ends with the JPEG end marker (FF D9): a picture whose writer has
 // not finished stops short of it.
 bool EndsWithJpegEnd(const std::string& path);
+
+// A path inside the base folder that stands for the working directory: a relative path is taken
+// inside it, an absolute one (or any path when the base is "." or empty) stands as it is.
+std::string InBaseFolder(const std::string& base, const std::string& path);
