@@ -133,8 +133,9 @@ bool EndsWithJpegEnd(const std::string& path) {
     in.read(tail, 2);
     return in.gcount() == 2 && static_cast<unsigned char>(tail[0]) == 0xFF &&
            static_cast<unsigned char>(tail[1]) == 0xD9;
+}
 
-    std::string InBaseFolder(const std::string& base, const std::string& path) {
-        if (base.empty() || base == "." || (!path.empty() && path[0] == '/')) return path;
-        return base + "/" + path;
-    }
+std::string InBaseFolder(const std::string& base, const std::string& path) {
+    if (base.empty() || base == "." || (!path.empty() && path[0] == '/')) return path;
+    return base + "/" + path;
+}
