@@ -377,12 +377,46 @@ std::string ReadingCycle::JpgName() {
         first = name;
     }
     if (!first.empty()) result = InputFile(first);
+    std::optional<FileStamp> before;
     if (!result.empty()) {
+        before = StampOf(result);
         window_.SetStatusText(StatusFound);
         window_.RepaintNow();
     }
     if (pause_) pause_();
+    if (!result.empty() && !WrittenWhole(result, before)) result.clear();
     return result;
+}
+
+bool ReadingCycle::WrittenWhole(const std::string& path, const std::optional<FileStamp>& before) {
+    // A camera or an upload that writes straight into the final name is caught half-way now
+    // and then; read then, the picture gives a line of half its values and is deleted under
+    // its writer.
+    const std::optional<FileStamp> after = StampOf(path);
+    if (!after) {
+        Debug("JpgName(); " + path + " went away during the pause");
+        unfinished_.clear();
+        return false;
+    }
+    std::string why;
+    if (!before || *before != *after)
+        why = "its size or time changed during the pause";
+    else if (!EndsWithJpegEnd(path)) {
+        // Left once already and not touched since: its writer has stopped, and the picture is
+        // read as it is (with a warning) or set aside.
+        if (unfinished_ == path && unfinishedStamp_ == *after) {
+            unfinished_.clear();
+            return true;
+        }
+        why = "its data ends before the picture's end marker";
+    } else {
+        unfinished_.clear();
+        return true;
+    }
+    Debug("JpgName(); " + path + " is still being written (" + why + "); left for the next tick");
+    unfinished_ = path;
+    unfinishedStamp_ = *after;
+    return false;
 }
 
 bool ReadingCycle::LoadJpg() {

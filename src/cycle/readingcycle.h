@@ -6,6 +6,7 @@
 //
 // The wall clock and the one-second pause after every picture search are
 // injected so that the whole cycle can run in milliseconds under test.
+#include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
 #include "cycle/outputtokens.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -51,7 +53,9 @@ public:
     // One cycle step: a control file or one picture. True when a picture was
     // loaded and processed.
     bool CheckOSMData();
-    // Full path of the first input picture, or empty; pauses one second.
+    // Full path of the oldest input picture, or empty; pauses one second. A picture that is
+    // still being written (it changed during the pause, or its data stops short of the
+    // picture's end) is left for the next tick, and empty is returned.
     std::string JpgName();
     // Finds, loads and shows the next picture, sets its reading time and reads
     // its sky file. False when there is no picture (or it could not be read).
@@ -127,6 +131,8 @@ private:
     void CountDownExtraSky();
     void PaintStatusSquare();
     std::string InputFile(const std::string& name) const;
+    // After the pause: may the picture found before it be read now?
+    bool WrittenWhole(const std::string& path, const std::optional<FileStamp>& before);
     // Takes a file that the cycle cannot handle out of its way (".bad" added),
     // so the next tick goes on with the next file; logged and shown.
     void SetAside(const std::string& path, const std::string& why);
@@ -148,6 +154,9 @@ private:
     bool inputMissing_ = false;
     // Entries with a picture's name that are not files, warned about once.
     std::unordered_set<std::string> notFiles_;
+    // The picture left for the next tick because it was still being written, as it stood then.
+    std::string unfinished_;
+    FileStamp unfinishedStamp_;
     // Copy sources and formula arguments that named no value, warned about once each.
     std::unordered_set<std::string> unknownInputs_;
     CrashPointFn crashPoint_;

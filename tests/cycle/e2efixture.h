@@ -155,7 +155,14 @@ protected:
     FakeWindow window;
     LocalDateTime now{2019, 5, 4, 13, 30, 0, 0};
     int pauses = 0;
-    ReadingCycle cycle{window, [this] { return now; }, [this] { ++pauses; }, dir.Str()};
+    // What happens in the input folder while the cycle pauses after its picture search.
+    std::function<void()> duringPause;
+    ReadingCycle cycle{window, [this] { return now; },
+                       [this] {
+                           ++pauses;
+                           if (duringPause) duringPause();
+                       },
+                       dir.Str()};
 };
 
 } // namespace cycletest
