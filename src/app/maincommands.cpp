@@ -30,22 +30,36 @@ void SetTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 } // namespace
 
 void TMainForm::ConnectCommands() {
-    const auto bind = [this](QPushButton* button, const char* name, void (TMainForm::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, name, handler] { Guarded(name, [this, handler] { (this->*handler)(); }); });
+    // The commands that work on the cycle wait for a step that is at work to end; the others
+    // only show what the last step left.
+    const auto bind = [this](QPushButton* button, const char* name, void (TMainForm::*handler)(),
+                             bool needsCycle) {
+        connect(button, &QPushButton::clicked, this, [this, name, handler, needsCycle] {
+            const auto body = [this, handler] { (this->*handler)(); };
+            if (needsCycle)
+                Command(name, body);
+            else
+                Guarded(name, body);
+        });
     };
-    bind(btnHold, "btnHoldClick", &TMainForm::btnHoldClick);
-    bind(btnRelOne, "btnRelOneClick", &TMainForm::btnRelOneClick);
-    bind(btnReload, "btnReloadClick", &TMainForm::btnReloadClick);
-    bind(BtnRepro, "BtnReproClick", &TMainForm::BtnReproClick);
-    bind(BtnSettings, "BtnSettingsClick", &TMainForm::BtnSettingsClick);
-    bind(btnHist, "btnHistClick", &TMainForm::btnHistClick);
-    bind(btnRunToday, "btnRunTodayClick", &TMainForm::btnRunTodayClick);
+    bind(btnHold, "btnHoldClick", &TMainForm::btnHoldClick, true);
+    bind(btnRelOne, "btnRelOneClick", &TMainForm::btnRelOneClick, true);
+    bind(btnReload, "btnReloadClick", &TMainForm::btnReloadClick, true);
+    bind(BtnRepro, "BtnReproClick", &TMainForm::BtnReproClick, true);
+    bind(BtnSettings, "BtnSettingsClick", &TMainForm::BtnSettingsClick, true);
+    bind(btnHist, "btnHistClick", &TMainForm::btnHistClick, true);
+    bind(btnRunToday, "btnRunTodayClick", &TMainForm::btnRunTodayClick, false);
     // Only the user's click and choice: the program sets the box and the list without them.
     connect(cbCycle, &QCheckBox::clicked, this,
             [this] { Guarded("cbCycleClick", [this] { cbCycleClick(); }); });
-    connect(cbLoc, &QComboBox::activated, this,
-            [this] { Guarded("cbLocSelect", [this] { cbLocSelect(); }); });
+    // The step shows its own location in the list when it ends: a choice that waits for it
+    // is taken as it was made.
+    connect(cbLoc, &QComboBox::activated, this, [this](int index) {
+        Command("cbLocSelect", [this, index] {
+            if (index < cbLoc->count()) cbLoc->setCurrentIndex(index);
+            cbLocSelect();
+        });
+    });
 }
 
 void TMainForm::btnHoldClick() {
@@ -62,7 +76,7 @@ void TMainForm::btnHoldClick() {
 }
 
 void TMainForm::btnRelOneClick() {
-    cycle_->ReleaseOne();
+    CycleWork("btnRelOneClick", [this] { cycle_->ReleaseOne(); });
 }
 
 void TMainForm::btnReloadClick() {

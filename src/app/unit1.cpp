@@ -1,7 +1,9 @@
 #include "app/unit1.h"
 
 #include "support/handlerguard.h"
+#include "support/logger.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -41,4 +43,45 @@ void TMainForm::Guarded(const std::string& handler, const std::function<void()>&
     // Once ProgramExit has released the tree, an event still queued must not reach it.
     if (exiting_) return;
     RunGuarded(handler, body, [this](const std::string& text) { SetStatusText(text); });
+}
+
+void TMainForm::Command(const std::string& handler, std::function<void()> body) {
+    if (cycleBusy_ || !waitingCommands_.empty()) {
+        Debug(handler + " waits for the reading cycle's step to end");
+        waitingCommands_.push_back({handler, std::move(body)});
+        return;
+    }
+    Guarded(handler, body);
+}
+
+void TMainForm::CycleWork(const std::string& handler, const std::function<void()>& work) {
+    cycleBusy_ = true;
+    Guarded(handler, work);
+    cycleBusy_ = false;
+    // Posted rather than run here: a command that opens a window modally must not run inside
+    // the timer's handler, whose timer would then stay still until the window closes.
+    if (!waitingCommands_.empty()) QTimer::singleShot(0, this, [this] { RunWaitingCommands(); });
+}
+
+void TMainForm::RunWaitingCommands() {
+    // One run at a time: a command that shows a window modally keeps the rest waiting behind
+    // it, as they would have come after it.
+    if (runningWaiting_) return;
+    runningWaiting_ = true;
+    while (!waitingCommands_.empty() && !cycleBusy_) {
+        WaitingCommand next = std::move(waitingCommands_.front());
+        waitingCommands_.pop_front();
+        Guarded(next.Handler, next.Body);
+    }
+    runningWaiting_ = false;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // ProgramExit, also from inside a step ("SHUTDOWN"), ends the program whatever runs.
+    if (!exiting_ && (cycleBusy_ || !waitingCommands_.empty())) {
+        event->ignore();
+        Command("FormClose", [this] { close(); });
+        return;
+    }
+    QWidget::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 // the commands, the readings display and the 5-second timer that drives the reading cycle.
 // Its controls carry the object names the rest of the program and the tests know them by.
 #include "app/canvasview.h"
+#include "app/cyclewait.h"
 #include "app/togglebox.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/readingcycle.h"
@@ -11,6 +12,8 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,14 +36,20 @@ public:
     static constexpr int ClientHeight = 676;
 
     // Composes the window, creates the reading cycle on it and runs FormCreate (the profile is
-    // loaded here). The pause is the one the cycle takes after every picture search.
-    explicit TMainForm(QWidget* parent = nullptr, PauseFn pause = SleepOneSecond);
+    // loaded here). The pause is the one the cycle takes after every picture search; the
+    // program's serves the window for its second.
+    explicit TMainForm(QWidget* parent = nullptr,
+                       PauseFn pause = ServingWait(std::chrono::seconds(1)));
     ~TMainForm() override;
 
     void FormCreate();
     void FormShow();
     void BtnExitClick();
+    // One tick of the reading cycle; a timeout that comes while the cycle is still at work is
+    // left out, so no tick runs twice at once.
     void Timer1Timer();
+    // True while a tick or Release One is at work, its pause included.
+    bool CycleBusy() const { return cycleBusy_; }
     // Saves the auxiliary settings, releases the tree and asks the event loop to end.
     void ProgramExit() override;
 
@@ -166,6 +175,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing by the frame while the cycle is at work closes the window right after its step.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Places every control (unit1layout.cpp).
@@ -178,6 +189,13 @@ private:
     void ConnectHandlers();
     // Runs a handler's body so that an error ends only that handler.
     void Guarded(const std::string& handler, const std::function<void()>& body);
+    // A command that needs the reading cycle: run now, or, while the cycle is at work (or other
+    // commands wait for it), right after its step, in the order they came.
+    void Command(const std::string& handler, std::function<void()> body);
+    // Runs the cycle's work (a tick, Release One) as one piece: the window goes on painting and
+    // taking input during its pause, and the commands that came meanwhile run after it.
+    void CycleWork(const std::string& handler, const std::function<void()>& work);
+    void RunWaitingCommands();
 
     // Binds the commands (maincommands.cpp) and the sky entry (extrasky.cpp).
     void ConnectCommands();
@@ -191,6 +209,13 @@ private:
     Rgb statusBoxColour_;
     bool shownOnce_ = false;
     bool exiting_ = false; // ProgramExit has released the tree: no handler may reach it
+    bool cycleBusy_ = false;
+    bool runningWaiting_ = false;
+    struct WaitingCommand {
+        std::string Handler;
+        std::function<void()> Body;
+    };
+    std::deque<WaitingCommand> waitingCommands_;
 };
 
 // Shows the text on the label unless it shows it already.

@@ -1,11 +1,12 @@
 // What the main window does when it is created, first shown, and asked to end the program.
 #include "app/auxsettings.h"
-#include "support/handlerguard.h"
 #include "app/mainformtexts.h"
 #include "app/unit1.h"
+#include "support/handlerguard.h"
 
 #include "model/profileread.h"
 #include "model/zqodata.h"
+#include "support/logger.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,9 +16,8 @@
 
 void TMainForm::ConnectHandlers() {
     connect(btnExit, &QPushButton::clicked, this,
-            [this] { Guarded("BtnExitClick", [this] { BtnExitClick(); }); });
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { Guarded("Timer1Timer", [this] { Timer1Timer(); }); });
+            [this] { Command("BtnExitClick", [this] { BtnExitClick(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     ConnectCommands();
     ConnectSkyEntry();
 }
@@ -52,7 +52,13 @@ void TMainForm::BtnExitClick() {
 }
 
 void TMainForm::Timer1Timer() {
-    cycle_->Timer1Timer();
+    // The timeout that comes during the cycle's pause, or before the commands clicked in it have
+    // run, is left out; the timer keeps its beat and the next one comes in five seconds.
+    if (cycleBusy_ || !waitingCommands_.empty()) {
+        Debug("Timer1Timer(); the last step is not over yet: this tick is left out");
+        return;
+    }
+    CycleWork("Timer1Timer", [this] { cycle_->Timer1Timer(); });
 }
 
 void TMainForm::ProgramExit() {

@@ -349,9 +349,13 @@ std::string ReadingCycle::JpgName() {
         Info("JpgName(); the input folder " + folder + " can be read again");
         inputMissing_ = false;
     }
+    // The folder lists its files in no useful order; the camera's names carry its date and
+    // time, so the name that sorts first is the oldest picture waiting.
+    std::string first;
     for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsInputPictureName(name)) continue;
+        if (!first.empty() && name >= first) continue;
         const std::string path = InputFile(name);
         if (passedOver_.contains(path)) continue;
         std::error_code typeEc;
@@ -362,9 +366,9 @@ std::string ReadingCycle::JpgName() {
                 Warn("JpgName(); " + path + " is not a file; passed over");
             continue;
         }
-        result = path;
-        break;
+        first = name;
     }
+    if (!first.empty()) result = InputFile(first);
     if (!result.empty()) {
         window_.SetStatusText(StatusFound);
         window_.RepaintNow();

@@ -119,6 +119,7 @@ private:
     void PassLocationFlags(uint8_t L);
     std::string ReadCharacter(uint8_t L, uint8_t V, uint8_t C);
     bool EvaluateFormula(OSMValueType& val);
+    const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
     void CountDownExtraSky();
     void PaintStatusSquare();
     std::string InputFile(const std::string& name) const;
@@ -161,6 +162,8 @@ private:
     bool inputMissing_ = false;
     // Entries with a picture's name that are not files, warned about once.
     std::unordered_set<std::string> notFiles_;
+    // Copy sources and formula arguments that named no value, warned about once each.
+    std::unordered_set<std::string> unknownInputs_;
     std::vector<FileLine> waiting_;
     std::string storedWaiting_; // the waiting file's text as it stands ("" when there is none)
     CrashPointFn crashPoint_;

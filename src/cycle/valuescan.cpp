@@ -145,11 +145,13 @@ void ReadingCycle::ScanOSMValue(uint8_t L, uint8_t V) {
             if (active(val.Ceiling) && val.RValue > val.Ceiling) val.RValue = val.Ceiling;
             if (active(val.MinValid) && val.RValue < val.MinValid) reject();
             if (active(val.MaxValid) && val.RValue > val.MaxValid) reject();
+        } else if (const OSMValueType* source = Input(val, "copy source", val.CopyFrom)) {
+            val.RValue = source->RValue;
+            val.SValue = source->SValue;
+            val.SDValue = source->SDValue;
         } else {
-            const OSMValueType& source = FindOSMValueByFullName(val.CopyFrom);
-            val.RValue = source.RValue;
-            val.SValue = source.SValue;
-            val.SDValue = source.SDValue;
+            val.SValue = Nil;
+            val.SDValue = Nil;
         }
 
         // Persistence: the last good reading stands in for a failed one.
@@ -266,6 +268,21 @@ std::string ReadingCycle::ReadCharacter(uint8_t L, uint8_t V, uint8_t C) {
     return OSMValidChar(L, V, C, pattern);
 }
 
+// The value that a copy source or formula argument names, or null when the name (also an empty
+// one) matches no value: the input is then missing, as a failed reading is, rather than a number
+// no sensor gave. Most often a location was renamed and its values were not yet, so the debug
+// log says it once for each value and name, not on every picture.
+const OSMValueType* ReadingCycle::Input(const OSMValueType& val, const char* role,
+                                        const std::string& name) {
+    const OSMValueType& found = FindOSMValueByFullName(name);
+    // A value that is found has the whole name that was asked for, so never an empty one.
+    if (!found.Name.empty()) return &found;
+    if (unknownInputs_.insert(val.Name.str() + '\n' + role + '\n' + name).second)
+        Warn("ScanOSMValue(); " + val.Name.str() + ": the " + role + " \"" + name +
+             "\" names no value; it reads nil");
+    return nullptr;
+}
+
 // The formula "Name(a1,a2)" of a computed value. False when the reading
 // counts as failed (a dew point without its inputs).
 bool ReadingCycle::EvaluateFormula(OSMValueType& val) {
@@ -277,13 +294,30 @@ bool ReadingCycle::EvaluateFormula(OSMValueType& val) {
     // The arguments run up to the last character, which closes them.
     std::string args = f.size() > p1 + 2 ? f.substr(p1 + 1, f.size() - p1 - 2) : std::string();
     const std::string a1 = SToken(',', args);
-    const std::string a2 = args.empty() ? std::string("X") : args;
-    const double n1 = FindOSMValueByFullName(a1).RValue;
-    const double n2 = FindOSMValueByFullName(a2).RValue;
-    const bool both = !IsNil(n1) && !IsNil(n2);
+    const std::string& a2 = args; // an empty one names no value, as an empty first one
     const std::string fn = Upper(name);
+    // Only the arguments that the function uses are looked up, and so warned about.
+    auto reading = [&](const std::string& a) {
+        const OSMValueType* v = Input(val, "formula argument", a);
+        return v ? v->RValue : INIL;
+    };
 
-    if (fn == "CALCHUMIDEX" || fn == "CALCWINDCHILL") {
+    if (fn == "CALCHUMIDEX" || fn == "CALCWINDCHILL" || fn == "CALCDEWPOINT") {
+        const double n1 = reading(a1);
+        const double n2 = reading(a2);
+        const bool both = !IsNil(n1) && !IsNil(n2);
+        if (fn == "CALCDEWPOINT") {
+            if (both) {
+                double dp = INIL;
+                CalcDewPoint(n1, n2, dp);
+                val.RValue = dp;
+            }
+            if (IsNil(val.RValue)) {
+                val.SValue = Nil;
+                val.SDValue = "";
+            }
+            return both;
+        }
         if (both) val.RValue = fn == "CALCHUMIDEX" ? CalcHumidex(n1, n2) : WindChillIndex(n1, n2);
         if (IsNil(val.RValue)) {
             val.SValue = Nil;
@@ -291,22 +325,8 @@ bool ReadingCycle::EvaluateFormula(OSMValueType& val) {
         }
         return true;
     }
-    if (fn == "CALCDEWPOINT") {
-        if (both) {
-            double dp = INIL;
-            CalcDewPoint(n1, n2, dp);
-            val.RValue = dp;
-            if (IsNil(val.RValue)) {
-                val.SValue = Nil;
-                val.SDValue = "";
-            }
-            return true;
-        }
-        val.SValue = Nil;
-        val.SDValue = "";
-        return false;
-    }
     if (fn == "CALCCOMPASS") {
+        const double n1 = reading(a1);
         if (!IsNil(n1)) {
             val.SValue = Compass(BearingDegrees(n1));
             val.SDValue = val.SValue;

@@ -1,6 +1,6 @@
 #include "editors/charsettingsrules.h"
 
-#include "editors/numbertext.h"
+#include "editors/numberparse.h"
 #include "model/autocalc.h"
 #include "model/zqmutils.h"
 #include "support/zefstring.h"

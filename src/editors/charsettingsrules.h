@@ -104,7 +104,7 @@ enum class ControlBox { CX1, CY1, CX2, CY2 };
 // The control box's check against the stored control area of C, with the current texts of all
 // four boxes (for the area).
 CharEntryResult CheckControlBox(ControlBox box, ControlKind kind, const CharBoxes& b,
-                            const OSMCharacterType& C);
+                                const OSMCharacterType& C);
 
 // --- The control area's two forms --------------------------------------------------------
 struct Corner {

@@ -79,7 +79,9 @@ template <class T> void TakeNumber(const std::string& text, T& field) {
 void Gather(const GlobalBoxes& B, OSMRootType& R) {
     R.InputPath = B.SearchPath;
     R.ReportURL = B.WebURL;
-    R.WGetResultPath = B.WGetPath;
+    // The window empties this box itself while no report address is set, and an emptied box
+    // is no folder: only a folder typed or browsed into it replaces the stored one.
+    if (!B.WGetPath.empty()) R.WGetResultPath = B.WGetPath;
     R.OutputPath = B.OutputPath;
     R.SkyPath = B.SkyPath;
     TakeNumber(B.DefThresh, R.DefaultThresh);

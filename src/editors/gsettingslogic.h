@@ -65,7 +65,7 @@ struct GlobalBoxes {
 GlobalBoxes BoxesOf(const OSMRootType& R);
 
 // The boxes into the root's own settings. A number box whose text does not convert to a number
-// its field can hold keeps the stored number.
+// its field can hold keeps the stored number; an empty WGet result box keeps the stored path.
 void Gather(const GlobalBoxes& B, OSMRootType& R);
 
 // "N Locations Defined".

@@ -1,6 +1,6 @@
 #include "editors/vmeditrules.h"
 
-#include "editors/numbertext.h"
+#include "editors/numberparse.h"
 #include "support/zefstring.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "editors/vsettingsentries.h"
 #include "model/profilenumbers.h"
-#include "support/numbertext.h"
+#include "support/numberformat.h"
 
 #include <limits>
 

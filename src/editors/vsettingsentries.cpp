@@ -2,7 +2,7 @@
 
 #include "model/formulas.h"
 #include "model/profilenumbers.h"
-#include "support/numbertext.h"
+#include "support/numberformat.h"
 
 #include <algorithm>
 #include <limits>

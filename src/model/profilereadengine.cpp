@@ -2,8 +2,8 @@
 
 #include "model/autocalc.h"
 #include "model/profilelines.h"
+#include "model/profilenodes.h"
 #include "model/profilenumbers.h"
-#include "model/profileread.h"
 #include "model/profilesetters.h"
 #include "model/validmap.h"
 #include "model/zqodata.h"

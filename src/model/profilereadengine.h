@@ -6,16 +6,7 @@
 #include <istream>
 #include <string>
 
-struct ProfileLoadResult;
-
 enum class ProfileFormat { Current, Older };
-
-// Fills in what was skipped and the line for the status line; with KeepBackup the file is first
-// kept as "<name>.bak" when anything was lost.
-void NoteSkippedLines(ProfileLoadResult& R, int Skipped, int ValidMapsCut, bool KeepBackup);
-// Warns, once per reading of the profile, of location names the locations window would refuse.
-// They are kept as they stand; their files are named as LocationFileName gives.
-void NoteLocationNames(ProfileLoadResult& R);
 
 class ProfileKeywordReader {
 public:

@@ -4,7 +4,7 @@
 #include "model/historyfile.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
-#include "support/numbertext.h"
+#include "support/numberformat.h"
 #include "support/zefstring.h"
 
 #include <algorithm>

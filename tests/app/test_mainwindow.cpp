@@ -5,11 +5,11 @@
 
 #include "app/appresources.h"
 #include "app/auxsettings.h"
-#include "support/handlerguard.h"
 #include "app/mainformtexts.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"
 #include "model/zqodata.h"
+#include "support/handlerguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

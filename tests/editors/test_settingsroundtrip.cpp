@@ -47,11 +47,7 @@ private slots:
     }
 
     void aSavedThresholdAndNameReachTheFileAndTheNextPicture() {
-        const QString demo = DALMIR_SOURCE_DIR "/demo/";
-        QVERIFY(QFile::copy(demo + "dalmir.ini", work_->Path("dalmir.ini")));
-        QVERIFY(QFile::copy(demo + "DefaultValidMap.txt", work_->Path("DefaultValidMap.txt")));
-        for (const char* sub : {"input", "output", "sky"})
-            QVERIFY(QDir(work_->Path("")).mkpath(sub));
+        CopyDemo();
         ShowWindow();
 
         // Lit segments at half the background: read at the demo's threshold of 75.
@@ -115,7 +111,51 @@ private slots:
         QVERIFY2(!archive.contains("215"), qPrintable(archive));
     }
 
+    // The demo profile sets a WGet result path and no report address, so the global settings
+    // window shows the path's box disabled and empty; saving other settings keeps the path.
+    void savingTheGlobalSettingsKeepsAPathTheirBoxDoesNotShow() {
+        CopyDemo();
+        ShowWindow();
+        Drop("20190504_132500"); // the first picture enables Settings
+        QVERIFY(form_->Cycle().CheckOSMData());
+        for (const char* thresholds : {"40 41", "42"}) {
+            bool saved = false;
+            WhenShown([] { return GSF2; },
+                      [&] {
+                          WhenShown([] { return GSettingsForm; },
+                                    [&] {
+                                        QVERIFY(!GSettingsForm->edWGETPath->isEnabled());
+                                        QCOMPARE(GSettingsForm->edWGETPath->text(), QString());
+                                        for (const QString& t : QString(thresholds).split(' ')) {
+                                            Enter(GSettingsForm->edDefThresh, t);
+                                            Click(GSettingsForm->btnSave);
+                                        }
+                                        Click(GSettingsForm->btnBack);
+                                        saved = true;
+                                    });
+                          Click(GSF2->btnGProp);
+                          Click(GSF2->btnSave);
+                          Click(GSF2->btnBack);
+                      });
+            ScriptedAsker asker;
+            Click(form_->BtnSettings);
+            QVERIFY(saved);
+            const QString profile = WorkFolder::Read(work_->Path("dalmir.ini"));
+            QVERIFY(profile.contains(
+                QString("\nDefaultThresh %1\n").arg(QString(thresholds).section(' ', -1))));
+            QVERIFY2(profile.contains("\nWGetResultPath ./\n"), thresholds);
+            QCOMPARE(OSMRoot.WGetResultPath, std::string("./"));
+        }
+    }
+
 private:
+    void CopyDemo() {
+        const QString demo = DALMIR_SOURCE_DIR "/demo/";
+        QVERIFY(QFile::copy(demo + "dalmir.ini", work_->Path("dalmir.ini")));
+        QVERIFY(QFile::copy(demo + "DefaultValidMap.txt", work_->Path("DefaultValidMap.txt")));
+        for (const char* sub : {"input", "output", "sky"})
+            QVERIFY(QDir(work_->Path("")).mkpath(sub));
+    }
     void Drop(const std::string& stamp) {
         camsim::ConsoleLook look;
         look.Contrast = 0.5;

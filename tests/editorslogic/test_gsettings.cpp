@@ -105,11 +105,30 @@ TEST(GlobalBoxes, GatherTakesTheBoxesAndKeepsNumbersThatDoNotConvert) {
     EXPECT_EQ(root->SegOffs, 2);
     EXPECT_EQ(root->SegWidth, 3);
     EXPECT_EQ(root->ReportURL, "");
-    EXPECT_EQ(root->WGetResultPath, "");
+    EXPECT_EQ(root->WGetResultPath, "/tmp/"); // an empty box is no folder
     EXPECT_FALSE(root->LogAnnounce);
     EXPECT_FALSE(root->SaveGood);
     EXPECT_TRUE(root->UseHistory);
     EXPECT_EQ(root->NullObservation.size(), 255u);
+}
+
+TEST(GlobalBoxes, OnlyAFolderInTheWGetBoxReplacesTheStoredPath) {
+    struct Case {
+        const char* url;
+        const char* box;
+        const char* stored;
+    };
+    for (const Case c :
+         {Case{"", "", "./"}, Case{"http://example.org", "", "./"}, Case{"", "/tmp/", "/tmp/"},
+          Case{"http://example.org", "/tmp/", "/tmp/"}}) {
+        auto root = FreshTree();
+        root->WGetResultPath = "./";
+        GlobalBoxes B = BoxesOf(*root);
+        B.WebURL = c.url;
+        B.WGetPath = c.box;
+        Gather(B, *root);
+        EXPECT_EQ(root->WGetResultPath, c.stored) << c.url << " / " << c.box;
+    }
 }
 
 TEST(GlobalBoxes, AnEmptyUrlShowsNoWGetPath) {

@@ -1,4 +1,4 @@
-#include "support/numbertext.h"
+#include "support/numberformat.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "editors/numbertext.h"
+#include "editors/numberparse.h"
 
 #include "support/zefstring.h"
 

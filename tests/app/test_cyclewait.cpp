@@ -1,0 +1,310 @@
+// The main window during the reading cycle's one-second pause: it paints and takes clicks, and a
+// command that needs the cycle, clicked meanwhile, acts right after the tick. No tick runs inside
+// another, no picture is read twice and none is lost.
+#include "app/appfixture.h"
+
+#include "app/cyclewait.h"
+#include "app/unit1.h"
+#include "app/unit1state.h"
+#include "camsim/console.h"
+#include "camsim/demolayout.h"
+#include "camsim/simprofile.h"
+#include "editors/forms/editorforms.h"
+#include "editors/forms/gsettings2.h"
+#include "history/forms/history.h"
+#include "history/forms/historyforms.h"
+#include "history/historycopy.h"
+#include "model/jpegio.h"
+#include "model/profilewrite.h"
+#include "model/zqmutils.h"
+#include "model/zqodata.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+namespace {
+
+// Runs fn once the window is shown modally (its own event loop is then running).
+void WhenShownModally(QWidget* w, std::function<void()> fn) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [w, fn, poll] {
+        if (!w->isVisible() || QApplication::activeModalWidget() != w) return;
+        poll->stop();
+        poll->deleteLater();
+        fn();
+    });
+    poll->start(10);
+}
+
+int RunLoopWithWatchdog() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    return QCoreApplication::exec();
+}
+
+// Two locations that read the simulated console, each writing "hh:mm temperature" per picture.
+void WriteProfile(const std::string& folder) {
+    InitOSMRoot(OSMRoot, true);
+    OSMRoot.InputPath = "input";
+    OSMRoot.OutputPath = "output";
+    OSMRoot.SkyPath = "sky";
+    OSMRoot.UseHistory = true;
+    OSMRoot.LocationsCnt = 2;
+    camsim::FillDemoLocation(OSMRoot, 1, "Home", 50);
+    camsim::FillDemoLocation(OSMRoot, 2, "Beach", 50);
+    OSMRoot.OSMLocations[1].OutputFileName = "home.txt";
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
+    OSMRoot.OSMLocations[2].OutputFileName = "beach.txt";
+    OSMRoot.OSMLocations[2].OutputDefinition = "%Time% %Te-B%";
+    // The file keeps each character's valid map as its definition text.
+    for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
+        for (int V = 1; V <= OSMRoot.OSMLocations[L].ValuesCnt; ++V)
+            for (int C = 1; C <= OSMRoot.OSMLocations[L].OSMValues[V].CharsCnt; ++C) {
+                OSMCharacterType& ch = OSMRoot.OSMLocations[L].OSMValues[V].OSMChars[C];
+                std::string def;
+                for (int i = 1; i <= ch.ValidCnt; ++i) {
+                    const OSMValidMapType& e = ch.OSMValidMaps[i];
+                    def += (i > 1 ? "," : "") + std::to_string(e.Value) + "=" +
+                           (e.Output.empty() ? "$" : e.Output);
+                }
+                ch.OSMValidMapsDef = def;
+            }
+    QVERIFY(WriteOSMProfile(OSMRoot, folder));
+    ReleaseOSMRoot(OSMRoot);
+}
+
+} // namespace
+
+class CycleWaitTest : public QObject, public MainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        StartWork();
+        if (QTest::currentTestFailed()) return;
+        for (const char* sub : {"input", "output", "sky"})
+            QVERIFY(QDir(work_->Path("")).mkpath(sub));
+        WriteProfile(work_->Path("").toStdString());
+        if (QTest::currentTestFailed()) return;
+        Unit1ModuleStart();
+        const PauseFn wait = ServingWait(std::chrono::milliseconds(400));
+        pauses = depth = deepest = 0;
+        form_ = std::make_unique<TMainForm>(nullptr, [this, wait] {
+            ++pauses;
+            deepest = std::max(deepest, ++depth);
+            wait();
+            --depth;
+        });
+        MainForm = form_.get();
+        form_->Timer1->stop(); // the test gives the ticks
+        CreateEditorForms();
+        CreateHistoryForms();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        a = Drop("20190504_132400", 11.0);
+        b = Drop("20190504_132900", 12.0);
+    }
+    void cleanup() {
+        if (GSF2) GSF2->hide();
+        if (HistForm) HistForm->hide();
+        DestroyHistoryForms();
+        ReleaseWorkingCopy();
+        DestroyEditorForms();
+        EndWork();
+    }
+
+    // The commands whose effect shows in the window and the files right after the tick.
+    void aCommandClickedDuringTheWaitActsRightAfterTheTick_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("Hold") << "btnHold" << true;
+        QTest::newRow("Reprocess") << "BtnRepro" << false;
+        QTest::newRow("Reload") << "btnReload" << false;
+        QTest::newRow("a timer tick") << "Timer1" << false;
+    }
+    void aCommandClickedDuringTheWaitActsRightAfterTheTick() {
+        QFETCH(QString, command);
+        QFETCH(bool, holds);
+        form_->BtnRepro->setEnabled(true);
+        TickClicking([&] {
+            if (command == "Timer1")
+                QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout"));
+            else
+                QTest::mouseClick(form_->findChild<QPushButton*>(command), Qt::LeftButton);
+        });
+        QVERIFY(clickedInWait);
+        // The tick read its picture, unheld, and saved it, once; the next one waits.
+        QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
+        QVERIFY(!QFile::exists(a));
+        QVERIFY(QFile::exists(b));
+        QCOMPARE(Hold, holds);
+        QCOMPARE(form_->LblStatus->text(), QString(holds ? "Status: Hold" : "Status: Idle"));
+        QCOMPARE(pauses, 1);
+        QCOMPARE(deepest, 1);
+
+        if (holds) QTest::mouseClick(form_->btnHold, Qt::LeftButton);
+        TickClicking({});
+        QCOMPARE(Lines("output/home.txt"), (QStringList{"13:24 11", "13:29 12"}));
+        QCOMPARE(Lines("output/beach.txt"), (QStringList{"13:24 11", "13:29 12"}));
+        QCOMPARE(pauses, 2);
+        QCOMPARE(deepest, 1);
+    }
+
+    void releaseOneClickedDuringItsOwnWaitTakesTheNextStepAfterIt() {
+        QTest::mouseClick(form_->btnHold, Qt::LeftButton);
+        QVERIFY(form_->btnRelOne->isVisible());
+        QTimer::singleShot(150, form_.get(), [this] {
+            clickedInWait = form_->CycleBusy();
+            QTest::mouseClick(form_->btnRelOne, Qt::LeftButton);
+        });
+        QTest::mouseClick(form_->btnRelOne, Qt::LeftButton); // scans 13:24, held
+        QVERIFY(clickedInWait);
+        QCOMPARE(Lines("output/home.txt"), QStringList{});
+        QTest::qWait(100); // the second: saves 13:24, scans 13:29
+        QCOMPARE(pauses, 2);
+        QCOMPARE(deepest, 1);
+        QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
+        QVERIFY(!QFile::exists(b));
+        QVERIFY(form_->Cycle().HeldScanWaiting());
+        QTest::mouseClick(form_->btnHold, Qt::LeftButton); // Rel All saves 13:29
+        QCOMPARE(Lines("output/home.txt"), (QStringList{"13:24 11", "13:29 12"}));
+    }
+
+    // Settings and History open on the held cycle, after the tick's picture was saved.
+    void settingsAndHistoryClickedDuringTheWaitOpenOnTheHeldCycleAfterTheTick_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Settings") << "BtnSettings";
+        QTest::newRow("History") << "btnHist";
+    }
+    void settingsAndHistoryClickedDuringTheWaitOpenOnTheHeldCycleAfterTheTick() {
+        QFETCH(QString, command);
+        QWidget* opened = command == "BtnSettings" ? static_cast<QWidget*>(GSF2)
+                                                   : static_cast<QWidget*>(HistForm);
+        QVERIFY(opened);
+        bool shown = false;
+        QStringList linesSeen;
+        bool heldSeen = false, busySeen = true;
+        int historySeen = -1;
+        WhenShownModally(opened, [&] {
+            shown = true;
+            heldSeen = Hold;
+            busySeen = form_->CycleBusy();
+            linesSeen = Lines("output/home.txt");
+            historySeen = OSMRoot.OSMLocations[1].History->EntryCnt;
+            if (opened == GSF2)
+                GSF2->CloseForm();
+            else
+                HistForm->CloseForm();
+        });
+        // Both buttons are there once a picture was read and the history is on.
+        form_->BtnSettings->setEnabled(true);
+        form_->SetHistoryButtonShown(true);
+        TickClicking(
+            [&] { QTest::mouseClick(form_->findChild<QPushButton*>(command), Qt::LeftButton); });
+        QVERIFY(clickedInWait);
+        QTRY_VERIFY(shown);
+        QVERIFY(heldSeen);
+        QVERIFY(!busySeen);
+        QCOMPARE(linesSeen, QStringList{"13:24 11"});
+        QCOMPARE(historySeen, 1);
+        QVERIFY(Hold);
+        QTRY_COMPARE(form_->LblStatus->text(), QString("Status: Hold"));
+        QCOMPARE(pauses, 1);
+
+        // Released, the next picture is read once.
+        QTest::mouseClick(form_->btnHold, Qt::LeftButton);
+        TickClicking({});
+        QCOMPARE(Lines("output/home.txt"), (QStringList{"13:24 11", "13:29 12"}));
+        QCOMPARE(deepest, 1);
+    }
+
+    void aLocationPickDuringTheWaitIsTakenAfterTheTicksOwnMove() {
+        // With Cycle ticked the tick moves the display on; the pick comes after that move.
+        form_->cbCycle->setChecked(true);
+        TickClicking([this] {
+            form_->cbLoc->setCurrentIndex(1);
+            emit form_->cbLoc->activated(1);
+        });
+        QVERIFY(clickedInWait);
+        QCOMPARE(form_->Cycle().LocNo, 2);
+        QCOMPARE(form_->cbLoc->currentText(), QString("Beach"));
+    }
+
+    void exitDuringTheWaitEndsTheProgramAfterTheTick() {
+        CurrentExtraSky = "Hail";
+        ExtraSkyCount = 3;
+        QTimer::singleShot(0, form_.get(), [this] {
+            TickClicking([this] { QTest::mouseClick(form_->btnExit, Qt::LeftButton); });
+        });
+        QCOMPARE(RunLoopWithWatchdog(), 0);
+        QVERIFY(clickedInWait);
+        QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
+        QVERIFY(QFile::exists(b)); // for the next run
+        // ExtraSkyCount counted the tick's picture down before the exit saved it.
+        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n2\n"));
+        QVERIFY(!OSMRoot.OSMLocations[1].OSMValues.Held(1));
+    }
+
+    void closingTheFrameDuringTheWaitClosesTheWindowAfterTheTick() {
+        QTimer::singleShot(0, form_.get(), [this] {
+            TickClicking([this] {
+                QCloseEvent close;
+                QCoreApplication::sendEvent(form_->windowHandle(), &close);
+                QVERIFY(form_->isVisible()); // not in the middle of the step
+            });
+        });
+        QCOMPARE(RunLoopWithWatchdog(), 0);
+        QVERIFY(clickedInWait);
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
+        QVERIFY(QFile::exists(b));
+        QVERIFY(!QFile::exists(work_->Path("auxsettings.ini"))); // no ProgramExit
+    }
+
+private:
+    QString Drop(const std::string& stamp, double te) {
+        camsim::demo::Readings r;
+        r.Temperature = te;
+        const Picture p = camsim::DrawConsole(camsim::demo::Cells(r), camsim::ConsoleLook{});
+        const QString path =
+            work_->Path("input/") + QString::fromStdString(camsim::PictureName(stamp, "EST"));
+        [&] { QVERIFY(SaveJpegFile(p, path.toStdString()).Ok); }();
+        return path;
+    }
+    QStringList Lines(const char* name) const {
+        return WorkFolder::Read(work_->Path(name)).split('\n', Qt::SkipEmptyParts);
+    }
+    // One tick as the timer gives it, `during` run in the middle of its pause; then the
+    // commands that waited for it run.
+    void TickClicking(const std::function<void()>& during) {
+        clickedInWait = false;
+        form_->Cycle().LastTimerCheck.clear(); // a step, whatever the clock says
+        if (during)
+            QTimer::singleShot(150, form_.get(), [this, during] {
+                clickedInWait = form_->CycleBusy();
+                during();
+            });
+        QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout"));
+        QCoreApplication::processEvents();
+    }
+
+    QString a, b;
+    int pauses = 0, depth = 0, deepest = 0;
+    bool clickedInWait = false;
+};
+
+QTEST_MAIN(CycleWaitTest)
+#include "test_cyclewait.moc"
