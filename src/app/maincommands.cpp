@@ -7,7 +7,7 @@
 #include "cycle/readingsview.h"
 #include "editors/forms/gsettings2.h"
 #include "editors/navigatorcopy.h"
-#include "history/forms/history.h"
+#include "history/forms/historyforms.h"
 #include "model/ocrxfer.h"
 #include "model/profileread.h"
 #include "model/zqmutils.h"

@@ -1,5 +1,6 @@
 #include "editors/vsettingsboxes.h"
 
+#include "editors/boxfields.h"
 #include "editors/vsettingsentries.h"
 #include "model/profilenumbers.h"
 #include "support/numberformat.h"
@@ -15,23 +16,11 @@ double OSMValueType::*const CalibrationFields[CalibrationBoxCount] = {
     &OSMValueType::CalPostSub, &OSMValueType::CalPostMul, &OSMValueType::CalPostDiv,
 };
 
-template <class N> void TakeWhole(std::string& box, N& field) {
-    int64_t n = 0;
-    if (TryStrictWhole(box, std::numeric_limits<N>::min(), std::numeric_limits<N>::max(), n))
-        field = static_cast<N>(n);
-    else
-        box = std::to_string(field);
-}
-
-void TakeNumber(std::string& box, double& field) {
-    if (!TryStrictReal(box, field)) box = NumberText(field);
-}
-
 void TakeLimit(std::string& box, double& field) {
     if (box.empty())
         field = INIL;
     else
-        TakeNumber(box, field);
+        TakeReal(box, field);
 }
 
 std::string Picked(const std::vector<std::string>& list, int item) {
@@ -134,7 +123,7 @@ void GatherValue(ValueBoxes& b, const ScreenGroups& on, OSMValueType& V) {
     }
     auto takeCalibration = [&](int from, int to) {
         for (int i = from; i <= to; ++i)
-            TakeNumber(b.Cal[i], Calibration(V, i));
+            TakeReal(b.Cal[i], Calibration(V, i));
     };
     if (on[GroupPreCalibration]) takeCalibration(PreAdd, PreDiv);
     if (on[GroupFormula]) V.Formula = Picked(b.FormulaList, b.Formula);
@@ -142,6 +131,6 @@ void GatherValue(ValueBoxes& b, const ScreenGroups& on, OSMValueType& V) {
     if (on[GroupConversion]) V.ConversionType = ConversionCode(b.Conversion);
     if (on[GroupPostCalibration]) takeCalibration(PostAdd, PostDiv);
     V.Track = b.Track;
-    TakeNumber(b.LastRaw, V.LastRValue);
+    TakeReal(b.LastRaw, V.LastRValue);
     if (!V.Measure) V.CharsCnt = 0;
 }
