@@ -1,5 +1,5 @@
 // The working copy: taking it from the live tree and saving it back into the profile files.
-#include "historyfixture.h"
+#include "historytreefixture.h"
 
 #include "model/historyfile.h"
 #include "model/profileread.h"
