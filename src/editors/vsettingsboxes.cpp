@@ -2,19 +2,13 @@
 
 #include "editors/boxfields.h"
 #include "editors/vsettingsentries.h"
+#include "model/profilekeywords.h"
 #include "model/profilenumbers.h"
 #include "support/numberformat.h"
 
 #include <limits>
 
 namespace {
-
-double OSMValueType::*const CalibrationFields[CalibrationBoxCount] = {
-    &OSMValueType::CalPreAdd,  &OSMValueType::CalPreSub,  &OSMValueType::CalPreMul,
-    &OSMValueType::CalPreDiv,  &OSMValueType::CalAdd,     &OSMValueType::CalSub,
-    &OSMValueType::CalMul,     &OSMValueType::CalDiv,     &OSMValueType::CalPostAdd,
-    &OSMValueType::CalPostSub, &OSMValueType::CalPostMul, &OSMValueType::CalPostDiv,
-};
 
 void TakeLimit(std::string& box, double& field) {
     if (box.empty())
@@ -31,11 +25,11 @@ std::string Picked(const std::vector<std::string>& list, int item) {
 } // namespace
 
 double& Calibration(OSMValueType& V, int box) {
-    return V.*CalibrationFields[box];
+    return V.*CalibrationFields()[box];
 }
 
 double Calibration(const OSMValueType& V, int box) {
-    return V.*CalibrationFields[box];
+    return V.*CalibrationFields()[box];
 }
 
 ValueBoxes ShowValue(OSMValueType& V, const OSMRootType& Root, const std::string& Suffix) {
