@@ -115,3 +115,8 @@ bool RenameFile(const std::string& from, const std::string& to, std::string& why
     why = ec.message();
     return false;
 }
+
+std::string InBaseFolder(const std::string& base, const std::string& path) {
+    if (base.empty() || base == "." || (!path.empty() && path[0] == '/')) return path;
+    return base + "/" + path;
+}

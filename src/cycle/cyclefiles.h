@@ -23,3 +23,7 @@ bool DeleteFile(const std::string& path, std::string& why);
 
 // Renames a file. False with a reason when it cannot be renamed.
 bool RenameFile(const std::string& from, const std::string& to, std::string& why);
+
+// A path inside the base folder that stands for the working directory: a relative path is taken
+// inside it, an absolute one (or any path when the base is "." or empty) stands as it is.
+std::string InBaseFolder(const std::string& base, const std::string& path);

@@ -44,15 +44,19 @@ void SleepOneSecond() {
 ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn pause,
                            std::string basePath)
     : window_(window), clock_(clock ? std::move(clock) : LocalClockFn(SystemLocalNow)),
-      pause_(std::move(pause)), basePath_(std::move(basePath)) {}
+      pause_(std::move(pause)), basePath_(std::move(basePath)),
+      queue_(basePath_,
+             {[this](const std::string& path, const std::string& why) { SetAside(path, why); },
+              [this](const std::string& text) { ShowFailure(text); },
+              [this](const std::string& step) { CrashPoint(step); }}) {}
 
 void ReadingCycle::SetBasePath(std::string basePath) {
     basePath_ = std::move(basePath);
+    queue_.SetBasePath(basePath_);
 }
 
 std::string ReadingCycle::InBase(const std::string& path) const {
-    if (basePath_.empty() || basePath_ == "." || (!path.empty() && path[0] == '/')) return path;
-    return basePath_ + "/" + path;
+    return InBaseFolder(basePath_, path);
 }
 
 std::string ReadingCycle::InFolder(const std::string& folder) const {
@@ -117,9 +121,9 @@ void ReadingCycle::Timer1Timer() {
 bool ReadingCycle::CheckOSMData() {
     if (ended_) return false;
     try {
-        StartUp();
+        queue_.StartUp();
         if (HandleControlFile()) return false;
-        if (!waiting_.empty()) FlushWaiting();
+        queue_.Flush();
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); control file: ") + e.what());
         ShowFailure(std::string("Status: Control file failed: ") + e.what());
@@ -309,7 +313,7 @@ void ReadingCycle::ScanPicture() {
             SetAside(FileName, "cannot delete it after its cycle: " + why);
     }
     CrashPoint("picture removed");
-    RemoveJournal();
+    queue_.Close();
 }
 
 void ReadingCycle::CountDownExtraSky() {

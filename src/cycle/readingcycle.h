@@ -9,7 +9,7 @@
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
 #include "cycle/outputtokens.h"
-#include "cycle/savejournal.h"
+#include "cycle/savequeue.h"
 #include "cycle/valuetexts.h"
 #include "model/picture.h"
 #include "model/zqodata.h"
@@ -38,6 +38,8 @@ public:
     // program, which works in its current folder.
     explicit ReadingCycle(CycleWindow& window, LocalClockFn clock = SystemLocalNow,
                           PauseFn pause = SleepOneSecond, std::string basePath = ".");
+    ReadingCycle(const ReadingCycle&) = delete;
+    ReadingCycle& operator=(const ReadingCycle&) = delete;
 
     void SetBasePath(std::string basePath);
     const std::string& BasePath() const { return basePath_; }
@@ -90,7 +92,7 @@ public:
     void ReleaseOne();
 
     // Lines that could not be appended yet, each with its file, in order.
-    const std::vector<FileLine>& WaitingLines() const { return waiting_; }
+    const std::vector<FileLine>& WaitingLines() const { return queue_.Waiting(); }
 
     // Tests stop the cycle at the named steps of saving with this, as a crash would.
     using CrashPointFn = std::function<void(const std::string& step)>;
@@ -129,22 +131,6 @@ private:
     // Shows a failure on the status line, where it stays until a picture is read.
     void ShowFailure(const std::string& text);
 
-    // What a run that stopped in the middle of a write left: its temporary files, its waiting
-    // lines and its journal. Done once, before the first step or save.
-    void StartUp();
-    void RecoverJournal();
-    void LoadWaiting();
-    std::string BaseFile(const std::string& name) const;
-    // Writes the journal of a save; false (logged) when it cannot be written.
-    bool WriteJournal(const SaveJournal& journal, bool quiet);
-    void RemoveJournal();
-    // Appends each target's lines; what cannot be appended waits. Failed files go to failures.
-    // Quiet: failures go to the debug level only.
-    void AppendTargets(const SaveJournal& journal, std::vector<std::string>& failures, bool quiet);
-    // Appends the waiting lines whose files can be written now.
-    void FlushWaiting();
-    void StoreWaiting();
-    void ShowWaiting();
     void CrashPoint(const std::string& step);
 
     CycleWindow& window_;
@@ -157,17 +143,15 @@ private:
     std::string pendingReload_;
     // Files that could be neither handled nor renamed: passed over for the rest of the run.
     std::unordered_set<std::string> passedOver_;
-    bool started_ = false;
-    bool journalOpen_ = false; // a save's journal stands until its picture is gone
     bool inputMissing_ = false;
     // Entries with a picture's name that are not files, warned about once.
     std::unordered_set<std::string> notFiles_;
     // Copy sources and formula arguments that named no value, warned about once each.
     std::unordered_set<std::string> unknownInputs_;
-    std::vector<FileLine> waiting_;
-    std::string storedWaiting_; // the waiting file's text as it stands ("" when there is none)
     CrashPointFn crashPoint_;
     // A failure shown on the status line, and the text it covers.
     std::string note_;
     std::string underNote_;
+    // Its hooks reach this cycle: it is neither copied nor moved.
+    SaveQueue queue_;
 };
