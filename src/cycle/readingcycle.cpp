@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const StatusChecking = "Status:  Checking...";
-const char* const StatusFound = "Status: Image found...";
-const char* const StatusExtracting = "Status: Extracting Data - Please Wait...";
-
 std::string TwoDigits(int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", n);
