@@ -15,12 +15,6 @@ using namespace cycletest;
 
 namespace {
 
-camsim::demo::Readings Temperature(double te) {
-    camsim::demo::Readings r;
-    r.Temperature = te;
-    return r;
-}
-
 TEST_F(CycleDamage, ABacklogIsReadOldestFirst) {
     OSMRoot.UseHistory = true;
     OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
