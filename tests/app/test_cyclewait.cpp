@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
         QVERIFY(QFile::exists(b)); // for the next run
         // ExtraSkyCount counted the tick's picture down before the exit saved it.
-        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n2\n"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n2\n"));
         QVERIFY(!OSMRoot.OSMLocations[1].OSMValues.Held(1));
     }
 
@@ -285,7 +285,7 @@ private:
         return path;
     }
     QStringList Lines(const char* name) const {
-        return WorkFolder::Read(work_->Path(name)).split('\n', Qt::SkipEmptyParts);
+        return QtWorkFolder::Read(work_->Path(name)).split('\n', Qt::SkipEmptyParts);
     }
     // One tick as the timer gives it, `during` run in the middle of its pause; then the
     // commands that waited for it run.

@@ -354,7 +354,7 @@ TEST_F(ValueScan, ConversionsAndPostCalibration) {
 }
 
 TEST_F(ValueScan, WarningsNameTheUnknownFunctionAndConversion) {
-    TempDir dir;
+    ScratchFolder dir;
     ResetLogger();
     Attach(dir / "debug.txt", false);
     SetDebugLevel(0);

@@ -24,7 +24,7 @@ private slots:
         if (QTest::currentTestFailed()) return;
         for (const char* sub : {"input", "output", "sky"})
             QVERIFY(QDir(work_->Path("")).mkpath(sub));
-        OpenWindow(WorkFolder::Read(DALMIR_SOURCE_DIR "/demo/dalmir.ini").toUtf8());
+        OpenWindow(QtWorkFolder::Read(DALMIR_SOURCE_DIR "/demo/dalmir.ini").toUtf8());
     }
     void cleanup() { EndWork(); }
 
@@ -62,7 +62,7 @@ private slots:
 
         QCOMPARE(Observe(12, 9), before);
         // The profile file carries the move: a fresh start reads the same.
-        const QString written = WorkFolder::Read(work_->Path("dalmir.ini"));
+        const QString written = QtWorkFolder::Read(work_->Path("dalmir.ini"));
         QVERIFY(written.contains("Auto XY1 52,59"));
     }
 
@@ -80,8 +80,9 @@ private:
         form_->Cycle().LastTimerCheck.clear();
         QMetaObject::invokeMethod(form_->Timer1, "timeout");
         if (QFile::exists(path)) return "picture not read";
-        const QStringList lines = WorkFolder::Read(work_->Path("Airport-Observations_2020-06.txt"))
-                                      .split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QtWorkFolder::Read(work_->Path("Airport-Observations_2020-06.txt"))
+                .split('\n', Qt::SkipEmptyParts);
         return lines.isEmpty() ? QString("no line") : lines.last();
     }
 };

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(locations);
         QVERIFY2(asker.Asked.empty(), asker.Asked.empty() ? "" : asker.Asked[0].Text.c_str());
 
-        const QString profile = WorkFolder::Read(work_->Path("dalmir.ini"));
+        const QString profile = QtWorkFolder::Read(work_->Path("dalmir.ini"));
         QVERIFY(profile.contains("\nDefaultThresh 40\n"));
         QVERIFY(profile.contains("\nLocation Bravo\n"));
         QVERIFY(profile.contains("%Te-B%"));
@@ -104,10 +104,10 @@ private slots:
         QCOMPARE(archives.size(), 2);
         QVERIFY2(archives[0].startsWith("Airport-"), qPrintable(archives[0]));
         QVERIFY2(archives[1].startsWith("Bravo-"), qPrintable(archives[1]));
-        QVERIFY(WorkFolder::Read(work_->Path(archives[0])).contains("215"));
+        QVERIFY(QtWorkFolder::Read(work_->Path(archives[0])).contains("215"));
         // Its values keep their names until the value window renames them, so the rewritten
         // definition finds none of them yet.
-        const QString archive = WorkFolder::Read(work_->Path(archives[1]));
+        const QString archive = QtWorkFolder::Read(work_->Path(archives[1]));
         QVERIFY2(!archive.contains("215"), qPrintable(archive));
     }
 
@@ -140,7 +140,7 @@ private slots:
             ScriptedAsker asker;
             Click(form_->BtnSettings);
             QVERIFY(saved);
-            const QString profile = WorkFolder::Read(work_->Path("dalmir.ini"));
+            const QString profile = QtWorkFolder::Read(work_->Path("dalmir.ini"));
             QVERIFY(profile.contains(
                 QString("\nDefaultThresh %1\n").arg(QString(thresholds).section(' ', -1))));
             QVERIFY2(profile.contains("\nWGetResultPath ./\n"), thresholds);

@@ -61,7 +61,7 @@ private slots:
         DropPicture("20201103_101500");
         Tick();
         const QString output = work_->Path("output/Airport_20201103.txt");
-        const QStringList before = LastLine(WorkFolder::Read(output)).split(',');
+        const QStringList before = LastLine(QtWorkFolder::Read(output)).split(',');
         QCOMPARE(before.size(), 10);
         QCOMPARE(before[2], QString("215")); // 21.5 degrees, multiplied by 10
 
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(shownName, QString("Te-A"));
         QVERIFY(!GSF2->isVisible());
 
-        const QString ini = WorkFolder::Read(work_->Path("dalmir.ini"));
+        const QString ini = QtWorkFolder::Read(work_->Path("dalmir.ini"));
         QVERIFY(ini.contains("  Value Tx-A\n"));
         QVERIFY(!ini.contains("Te-A"));
         QVERIFY(ini.contains("    Convert CtoF\n"));
@@ -102,7 +102,7 @@ private slots:
         form_->btnHold->click(); // the cycle was held for the settings
         DropPicture("20201103_102000");
         Tick();
-        const QStringList after = LastLine(WorkFolder::Read(output)).split(',');
+        const QStringList after = LastLine(QtWorkFolder::Read(output)).split(',');
         QCOMPARE(after.size(), 10);
         QCOMPARE(after[2], QString("707")); // 70.7 degrees Fahrenheit
         QCOMPARE(after[3], before[3]);      // the humidity, read as before

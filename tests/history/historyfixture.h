@@ -64,7 +64,7 @@ protected:
     void StartHistory(const QByteArray& history = TwoLocationHistory) {
         StartWork();
         if (QTest::currentTestFailed()) return;
-        QVERIFY(WorkFolder::Write(work_->Path("history.txt"), history));
+        QVERIFY(QtWorkFolder::Write(work_->Path("history.txt"), history));
         OpenWindow(TwoLocationProfile);
         if (QTest::currentTestFailed()) return;
         Hold = true; // no tick of the cycle in between

@@ -34,7 +34,7 @@ private slots:
     void aCorrectedReadingReachesTheHistoryTheProfileAndItsResendFile() {
         StartWork();
         for (const char* name : {"dalmir.ini", "DefaultValidMap.txt"})
-            QVERIFY(WorkFolder::Write(work_->Path(name), SourceFile(QString("demo/") + name)));
+            QVERIFY(QtWorkFolder::Write(work_->Path(name), SourceFile(QString("demo/") + name)));
         for (const char* sub : {"input", "output", "sky"})
             QVERIFY(QDir(work_->Path("")).mkpath(sub));
         ShowWindow();
@@ -63,7 +63,7 @@ private slots:
         }
         QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout")); // shows the History button
         const QStringList live =
-            LinesOf(WorkFolder::Read(work_->Path("output/Airport_20190504.txt")));
+            LinesOf(QtWorkFolder::Read(work_->Path("output/Airport_20190504.txt")));
         QCOMPARE(live.size(), 3);
         QVERIFY2(live[1].startsWith("2019-05-04 13:29,") && live[1].contains(",123,60,"),
                  qPrintable(live[1]));
@@ -98,12 +98,12 @@ private slots:
         expected[2] = "250";
         expected[4] = "167";
         expected[5] = "30";
-        QCOMPARE(WorkFolder::Read(work_->Path("output/Airport_20190504.-OV.txt")),
+        QCOMPARE(QtWorkFolder::Read(work_->Path("output/Airport_20190504.-OV.txt")),
                  expected.join(',') + "\n");
-        QCOMPARE(LinesOf(WorkFolder::Read(work_->Path("output/Airport_20190504.txt"))), live);
+        QCOMPARE(LinesOf(QtWorkFolder::Read(work_->Path("output/Airport_20190504.txt"))), live);
 
         // history.txt and the profile carry it across a reload.
-        const QStringList history = LinesOf(WorkFolder::Read(work_->Path("history.txt")));
+        const QStringList history = LinesOf(QtWorkFolder::Read(work_->Path("history.txt")));
         QVERIFY2(history.size() == 7 && history[5].startsWith("2019-05-04@13:29,250,"),
                  qPrintable(history.join('\n')));
         form_->btnReloadClick();
