@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {}
 
@@ -24,6 +25,12 @@ void CanvasView::Convert(const Picture& canvas, const PixelBox& box) {
     }
 }
 
+void CanvasView::Reserve(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    reserved_ = QImage(width, height, QImage::Format_RGB32);
+    reserved_.fill(Qt::black);
+}
+
 void CanvasView::ShowWhole(Picture& canvas) {
     canvas.Drawn.clear();
     const std::size_t needed = static_cast<std::size_t>(std::max(canvas.Width, 0)) *
@@ -35,8 +42,12 @@ void CanvasView::ShowWhole(Picture& canvas) {
         }
         return;
     }
-    if (display_.width() != canvas.Width || display_.height() != canvas.Height)
-        display_ = QImage(canvas.Width, canvas.Height, QImage::Format_RGB32);
+    if (display_.width() != canvas.Width || display_.height() != canvas.Height) {
+        if (reserved_.width() == canvas.Width && reserved_.height() == canvas.Height)
+            display_ = std::exchange(reserved_, QImage());
+        else
+            display_ = QImage(canvas.Width, canvas.Height, QImage::Format_RGB32);
+    }
     Convert(canvas, PixelBox{0, 0, canvas.Width - 1, canvas.Height - 1});
     update(0, 0, canvas.Width, canvas.Height);
 }

@@ -21,6 +21,10 @@ public:
     // than the one shown is taken whole.
     void ShowDrawn(Picture& canvas);
 
+    // Takes the display image for pictures of this size ahead of the first one (it shows nothing
+    // until then): the first picture then finds its memory ready.
+    void Reserve(int width, int height);
+
     // The picture as the box shows it (null when it shows none).
     const QImage& Shown() const { return display_; }
 
@@ -31,4 +35,5 @@ private:
     void Convert(const Picture& canvas, const PixelBox& box);
 
     QImage display_;
+    QImage reserved_; // the display image taken ahead, until a picture of its size needs it
 };

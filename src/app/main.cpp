@@ -3,6 +3,7 @@
 #include "app/appresources.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"
+#include "app/warmup.h"
 #include "editors/forms/editorforms.h"
 #include "history/forms/historyforms.h"
 #include "support/handlerguard.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         CreateEditorForms();
         CreateHistoryForms();
         form.show();
+        WarmUpForPictures(form);
         app.exec();
         DestroyHistoryForms();
         DestroyEditorForms();

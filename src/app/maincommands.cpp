@@ -7,7 +7,7 @@
 #include "cycle/readingsview.h"
 #include "editors/forms/gsettings2.h"
 #include "editors/navigatorcopy.h"
-#include "history/forms/history.h"
+#include "history/forms/historyforms.h"
 #include "model/ocrxfer.h"
 #include "model/profileread.h"
 #include "model/zqmutils.h"
@@ -99,7 +99,12 @@ void TMainForm::BtnSettingsClick() {
     XferOSM(OSMRoot, Navigator::ORoot, true);
     if (!GSF2) GSF2 = new TGSF2;
     GSF2->GInit();
+    const std::string shownName = OSMRoot.OSMLocations[cycle_->LocNo].Name;
     GSF2->ShowModal();
+    // The navigator's Save may have renamed, added or deleted locations: the list follows the
+    // live tree as after a reload, on the location shown before where it is still there.
+    cycle_->LocNo = LocationKeptAfterEdit(OSMRoot, cycle_->LocNo, shownName);
+    cycle_->ShowReloadedProfile();
     // The current picture is read again with whatever the navigator saved; the cycle stays
     // held until the user releases it.
     SetStatusText("Status: Reprocessing...");

@@ -20,3 +20,10 @@ std::vector<std::string> LocationNames(const OSMRootType& root) {
         names.push_back(root.OSMLocations[i].Name);
     return names;
 }
+
+uint8_t LocationKeptAfterEdit(const OSMRootType& root, uint8_t shown, const std::string& name) {
+    const std::vector<std::string> names = LocationNames(root);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<uint8_t>(i + 1);
+    return shown >= 1 && shown <= names.size() ? shown : 1;
+}

@@ -3,6 +3,7 @@
 // widgets so they can be checked without a window.
 #include "model/zqodata.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,8 @@ std::string ProfileStatusText(const std::string& message);
 // Names of locations 1..LocationsCnt, in order; a count past the four locations is refused
 // with BoundError.
 std::vector<std::string> LocationNames(const OSMRootType& root);
+
+// The location the readings display keeps once the settings windows changed the live tree: the
+// one still named as the shown one was (locations before it may have been deleted), otherwise
+// the same place while the tree still has it (the shown one was renamed), otherwise the first.
+uint8_t LocationKeptAfterEdit(const OSMRootType& root, uint8_t shown, const std::string& name);

@@ -115,3 +115,27 @@ bool RenameFile(const std::string& from, const std::string& to, std::string& why
     why = ec.message();
     return false;
 }
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.Size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    stamp.Modified = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return stamp;
+}
+
+bool EndsWithJpegEnd(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.seekg(-2, std::ios::end)) return false;
+    char tail[2] = {};
+    in.read(tail, 2);
+    return in.gcount() == 2 && static_cast<unsigned char>(tail[0]) == 0xFF &&
+           static_cast<unsigned char>(tail[1]) == 0xD9;
+}
+
+std::string InBaseFolder(const std::string& base, const std::string& path) {
+    if (base.empty() || base == "." || (!path.empty() && path[0] == '/')) return path;
+    return base + "/" + path;
+}

@@ -1,6 +1,9 @@
 #pragma once
 // The small file operations of the cycle. None of them throws: each reports
 // failure with a reason the caller logs and shows.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,3 +26,20 @@ bool DeleteFile(const std::string& path, std::string& why);
 
 // Renames a file. False with a reason when it cannot be renamed.
 bool RenameFile(const std::string& from, const std::string& to, std::string& why);
+
+// What shows that a file is being written: its size and its modification time.
+struct FileStamp {
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Modified{};
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The file's stamp; none when it cannot be had (the file is gone).
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// True when the file's data ends with the JPEG end marker (FF D9): a picture whose writer has
+// not finished stops short of it.
+bool EndsWithJpegEnd(const std::string& path);
+
+// A path inside the base folder that stands for the working directory: a relative path is taken
+// inside it, an absolute one (or any path when the base is "." or empty) stands as it is.
+std::string InBaseFolder(const std::string& base, const std::string& path);

@@ -14,34 +14,36 @@ struct HistoryField {
     uint8_t OSMHistoryBuffType::*Index;
 };
 
+struct FieldCodes {
+    const char* Code;
+    const char* Other; // a second code for the same field, or null
+    HistoryField Field;
+};
+
+using R = OSMHistoryReadingsType;
+using H = OSMHistoryBuffType;
+
+const FieldCodes Fields[] = {
+    {"Te", nullptr, {&R::Temp, &H::MaTE, &H::IdxTE}},
+    {"BP", nullptr, {&R::BP, &H::MaBP, &H::IdxBP}},
+    {"DP", nullptr, {&R::DP, &H::MaDP, &H::IdxDP}},
+    {"RH", nullptr, {&R::RH, &H::MaRH, &H::IdxRH}},
+    {"WS", "WV", {&R::WV, &H::MaWV, &H::IdxWV}},
+    {"WB", "WBD", {&R::WB, &H::MaWB, &H::IdxWB}},
+    {"Hx", "Hu", {&R::HX, &H::MaHX, &H::IdxHX}},
+    {"WC", "WCI", {&R::WC, &H::MaWC, &H::IdxWC}},
+    {"Pr", nullptr, {&R::PR, &H::MaPR, &H::IdxPR}},
+    {"Sky", "Obs", {&R::Sky, &H::MaSKY, &H::IdxSKY}},
+    {"SS", "Sun", {&R::Sun, &H::MaSUN, &H::IdxSUN}},
+};
+
 bool FieldFor(const std::string& code, HistoryField& f) {
-    using R = OSMHistoryReadingsType;
-    using H = OSMHistoryBuffType;
-    if (code == "Te")
-        f = {&R::Temp, &H::MaTE, &H::IdxTE};
-    else if (code == "BP")
-        f = {&R::BP, &H::MaBP, &H::IdxBP};
-    else if (code == "DP")
-        f = {&R::DP, &H::MaDP, &H::IdxDP};
-    else if (code == "RH")
-        f = {&R::RH, &H::MaRH, &H::IdxRH};
-    else if (code == "WS" || code == "WV")
-        f = {&R::WV, &H::MaWV, &H::IdxWV};
-    else if (code == "WB" || code == "WBD")
-        f = {&R::WB, &H::MaWB, &H::IdxWB};
-    else if (code == "Hx" || code == "Hu")
-        f = {&R::HX, &H::MaHX, &H::IdxHX};
-    else if (code == "WC" || code == "WCI")
-        f = {&R::WC, &H::MaWC, &H::IdxWC};
-    else if (code == "Pr")
-        f = {&R::PR, &H::MaPR, &H::IdxPR};
-    else if (code == "Sky" || code == "Obs")
-        f = {&R::Sky, &H::MaSKY, &H::IdxSKY};
-    else if (code == "SS" || code == "Sun")
-        f = {&R::Sun, &H::MaSUN, &H::IdxSUN};
-    else
-        return false;
-    return true;
+    for (const FieldCodes& c : Fields)
+        if (code == c.Code || (c.Other && code == c.Other)) {
+            f = c.Field;
+            return true;
+        }
+    return false;
 }
 
 } // namespace

@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const StatusChecking = "Status:  Checking...";
-const char* const StatusFound = "Status: Image found...";
-const char* const StatusExtracting = "Status: Extracting Data - Please Wait...";
-
 std::string TwoDigits(int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", n);
@@ -48,15 +44,19 @@ void SleepOneSecond() {
 ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn pause,
                            std::string basePath)
     : window_(window), clock_(clock ? std::move(clock) : LocalClockFn(SystemLocalNow)),
-      pause_(std::move(pause)), basePath_(std::move(basePath)) {}
+      pause_(std::move(pause)), basePath_(std::move(basePath)),
+      queue_(basePath_,
+             {[this](const std::string& path, const std::string& why) { SetAside(path, why); },
+              [this](const std::string& text) { ShowFailure(text); },
+              [this](const std::string& step) { CrashPoint(step); }}) {}
 
 void ReadingCycle::SetBasePath(std::string basePath) {
     basePath_ = std::move(basePath);
+    queue_.SetBasePath(basePath_);
 }
 
 std::string ReadingCycle::InBase(const std::string& path) const {
-    if (basePath_.empty() || basePath_ == "." || (!path.empty() && path[0] == '/')) return path;
-    return basePath_ + "/" + path;
+    return InBaseFolder(basePath_, path);
 }
 
 std::string ReadingCycle::InFolder(const std::string& folder) const {
@@ -121,9 +121,9 @@ void ReadingCycle::Timer1Timer() {
 bool ReadingCycle::CheckOSMData() {
     if (ended_) return false;
     try {
-        StartUp();
+        queue_.StartUp();
         if (HandleControlFile()) return false;
-        if (!waiting_.empty()) FlushWaiting();
+        queue_.Flush();
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); control file: ") + e.what());
         ShowFailure(std::string("Status: Control file failed: ") + e.what());
@@ -313,7 +313,7 @@ void ReadingCycle::ScanPicture() {
             SetAside(FileName, "cannot delete it after its cycle: " + why);
     }
     CrashPoint("picture removed");
-    RemoveJournal();
+    queue_.Close();
 }
 
 void ReadingCycle::CountDownExtraSky() {
@@ -373,12 +373,46 @@ std::string ReadingCycle::JpgName() {
         first = name;
     }
     if (!first.empty()) result = InputFile(first);
+    std::optional<FileStamp> before;
     if (!result.empty()) {
+        before = StampOf(result);
         window_.SetStatusText(StatusFound);
         window_.RepaintNow();
     }
     if (pause_) pause_();
+    if (!result.empty() && !WrittenWhole(result, before)) result.clear();
     return result;
+}
+
+bool ReadingCycle::WrittenWhole(const std::string& path, const std::optional<FileStamp>& before) {
+    // A camera or an upload that writes straight into the final name is caught half-way now
+    // and then; read then, the picture gives a line of half its values and is deleted under
+    // its writer.
+    const std::optional<FileStamp> after = StampOf(path);
+    if (!after) {
+        Debug("JpgName(); " + path + " went away during the pause");
+        unfinished_.clear();
+        return false;
+    }
+    std::string why;
+    if (!before || *before != *after)
+        why = "its size or time changed during the pause";
+    else if (!EndsWithJpegEnd(path)) {
+        // Left once already and not touched since: its writer has stopped, and the picture is
+        // read as it is (with a warning) or set aside.
+        if (unfinished_ == path && unfinishedStamp_ == *after) {
+            unfinished_.clear();
+            return true;
+        }
+        why = "its data ends before the picture's end marker";
+    } else {
+        unfinished_.clear();
+        return true;
+    }
+    Debug("JpgName(); " + path + " is still being written (" + why + "); left for the next tick");
+    unfinished_ = path;
+    unfinishedStamp_ = *after;
+    return false;
 }
 
 bool ReadingCycle::LoadJpg() {

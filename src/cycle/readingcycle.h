@@ -6,10 +6,11 @@
 //
 // The wall clock and the one-second pause after every picture search are
 // injected so that the whole cycle can run in milliseconds under test.
+#include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
 #include "cycle/outputtokens.h"
-#include "cycle/savejournal.h"
+#include "cycle/savequeue.h"
 #include "cycle/valuetexts.h"
 #include "model/picture.h"
 #include "model/zqodata.h"
@@ -17,11 +18,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
 using PauseFn = std::function<void()>;
+
+// The status line while a tick looks for a picture, has found one, and reads it.
+inline constexpr const char* StatusChecking = "Status:  Checking...";
+inline constexpr const char* StatusFound = "Status: Image found...";
+inline constexpr const char* StatusExtracting = "Status: Extracting Data - Please Wait...";
 
 // One real second's sleep: the pause of the program.
 void SleepOneSecond();
@@ -33,6 +40,8 @@ public:
     // program, which works in its current folder.
     explicit ReadingCycle(CycleWindow& window, LocalClockFn clock = SystemLocalNow,
                           PauseFn pause = SleepOneSecond, std::string basePath = ".");
+    ReadingCycle(const ReadingCycle&) = delete;
+    ReadingCycle& operator=(const ReadingCycle&) = delete;
 
     void SetBasePath(std::string basePath);
     const std::string& BasePath() const { return basePath_; }
@@ -49,7 +58,9 @@ public:
     // One cycle step: a control file or one picture. True when a picture was
     // loaded and processed.
     bool CheckOSMData();
-    // Full path of the first input picture, or empty; pauses one second.
+    // Full path of the oldest input picture, or empty; pauses one second. A picture that is
+    // still being written (it changed during the pause, or its data stops short of the
+    // picture's end) is left for the next tick, and empty is returned.
     std::string JpgName();
     // Finds, loads and shows the next picture, sets its reading time and reads
     // its sky file. False when there is no picture (or it could not be read).
@@ -85,7 +96,7 @@ public:
     void ReleaseOne();
 
     // Lines that could not be appended yet, each with its file, in order.
-    const std::vector<FileLine>& WaitingLines() const { return waiting_; }
+    const std::vector<FileLine>& WaitingLines() const { return queue_.Waiting(); }
 
     // Tests stop the cycle at the named steps of saving with this, as a crash would.
     using CrashPointFn = std::function<void(const std::string& step)>;
@@ -113,32 +124,26 @@ private:
     void ScanPicture();
     void PassLocationFlags(uint8_t L);
     std::string ReadCharacter(uint8_t L, uint8_t V, uint8_t C);
+    // The steps of ScanOSMValue.
+    bool MeasureValue(uint8_t L, uint8_t V);
+    bool TakeDifference(OSMValueType& val);
+    void CopyValue(OSMValueType& val);
+    bool ComputeValue(OSMValueType& val, bool& good);
+    void AddEnteredPrecipitation(OSMValueType& val);
+    void CountValue(uint8_t L, const OSMValueType& val, bool good);
     bool EvaluateFormula(OSMValueType& val);
+    const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
     void CountDownExtraSky();
     void PaintStatusSquare();
     std::string InputFile(const std::string& name) const;
+    // After the pause: may the picture found before it be read now?
+    bool WrittenWhole(const std::string& path, const std::optional<FileStamp>& before);
     // Takes a file that the cycle cannot handle out of its way (".bad" added),
     // so the next tick goes on with the next file; logged and shown.
     void SetAside(const std::string& path, const std::string& why);
     // Shows a failure on the status line, where it stays until a picture is read.
     void ShowFailure(const std::string& text);
 
-    // What a run that stopped in the middle of a write left: its temporary files, its waiting
-    // lines and its journal. Done once, before the first step or save.
-    void StartUp();
-    void RecoverJournal();
-    void LoadWaiting();
-    std::string BaseFile(const std::string& name) const;
-    // Writes the journal of a save; false (logged) when it cannot be written.
-    bool WriteJournal(const SaveJournal& journal, bool quiet);
-    void RemoveJournal();
-    // Appends each target's lines; what cannot be appended waits. Failed files go to failures.
-    // Quiet: failures go to the debug level only.
-    void AppendTargets(const SaveJournal& journal, std::vector<std::string>& failures, bool quiet);
-    // Appends the waiting lines whose files can be written now.
-    void FlushWaiting();
-    void StoreWaiting();
-    void ShowWaiting();
     void CrashPoint(const std::string& step);
 
     CycleWindow& window_;
@@ -151,15 +156,18 @@ private:
     std::string pendingReload_;
     // Files that could be neither handled nor renamed: passed over for the rest of the run.
     std::unordered_set<std::string> passedOver_;
-    bool started_ = false;
-    bool journalOpen_ = false; // a save's journal stands until its picture is gone
     bool inputMissing_ = false;
     // Entries with a picture's name that are not files, warned about once.
     std::unordered_set<std::string> notFiles_;
-    std::vector<FileLine> waiting_;
-    std::string storedWaiting_; // the waiting file's text as it stands ("" when there is none)
+    // The picture left for the next tick because it was still being written, as it stood then.
+    std::string unfinished_;
+    FileStamp unfinishedStamp_;
+    // Copy sources and formula arguments that named no value, warned about once each.
+    std::unordered_set<std::string> unknownInputs_;
     CrashPointFn crashPoint_;
     // A failure shown on the status line, and the text it covers.
     std::string note_;
     std::string underNote_;
+    // Its hooks reach this cycle: it is neither copied nor moved.
+    SaveQueue queue_;
 };

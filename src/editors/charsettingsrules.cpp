@@ -1,6 +1,6 @@
 #include "editors/charsettingsrules.h"
 
-#include "editors/numberparse.h"
+#include "editors/boxfields.h"
 #include "model/autocalc.h"
 #include "model/zqmutils.h"
 #include "support/zefstring.h"
@@ -14,17 +14,6 @@ namespace {
 void Switch(GroupStates& g, std::initializer_list<int> groups, bool on) {
     for (int n : groups)
         g[n] = on;
-}
-
-// The box into the field when it holds a number within lo..hi; otherwise the box shows the
-// stored field again.
-template <class T> void Take(std::string& box, T& field, int lo, int hi) {
-    const auto n = WholeNumber(box);
-    if (n && *n >= lo && *n <= hi) {
-        field = static_cast<T>(*n);
-        return;
-    }
-    box = N2S(field);
 }
 
 void TakeCorner(std::string& box, int16_t& field) {
@@ -188,10 +177,11 @@ std::optional<std::string> AutoClicked(bool ticked, GroupStates& g) {
 
 void Gather(CharBoxes& b, OSMCharacterType& C) {
     C.Weighted = b.WeightedEnabled && b.Weighted;
-    Take(b.Thresh, C.Thresh, 0, 255);
-    Take(b.Slant, C.Slant, std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max());
-    Take(b.SegWidth, C.SegWidth, 0, 255);
-    Take(b.SegOffs, C.SegOffs, 0, 255);
+    TakeWholeIn(b.Thresh, C.Thresh, 0, 255);
+    TakeWholeIn(b.Slant, C.Slant, std::numeric_limits<int8_t>::min(),
+                std::numeric_limits<int8_t>::max());
+    TakeWholeIn(b.SegWidth, C.SegWidth, 0, 255);
+    TakeWholeIn(b.SegOffs, C.SegOffs, 0, 255);
     TakeCorner(b.X1, C.AutoX1);
     TakeCorner(b.Y1, C.AutoY1);
     TakeCorner(b.X2, C.AutoX2);

@@ -1,5 +1,6 @@
 #include "editors/gsettingslogic.h"
 
+#include "editors/boxfields.h"
 #include "editors/segmentslots.h"
 #include "model/ocrxfer.h"
 #include "model/profilenumbers.h"
@@ -13,15 +14,6 @@ namespace GSettings {
 OSMRootType ORoot;
 bool Changes = false;
 } // namespace GSettings
-
-std::optional<int> WholeNumberIn(const std::string& text, int Lo, int Hi) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    const int n = std::stoi(text);
-    if (n < Lo || n > Hi) return std::nullopt;
-    return n;
-}
 
 BoxExit LeaveNumberBox(const NumberBoxRule& rule, const std::string& text, int stored) {
     if (text.empty() && rule.EmptyIsZero) return {"0", stored != 0, 0};
@@ -63,19 +55,6 @@ GlobalBoxes BoxesOf(const OSMRootType& R) {
     return B;
 }
 
-namespace {
-
-// A box's number into its field, when the field can hold it; otherwise the field keeps what it
-// holds (the box's own check puts stored numbers back, but a box can still be left holding a
-// text that check never saw).
-template <class T> void TakeNumber(const std::string& text, T& field) {
-    int64_t n = 0;
-    if (TryStrictWhole(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n))
-        field = static_cast<T>(n);
-}
-
-} // namespace
-
 void Gather(const GlobalBoxes& B, OSMRootType& R) {
     R.InputPath = B.SearchPath;
     R.ReportURL = B.WebURL;
@@ -84,12 +63,14 @@ void Gather(const GlobalBoxes& B, OSMRootType& R) {
     if (!B.WGetPath.empty()) R.WGetResultPath = B.WGetPath;
     R.OutputPath = B.OutputPath;
     R.SkyPath = B.SkyPath;
-    TakeNumber(B.DefThresh, R.DefaultThresh);
-    TakeNumber(B.GSlant, R.Slant);
-    TakeNumber(B.SegOffs, R.SegOffs);
-    TakeNumber(B.SegWidth, R.SegWidth);
-    TakeNumber(B.DebugLevel, R.LogDebugLevel);
-    TakeNumber(B.Sunshine, R.TreatSun);
+    // A number the field cannot hold leaves the field as it is (the box's own check puts stored
+    // numbers back, but a box can still be left holding a text that check never saw).
+    StoreWhole(B.DefThresh, R.DefaultThresh);
+    StoreWhole(B.GSlant, R.Slant);
+    StoreWhole(B.SegOffs, R.SegOffs);
+    StoreWhole(B.SegWidth, R.SegWidth);
+    StoreWhole(B.DebugLevel, R.LogDebugLevel);
+    StoreWhole(B.Sunshine, R.TreatSun);
     R.LogAnnounce = YesNoValue(B.LogAnnounce);
     R.SaveGood = YesNoValue(B.SaveGood);
     R.SaveBad = YesNoValue(B.SaveBad);

@@ -12,10 +12,6 @@ extern OSMRootType ORoot; // the window's working copy of the whole tree
 extern bool Changes;
 } // namespace GSettings
 
-// A whole number of digits only within Lo..Hi; nothing for any other text (empty, signs,
-// blanks, letters, out of range).
-std::optional<int> WholeNumberIn(const std::string& text, int Lo, int Hi);
-
 // The number boxes differ in three ways: their range, whether leaving them accepted marks the
 // window changed even for the same number, and what an emptied box means.
 struct NumberBoxRule {

@@ -2,6 +2,8 @@
 
 #include "support/zefstring.h"
 
+#include <cctype>
+
 std::optional<int> WholeNumber(const std::string& text) {
     const std::string t = Trim(text);
     std::size_t i = 0;
@@ -14,4 +16,13 @@ std::optional<int> WholeNumber(const std::string& text) {
         n = n * 10 + (t[i] - '0');
     }
     return negative ? -n : n;
+}
+
+std::optional<int> WholeNumberIn(const std::string& text, int Lo, int Hi) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    const int n = std::stoi(text);
+    if (n < Lo || n > Hi) return std::nullopt;
+    return n;
 }

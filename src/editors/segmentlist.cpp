@@ -1,6 +1,6 @@
 #include "editors/segmentlist.h"
 
-#include "editors/gsettingslogic.h"
+#include "editors/boxfields.h"
 #include "editors/segmentslots.h"
 
 #include <algorithm>
@@ -28,10 +28,6 @@ SegmentBoxes BoxesOf(const OSMSegmentType& S) {
 
 namespace {
 
-template <class T> void TryAssigning(const std::string& text, int max, T& field) {
-    if (const auto v = WholeNumberIn(text, 0, max)) field = static_cast<T>(*v);
-}
-
 void BlankSegment(OSMSegmentType& S, uint8_t thresh) {
     S.X1 = S.Y1 = S.X2 = S.Y2 = 0;
     S.SegValue = 0;
@@ -45,12 +41,12 @@ int LastUsed(const SegmentEdit& E) {
 } // namespace
 
 void StoreBoxes(const SegmentBoxes& B, OSMSegmentType& S) {
-    TryAssigning(B.Value, 255, S.SegValue);
-    TryAssigning(B.Thresh, 255, S.SegThresh);
-    TryAssigning(B.X1, 32767, S.X1);
-    TryAssigning(B.Y1, 32767, S.Y1);
-    TryAssigning(B.X2, 32767, S.X2);
-    TryAssigning(B.Y2, 32767, S.Y2);
+    StoreDigits(B.Value, 255, S.SegValue);
+    StoreDigits(B.Thresh, 255, S.SegThresh);
+    StoreDigits(B.X1, 32767, S.X1);
+    StoreDigits(B.Y1, 32767, S.Y1);
+    StoreDigits(B.X2, 32767, S.X2);
+    StoreDigits(B.Y2, 32767, S.Y2);
 }
 
 std::optional<int> AcceptBox(const std::string& text, int max) {

@@ -1,6 +1,8 @@
 #include "editors/vsettingsboxes.h"
 
+#include "editors/boxfields.h"
 #include "editors/vsettingsentries.h"
+#include "model/profilekeywords.h"
 #include "model/profilenumbers.h"
 #include "support/numberformat.h"
 
@@ -8,30 +10,11 @@
 
 namespace {
 
-double OSMValueType::*const CalibrationFields[CalibrationBoxCount] = {
-    &OSMValueType::CalPreAdd,  &OSMValueType::CalPreSub,  &OSMValueType::CalPreMul,
-    &OSMValueType::CalPreDiv,  &OSMValueType::CalAdd,     &OSMValueType::CalSub,
-    &OSMValueType::CalMul,     &OSMValueType::CalDiv,     &OSMValueType::CalPostAdd,
-    &OSMValueType::CalPostSub, &OSMValueType::CalPostMul, &OSMValueType::CalPostDiv,
-};
-
-template <class N> void TakeWhole(std::string& box, N& field) {
-    int64_t n = 0;
-    if (TryStrictWhole(box, std::numeric_limits<N>::min(), std::numeric_limits<N>::max(), n))
-        field = static_cast<N>(n);
-    else
-        box = std::to_string(field);
-}
-
-void TakeNumber(std::string& box, double& field) {
-    if (!TryStrictReal(box, field)) box = NumberText(field);
-}
-
 void TakeLimit(std::string& box, double& field) {
     if (box.empty())
         field = INIL;
     else
-        TakeNumber(box, field);
+        TakeReal(box, field);
 }
 
 std::string Picked(const std::vector<std::string>& list, int item) {
@@ -42,11 +25,11 @@ std::string Picked(const std::vector<std::string>& list, int item) {
 } // namespace
 
 double& Calibration(OSMValueType& V, int box) {
-    return V.*CalibrationFields[box];
+    return V.*CalibrationFields()[box];
 }
 
 double Calibration(const OSMValueType& V, int box) {
-    return V.*CalibrationFields[box];
+    return V.*CalibrationFields()[box];
 }
 
 ValueBoxes ShowValue(OSMValueType& V, const OSMRootType& Root, const std::string& Suffix) {
@@ -134,7 +117,7 @@ void GatherValue(ValueBoxes& b, const ScreenGroups& on, OSMValueType& V) {
     }
     auto takeCalibration = [&](int from, int to) {
         for (int i = from; i <= to; ++i)
-            TakeNumber(b.Cal[i], Calibration(V, i));
+            TakeReal(b.Cal[i], Calibration(V, i));
     };
     if (on[GroupPreCalibration]) takeCalibration(PreAdd, PreDiv);
     if (on[GroupFormula]) V.Formula = Picked(b.FormulaList, b.Formula);
@@ -142,6 +125,6 @@ void GatherValue(ValueBoxes& b, const ScreenGroups& on, OSMValueType& V) {
     if (on[GroupConversion]) V.ConversionType = ConversionCode(b.Conversion);
     if (on[GroupPostCalibration]) takeCalibration(PostAdd, PostDiv);
     V.Track = b.Track;
-    TakeNumber(b.LastRaw, V.LastRValue);
+    TakeReal(b.LastRaw, V.LastRValue);
     if (!V.Measure) V.CharsCnt = 0;
 }

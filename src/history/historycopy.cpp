@@ -18,7 +18,7 @@ bool Changes = false;
 
 using namespace History;
 
-void Init() {
+void AllocateWorkingCopy() {
     if (OHist) return;
     OHist = std::make_unique<OSMHistoryBuffType>();
     Initialized = true;

@@ -10,13 +10,13 @@
 
 namespace History {
 extern std::unique_ptr<OSMHistoryBuffType> OHist; // the working copy; none while released
-extern bool Initialized;                          // Init has allocated a working copy at least once
-extern uint8_t ThisLoc; // the location shown, 1..4, kept from one opening to the next
-extern bool Changes;    // the working copy may differ from the live buffer
+extern bool Initialized; // AllocateWorkingCopy has made a working copy once
+extern uint8_t ThisLoc;  // the location shown, 1..4, kept from one opening to the next
+extern bool Changes;     // the working copy may differ from the live buffer
 } // namespace History
 
 // Allocates the working copy when there is none (and clears Changes then); otherwise nothing.
-void Init();
+void AllocateWorkingCopy();
 // Drops the working copy.
 void ReleaseWorkingCopy();
 

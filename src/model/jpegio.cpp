@@ -169,6 +169,19 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
     return r;
 }
 
+void ReservePictureMemory(int width, int height, const std::vector<Picture*>& pictures) {
+    if (width <= 0 || height <= 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
+    std::vector<uint8_t>& spare = SparePixels();
+    if (spare.size() < bytes) spare.assign(bytes, 0);
+    for (Picture* p : pictures) {
+        if (!p || !p->RGB.empty() || p->RGB.capacity() >= bytes) continue;
+        // Written once so that the pages are the process's own; emptied again, the room stays.
+        p->RGB.assign(bytes, 0);
+        p->RGB.clear();
+    }
+}
+
 JpegResult LoadJpegFile(const std::string& path, Picture& out) {
     std::vector<uint8_t>& data = FileBytes();
     std::string why;

@@ -24,6 +24,12 @@ struct JpegResult {
 JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out);
 JpegResult LoadJpegFile(const std::string& path, Picture& out);
 
+// Takes, before the first picture, the memory that decoding pictures of this size needs: the
+// decoder's spare buffer and room in each given picture (which must hold none yet). Fresh memory
+// is handed out and cleared page by page on first touch, which costs far more than reading a
+// picture; done at start, the first pictures of the run cost what the later ones do.
+void ReservePictureMemory(int width, int height, const std::vector<Picture*>& pictures);
+
 // Encodes a picture as JPEG (4:2:0, the given quality).
 JpegResult EncodeJpeg(const Picture& picture, std::vector<uint8_t>& out,
                       int quality = DefaultJpegQuality);

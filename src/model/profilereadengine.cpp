@@ -1,203 +1,18 @@
 #include "model/profilereadengine.h"
 
-#include "model/autocalc.h"
+#include "model/profilekeywords.h"
 #include "model/profilelines.h"
 #include "model/profilenodes.h"
 #include "model/profilenumbers.h"
-#include "model/profilesetters.h"
-#include "model/validmap.h"
 #include "model/zqodata.h"
 #include "support/logger.h"
 #include "support/zefstring.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 
-enum class ProfileKeywordReader::Kw {
-    // root
-    UseHistory,
-    InputPath,
-    ReportURL,
-    OutputPath,
-    SkyPath,
-    WGetResultPath,
-    AdjustMode,
-    DefaultThresh,
-    LogDebugLevel,
-    LogAnnounce,
-    SaveGood,
-    SaveBad,
-    SaveSource,
-    TreatSun,
-    GSlant,
-    GNoSlant,
-    SegOffs,
-    SegWidth,
-    // location
-    Location,
-    OutputFile,
-    Output,
-    ShowEC,
-    // value
-    Value,
-    Mul10,
-    Mul100,
-    Track,
-    Round,
-    PreAdd,
-    PreSub,
-    PreMul,
-    PreDiv,
-    Add,
-    Sub,
-    Mul,
-    Div,
-    PostAdd,
-    PostSub,
-    PostMul,
-    PostDiv,
-    MinValid,
-    MaxValid,
-    Persist,
-    Convert,
-    Differential,
-    LastValue,
-    Copy,
-    VSlant,
-    VNoSlant,
-    VThresh,
-    Sky,
-    ExtraSky,
-    MPrecip,
-    Sunshine,
-    Measure,
-    LastValid,
-    VSegOffs,
-    VSegWidth,
-    Ceiling,
-    Floor,
-    // character
-    Character,
-    Optional,
-    ValidMap,
-    Weighted,
-    Slant,
-    NoSlant,
-    Thresh,
-    CSegOffs,
-    CSegWidth,
-    Control,
-    ControlAbs,
-    Auto,
-    Segment,
-    XY1,
-    XY2,
-    SegThresh,
-};
-
 namespace {
-
-using Kw = ProfileKeywordReader::Kw;
-
-enum class Level { Root, Location, Value, Char };
-enum class Formats { Both, CurrentOnly, OlderOnly };
-
-struct KeywordInfo {
-    Kw K;
-    Level Lv;
-    Formats In;
-};
-
-const std::unordered_map<std::string_view, KeywordInfo>& Keywords() {
-    using enum Level;
-    static const std::unordered_map<std::string_view, KeywordInfo> Table = {
-        {"USEHISTORY", {Kw::UseHistory, Root, Formats::CurrentOnly}},
-        {"INPUTPATH", {Kw::InputPath, Root, Formats::CurrentOnly}},
-        {"REPORTURL", {Kw::ReportURL, Root, Formats::CurrentOnly}},
-        {"OUTPUTPATH", {Kw::OutputPath, Root, Formats::CurrentOnly}},
-        {"SKYPATH", {Kw::SkyPath, Root, Formats::CurrentOnly}},
-        {"WGETRESULTPATH", {Kw::WGetResultPath, Root, Formats::CurrentOnly}},
-        {"ADJUSTMODE", {Kw::AdjustMode, Root, Formats::Both}},
-        {"DEFAULTTHRESH", {Kw::DefaultThresh, Root, Formats::Both}},
-        {"LOGDEBUGLEVEL", {Kw::LogDebugLevel, Root, Formats::Both}},
-        {"LOGANNOUNCE", {Kw::LogAnnounce, Root, Formats::Both}},
-        {"SAVEGOOD", {Kw::SaveGood, Root, Formats::Both}},
-        {"SAVEBAD", {Kw::SaveBad, Root, Formats::Both}},
-        {"SAVESOURCE", {Kw::SaveSource, Root, Formats::Both}},
-        {"TREATSUN", {Kw::TreatSun, Root, Formats::Both}},
-        {"GSLANT", {Kw::GSlant, Root, Formats::Both}},
-        {"GNOSLANT", {Kw::GNoSlant, Root, Formats::OlderOnly}},
-        {"SEGOFFS", {Kw::SegOffs, Root, Formats::CurrentOnly}},
-        {"SEGWIDTH", {Kw::SegWidth, Root, Formats::CurrentOnly}},
-        {"LOCATION", {Kw::Location, Location, Formats::Both}},
-        {"OUTPUTFILE", {Kw::OutputFile, Location, Formats::Both}},
-        {"OUTPUT", {Kw::Output, Location, Formats::Both}},
-        {"SHOWEC", {Kw::ShowEC, Location, Formats::Both}},
-        {"VALUE", {Kw::Value, Value, Formats::Both}},
-        {"MUL10", {Kw::Mul10, Value, Formats::Both}},
-        {"MUL100", {Kw::Mul100, Value, Formats::Both}},
-        {"TRACK", {Kw::Track, Value, Formats::Both}},
-        {"ROUND", {Kw::Round, Value, Formats::Both}},
-        {"PREADD", {Kw::PreAdd, Value, Formats::Both}},
-        {"PRESUB", {Kw::PreSub, Value, Formats::Both}},
-        {"PREMUL", {Kw::PreMul, Value, Formats::Both}},
-        {"PREDIV", {Kw::PreDiv, Value, Formats::Both}},
-        {"ADD", {Kw::Add, Value, Formats::Both}},
-        {"SUB", {Kw::Sub, Value, Formats::Both}},
-        {"MUL", {Kw::Mul, Value, Formats::Both}},
-        {"DIV", {Kw::Div, Value, Formats::Both}},
-        {"POSTADD", {Kw::PostAdd, Value, Formats::Both}},
-        {"POSTSUB", {Kw::PostSub, Value, Formats::Both}},
-        {"POSTMUL", {Kw::PostMul, Value, Formats::Both}},
-        {"POSTDIV", {Kw::PostDiv, Value, Formats::Both}},
-        {"MINVALID", {Kw::MinValid, Value, Formats::Both}},
-        {"MAXVALID", {Kw::MaxValid, Value, Formats::Both}},
-        {"PERSIST", {Kw::Persist, Value, Formats::Both}},
-        {"CONVERT", {Kw::Convert, Value, Formats::Both}},
-        {"DIFFERENTIAL", {Kw::Differential, Value, Formats::Both}},
-        {"LASTVALUE", {Kw::LastValue, Value, Formats::Both}},
-        {"COPY", {Kw::Copy, Value, Formats::Both}},
-        {"VSLANT", {Kw::VSlant, Value, Formats::Both}},
-        {"VNOSLANT", {Kw::VNoSlant, Value, Formats::OlderOnly}},
-        {"VTHRESH", {Kw::VThresh, Value, Formats::Both}},
-        {"SKY", {Kw::Sky, Value, Formats::Both}},
-        {"EXTRASKY", {Kw::ExtraSky, Value, Formats::Both}},
-        {"MPRECIP", {Kw::MPrecip, Value, Formats::Both}},
-        {"SUNSHINE", {Kw::Sunshine, Value, Formats::Both}},
-        {"MEASURE", {Kw::Measure, Value, Formats::Both}},
-        {"LASTVALID", {Kw::LastValid, Value, Formats::Both}},
-        {"VSEGOFFS", {Kw::VSegOffs, Value, Formats::CurrentOnly}},
-        {"VSEGWIDTH", {Kw::VSegWidth, Value, Formats::CurrentOnly}},
-        {"CEILING", {Kw::Ceiling, Value, Formats::CurrentOnly}},
-        {"FLOOR", {Kw::Floor, Value, Formats::CurrentOnly}},
-        {"CHARACTER", {Kw::Character, Char, Formats::Both}},
-        {"OPTIONAL", {Kw::Optional, Char, Formats::Both}},
-        {"VALIDMAP", {Kw::ValidMap, Char, Formats::Both}},
-        {"WEIGHTED", {Kw::Weighted, Char, Formats::Both}},
-        {"SLANT", {Kw::Slant, Char, Formats::Both}},
-        {"NOSLANT", {Kw::NoSlant, Char, Formats::OlderOnly}},
-        {"THRESH", {Kw::Thresh, Char, Formats::Both}},
-        {"CSEGOFFS", {Kw::CSegOffs, Char, Formats::CurrentOnly}},
-        {"CSEGWIDTH", {Kw::CSegWidth, Char, Formats::CurrentOnly}},
-        {"CONTROL", {Kw::Control, Char, Formats::Both}},
-        {"CONTROL-ABS", {Kw::ControlAbs, Char, Formats::Both}},
-        {"AUTO", {Kw::Auto, Char, Formats::Both}},
-        {"SEGMENT", {Kw::Segment, Char, Formats::Both}},
-        {"XY1", {Kw::XY1, Char, Formats::Both}},
-        {"XY2", {Kw::XY2, Char, Formats::Both}},
-        {"SEGTHRESH", {Kw::SegThresh, Char, Formats::Both}},
-    };
-    return Table;
-}
-
-bool InFormat(Formats In, ProfileFormat F) {
-    if (In == Formats::Both) return true;
-    return (In == Formats::CurrentOnly) == (F == ProfileFormat::Current);
-}
 
 std::string Cut255(std::string S) {
     if (S.size() > 255) S.resize(255);
@@ -220,17 +35,6 @@ bool QuotedText(const std::string& S, std::string& Out) {
     return true;
 }
 
-// Two whole numbers joined by "," (the lenient reading: a part that is no number is 0), each
-// within the 16-bit coordinates.
-bool ReadPoint(std::string S, int16_t& X, int16_t& Y) {
-    const int64_t PX = AtoL(SToken(',', S));
-    const int64_t PY = AtoL(S);
-    if (!FitsInt16(PX) || !FitsInt16(PY)) return false;
-    X = static_cast<int16_t>(PX);
-    Y = static_cast<int16_t>(PY);
-    return true;
-}
-
 std::string ConversionCode(const std::string& Param) {
     static const std::pair<const char*, const char*> Names[] = {
         {"CTOF", "CF"},     {"FTOC", "FC"},     {"INTOMB", "IB"}, {"MBTOIN", "BI"},
@@ -245,9 +49,6 @@ std::string ConversionCode(const std::string& Param) {
 
 OSMValueType& ValueAt(uint8_t L, uint8_t V) {
     return OSMRoot.OSMLocations[L].OSMValues[V];
-}
-OSMCharacterType& CharAt(uint8_t L, uint8_t V, uint8_t C) {
-    return ValueAt(L, V).OSMChars[C];
 }
 
 } // namespace
@@ -282,31 +83,31 @@ void ProfileKeywordReader::Refuse(const std::string& Why, int FirstLine, const s
     Warn(FileName_ + " line " + N2S(FirstLine) + " skipped (" + Why + "): " + Printable(Lines));
 }
 
-void ProfileKeywordReader::RefuseWithItsNode(Kw K, const std::string& Why) {
+void ProfileKeywordReader::RefuseWithItsNode(KeywordId K, const std::string& Why) {
     // The lines after a refused opening line belong to the node it would have opened; taken,
     // they would land in the node before it.
     switch (K) {
-    case Kw::Location:
+    case KeywordId::Location:
         L_ = V_ = C_ = 0;
         S_ = -1;
         LocRefusedAt_ = LineStart_;
         ValRefusedAt_ = CharRefusedAt_ = 0;
         break;
-    case Kw::Value:
+    case KeywordId::Value:
         if (L_ == 0) break;
         V_ = C_ = 0;
         S_ = -1;
         ValRefusedAt_ = LineStart_;
         CharRefusedAt_ = 0;
         break;
-    case Kw::Character:
-    case Kw::Optional:
+    case KeywordId::Character:
+    case KeywordId::Optional:
         if (V_ == 0) break;
         C_ = 0;
         S_ = -1;
         CharRefusedAt_ = LineStart_;
         break;
-    case Kw::Segment:
+    case KeywordId::Segment:
         if (C_ == 0) break;
         S_ = -1;
         SegRefusedAt_ = LineStart_;
@@ -353,11 +154,11 @@ void ProfileKeywordReader::Handle(const std::string& Raw) {
         // the stray bytes, says which node it would have opened.
         const std::string Why =
             "it holds the control character " + Printable(std::string(1, Line_[Control]));
-        const auto Known = Keywords().find(Upper(WithoutControlCharacters(Keyword_)));
-        if (Known == Keywords().end())
+        const KeywordRef Known = FindKeyword(WithoutControlCharacters(Keyword_));
+        if (!Known.Known())
             Refuse(Why);
         else
-            RefuseWithItsNode(Known->second.K, Why);
+            RefuseWithItsNode(IdOf(Known), Why);
         return;
     }
     if (KW_[0] == '+') {
@@ -367,30 +168,29 @@ void ProfileKeywordReader::Handle(const std::string& Raw) {
         Val.FormulaComments = PendingComment;
         return;
     }
-    const auto& Table = Keywords();
-    const auto It = Table.find(KW_);
+    const KeywordRef K = FindKeyword(KW_);
     // The comment block before an unknown keyword goes with it.
-    if (It == Table.end()) {
+    if (!K.Known()) {
         Refuse("the keyword \"" + Keyword_ + "\" is not known");
         return;
     }
-    if (!InFormat(It->second.In, Format_)) {
+    if (!InFormat(FormatsOf(K), Format_ == ProfileFormat::Current)) {
         Refuse("the keyword \"" + Keyword_ + "\" belongs to the " +
                (Format_ == ProfileFormat::Current ? "older" : "current") + " format");
         return;
     }
-    switch (It->second.Lv) {
-    case Level::Root:
-        HandleRoot(It->second.K);
+    switch (K.Level) {
+    case KeywordLevel::Root:
+        HandleRoot(RootKeywords()[K.Row]);
         break;
-    case Level::Location:
-        HandleLocation(It->second.K);
+    case KeywordLevel::Location:
+        HandleLocation(LocationKeywords()[K.Row]);
         break;
-    case Level::Value:
-        HandleValue(It->second.K);
+    case KeywordLevel::Value:
+        HandleValue(ValueKeywords()[K.Row]);
         break;
-    case Level::Char:
-        HandleChar(It->second.K);
+    case KeywordLevel::Char:
+        HandleChar(CharKeywords()[K.Row]);
         break;
     }
 }
@@ -418,44 +218,57 @@ bool ProfileKeywordReader::ReadSlant(int8_t& Slant) {
     return true;
 }
 
-void ProfileKeywordReader::HandleRoot(Kw K) {
+template <class Node, class Parent>
+bool ProfileKeywordReader::ReadPlain(const ProfileKeyword<Node, Parent>& K, Node& N) {
+    switch (K.Kind) {
+    case KeywordKind::Flag:
+        N.*K.Flag = true;
+        break;
+    case KeywordKind::Text:
+        N.*K.Text = Param_;
+        break;
+    case KeywordKind::Calibration: {
+        const double X = AtoR(Param_);
+        if (X != 0) N.*K.Real = X;
+        break;
+    }
+    case KeywordKind::Limit: {
+        double X = 0;
+        if (!TryStrictReal(Param_, X)) {
+            Refuse(std::string(K.What) + " is not a number");
+            return false;
+        }
+        N.*K.Real = X;
+        break;
+    }
+    case KeywordKind::Byte:
+        if (!ReadByteStrict(N.*K.Byte, K.What)) return false;
+        break;
+    case KeywordKind::Slant:
+        if (!ReadSlant(N.*K.Slant)) return false;
+        break;
+    case KeywordKind::NoSlant:
+        N.*K.Slant = 0;
+        break;
+    case KeywordKind::Own:
+        return false;
+    }
+    if (K.Comments) N.*K.Comments = PendingComment;
+    return true;
+}
+
+template bool ProfileKeywordReader::ReadPlain(const CharKeyword& K, OSMCharacterType& N);
+
+void ProfileKeywordReader::HandleRoot(const RootKeyword& K) {
     OSMRootType& R = OSMRoot;
+    if (K.Kind != KeywordKind::Own) {
+        if (ReadPlain(K, R) && K.Id == KeywordId::UseHistory)
+            Trace("dalmir profile specifies to use the history module.");
+        return;
+    }
     const std::string& PC = PendingComment;
-    switch (K) {
-    case Kw::UseHistory:
-        R.UseHistory = true;
-        R.UseHistoryComments = PC;
-        Trace("dalmir profile specifies to use the history module.");
-        break;
-    case Kw::InputPath:
-        R.InputPath = Param_;
-        R.InputPathComments = PC;
-        break;
-    case Kw::ReportURL:
-        R.ReportURL = Param_;
-        R.ReportURLComments = PC;
-        break;
-    case Kw::OutputPath:
-        R.OutputPath = Param_;
-        R.OutputPathComments = PC;
-        break;
-    case Kw::SkyPath:
-        R.SkyPath = Param_;
-        R.SkyPathComments = PC;
-        break;
-    case Kw::WGetResultPath:
-        R.WGetResultPath = Param_;
-        R.WGetResultPathComments = PC;
-        break;
-    case Kw::AdjustMode:
-        R.AdjustMode = true;
-        R.AdjustModeComments = PC;
-        break;
-    case Kw::DefaultThresh:
-        if (!ReadByteStrict(R.DefaultThresh, "the threshold")) return;
-        R.DefaultThreshComments = PC;
-        break;
-    case Kw::LogDebugLevel: {
+    switch (K.Id) {
+    case KeywordId::LogDebugLevel: {
         int64_t N = 0;
         if (!TryStrictWhole(Param_, 0, 127, N)) {
             Refuse("the log level is not a whole number 0..127");
@@ -466,50 +279,18 @@ void ProfileKeywordReader::HandleRoot(Kw K) {
         SetDebugLevel(static_cast<int8_t>(N));
         break;
     }
-    case Kw::LogAnnounce:
+    case KeywordId::LogAnnounce:
         R.LogAnnounce = Param_ == "Yes";
         R.LogAnnounceComments = PC;
         SetAnnouncements(R.LogAnnounce);
-        break;
-    case Kw::SaveGood:
-        R.SaveGood = true;
-        R.SaveGoodComments = PC;
-        break;
-    case Kw::SaveBad:
-        R.SaveBad = true;
-        R.SaveBadComments = PC;
-        break;
-    case Kw::SaveSource:
-        R.SaveSource = true;
-        R.SaveSourceComments = PC;
-        break;
-    case Kw::TreatSun:
-        if (!ReadByteStrict(R.TreatSun, "the sunshine minutes")) return;
-        R.TreatSunComments = PC;
-        break;
-    case Kw::GSlant:
-        if (!ReadSlant(R.Slant)) return;
-        R.SlantComments = PC;
-        break;
-    case Kw::GNoSlant:
-        R.Slant = 0;
-        R.SlantComments = PC;
-        break;
-    case Kw::SegOffs:
-        if (!ReadByteStrict(R.SegOffs, "the segment offset")) return;
-        R.SegOffsComments = PC;
-        break;
-    case Kw::SegWidth:
-        if (!ReadByteStrict(R.SegWidth, "the segment width")) return;
-        R.SegWidthComments = PC;
         break;
     default:
         break;
     }
 }
 
-void ProfileKeywordReader::HandleLocation(Kw K) {
-    if (K == Kw::Location) {
+void ProfileKeywordReader::HandleLocation(const LocationKeyword& K) {
+    if (K.Id == KeywordId::Location) {
         V_ = 0;
         C_ = 0;
         ValRefusedAt_ = CharRefusedAt_ = 0;
@@ -528,9 +309,13 @@ void ProfileKeywordReader::HandleLocation(Kw K) {
     }
     if (!NeedLocation()) return;
     OSMLocationType& Loc = OSMRoot.OSMLocations[L_];
+    if (K.Kind != KeywordKind::Own) {
+        ReadPlain(K, Loc);
+        return;
+    }
     std::string Text;
-    switch (K) {
-    case Kw::OutputFile:
+    switch (K.Id) {
+    case KeywordId::OutputFile:
         if (!QuotedText(Param_, Text)) {
             Refuse("the file name is not between single quotes");
             return;
@@ -538,7 +323,7 @@ void ProfileKeywordReader::HandleLocation(Kw K) {
         Loc.OutputFileName = Text;
         Loc.OutputFileNameComments = PendingComment;
         break;
-    case Kw::Output:
+    case KeywordId::Output:
         if (!QuotedText(Param_, Text)) {
             Refuse("the output definition is not between single quotes");
             return;
@@ -546,17 +331,13 @@ void ProfileKeywordReader::HandleLocation(Kw K) {
         Loc.OutputDefinition = Text;
         Loc.OutputDefinitionComments = PendingComment;
         break;
-    case Kw::ShowEC:
-        Loc.ShowEC = true;
-        Loc.ShowECComments = PendingComment;
-        break;
     default:
         break;
     }
 }
 
-void ProfileKeywordReader::HandleValue(Kw K) {
-    if (K == Kw::Value) {
+void ProfileKeywordReader::HandleValue(const ValueKeyword& K) {
+    if (K.Id == KeywordId::Value) {
         if (!NeedLocation()) return;
         C_ = 0;
         CharRefusedAt_ = 0;
@@ -578,98 +359,28 @@ void ProfileKeywordReader::HandleValue(Kw K) {
     }
     if (!NeedValue()) return;
     OSMValueType& Val = ValueAt(L_, V_);
+    if (K.Kind != KeywordKind::Own) {
+        if (!ReadPlain(K, Val)) return;
+        switch (K.Id) {
+        case KeywordId::Differential:
+            // Nothing reads the count; it only must not wrap.
+            if (OSMRoot.DiffCnt < 255) ++OSMRoot.DiffCnt;
+            break;
+        case KeywordId::Unmeasured:
+            Val.Measure = false;
+            Val.MeasureLock = true;
+            break;
+        case KeywordId::Measure:
+            Val.MeasureLock = true;
+            break;
+        default:
+            break;
+        }
+        return;
+    }
     const std::string& PC = PendingComment;
-
-    // Calibration constants: 0 leaves the field as it is, the comment is taken either way.
-    auto Calibration = [&](double& Field, std::string& Comments) {
-        const double X = AtoR(Param_);
-        if (X != 0) Field = X;
-        Comments = PC;
-    };
-    auto StrictReal = [&](double& Field, const char* What) {
-        double X = 0;
-        if (!TryStrictReal(Param_, X)) {
-            Refuse(std::string(What) + " is not a number");
-            return false;
-        }
-        Field = X;
-        return true;
-    };
-    auto Lock = [&](bool& Flag, std::string& Comments) {
-        Flag = true;
-        Val.Measure = false;
-        Val.MeasureLock = true;
-        Comments = PC;
-    };
-
-    switch (K) {
-    case Kw::Mul10:
-        Val.Mul10 = true;
-        Val.Mul10Comments = PC;
-        break;
-    case Kw::Mul100:
-        Val.Mul100 = true;
-        Val.Mul100Comments = PC;
-        break;
-    case Kw::Track:
-        Val.Track = true;
-        Val.TrackComments = PC;
-        break;
-    case Kw::Round:
-        Val.RoundMe = true;
-        Val.RoundMeComments = PC;
-        break;
-    case Kw::PreAdd:
-        Calibration(Val.CalPreAdd, Val.CalPreAddComments);
-        break;
-    case Kw::PreSub:
-        Calibration(Val.CalPreSub, Val.CalPreSubComments);
-        break;
-    case Kw::PreMul:
-        Calibration(Val.CalPreMul, Val.CalPreMulComments);
-        break;
-    case Kw::PreDiv:
-        Calibration(Val.CalPreDiv, Val.CalPreDivComments);
-        break;
-    case Kw::Add:
-        Calibration(Val.CalAdd, Val.CalAddComments);
-        break;
-    case Kw::Sub:
-        Calibration(Val.CalSub, Val.CalSubComments);
-        break;
-    case Kw::Mul:
-        Calibration(Val.CalMul, Val.CalMulComments);
-        break;
-    case Kw::Div:
-        Calibration(Val.CalDiv, Val.CalDivComments);
-        break;
-    case Kw::PostAdd:
-        Calibration(Val.CalPostAdd, Val.CalPostAddComments);
-        break;
-    case Kw::PostSub:
-        Calibration(Val.CalPostSub, Val.CalPostSubComments);
-        break;
-    case Kw::PostMul:
-        Calibration(Val.CalPostMul, Val.CalPostMulComments);
-        break;
-    case Kw::PostDiv:
-        Calibration(Val.CalPostDiv, Val.CalPostDivComments);
-        break;
-    case Kw::MinValid:
-        if (!SetOSMMinValid(L_, V_, Param_)) {
-            Refuse("the lowest valid reading is not a number");
-            return;
-        }
-        Val.MinValidComments = PC;
-        break;
-    case Kw::MaxValid:
-        if (!SetOSMMaxValid(L_, V_, Param_)) {
-            Refuse("the highest valid reading is not a number");
-            return;
-        }
-        Val.MaxValidComments = PC;
-        break;
-    case Kw::Persist: {
+    switch (K.Id) {
+    case KeywordId::Persist: {
         int64_t N = 0;
         if (!TryStrictWhole(Param_, INT32_MIN, INT32_MAX, N)) {
             Refuse("the persistence is not a 32-bit whole number");
@@ -679,325 +390,19 @@ void ProfileKeywordReader::HandleValue(Kw K) {
         Val.PersistIterationsComments = PC;
         break;
     }
-    case Kw::Convert:
+    case KeywordId::Convert:
         Val.ConversionType = ConversionCode(Param_);
         Val.ConversionTypeComments = PC;
         break;
-    case Kw::Differential:
-        Val.Diff_On = true;
-        // Nothing reads the count; it only must not wrap.
-        if (OSMRoot.DiffCnt < 255) ++OSMRoot.DiffCnt;
-        Val.Diff_OnComments = PC;
-        break;
-    case Kw::LastValue:
+    case KeywordId::LastValue:
         Val.Diff_Last = AtoR(Param_);
         Val.Diff_LastComments = PC;
         break;
-    case Kw::Copy:
+    case KeywordId::Copy:
         Val.CopyFrom = Field255(Param_);
         Val.CopyFromComments = PC;
         break;
-    case Kw::VSlant:
-        if (!ReadSlant(Val.Slant)) return;
-        Val.SlantComments = PC;
-        break;
-    case Kw::VNoSlant:
-        Val.Slant = 0;
-        Val.SlantComments = PC;
-        break;
-    case Kw::VThresh:
-        if (!ReadByteStrict(Val.Thresh, "the threshold")) return;
-        Val.ThreshComments = PC;
-        break;
-    case Kw::Sky:
-        Lock(Val.Sky, Val.SkyComments);
-        break;
-    case Kw::ExtraSky:
-        Lock(Val.ExtraSky, Val.ExtraSkyComments);
-        break;
-    case Kw::MPrecip:
-        Lock(Val.MPrecip, Val.MPrecipComments);
-        break;
-    case Kw::Sunshine:
-        Lock(Val.Sunshine, Val.SunshineComments);
-        break;
-    case Kw::Measure:
-        Val.Measure = true;
-        Val.MeasureLock = true;
-        Val.MeasureComments = PC;
-        break;
-    case Kw::LastValid:
-        StrictReal(Val.LastRValue, "the last valid reading");
-        break;
-    case Kw::VSegOffs:
-        if (!ReadByteStrict(Val.SegOffs, "the segment offset")) return;
-        Val.SegOffsComments = PC;
-        break;
-    case Kw::VSegWidth:
-        if (!ReadByteStrict(Val.SegWidth, "the segment width")) return;
-        Val.SegWidthComments = PC;
-        break;
-    case Kw::Ceiling:
-        if (!StrictReal(Val.Ceiling, "the ceiling")) return;
-        Val.CeilingComments = PC;
-        break;
-    case Kw::Floor:
-        if (!StrictReal(Val.Floor, "the floor")) return;
-        Val.FloorComments = PC;
-        break;
     default:
         break;
     }
-}
-
-void ProfileKeywordReader::HandleChar(Kw K) {
-    if (K == Kw::Character || K == Kw::Optional) {
-        if (!NeedValue()) return;
-        OSMValueType& Val = ValueAt(L_, V_);
-        const uint8_t NewC = Val.CharsCnt < MaxChars ? NewOSMChar(L_, V_) : 0;
-        if (NewC == 0) {
-            C_ = 0;
-            CharRefusedAt_ = LineStart_;
-            Refuse("an eleventh character; a value holds at most 10");
-            return;
-        }
-        C_ = NewC;
-        CharRefusedAt_ = 0;
-        OSMCharacterType& Ch = Val.OSMChars[C_];
-        Ch.Comments = PendingComment;
-        // "Optional" is an older spelling: it neither takes the slant nor switches measuring on.
-        if (K == Kw::Character) {
-            Ch.Thresh = Val.Thresh;
-            Ch.Slant = Val.Slant;
-            if (!Val.MeasureLock) Val.Measure = true;
-        }
-        return;
-    }
-    // The lines after "Control" hold its numbers whatever they look like, so they are taken
-    // (and refused with it) even when the character is missing.
-    if (K == Kw::Control || K == Kw::ControlAbs) {
-        HandleControl(K == Kw::Control);
-        return;
-    }
-    if (!NeedChar()) return;
-    OSMCharacterType& Ch = CharAt(L_, V_, C_);
-    const std::string& PC = PendingComment;
-
-    switch (K) {
-    case Kw::ValidMap: {
-        Ch.OSMValidMapsDef = Param_;
-        if (!LoadOSMValidMap(L_, V_, C_, Param_)) ++ValidMapsCut_;
-        Ch.OSMValidMapsComments = PC;
-        break;
-    }
-    case Kw::Weighted:
-        Ch.Weighted = true;
-        Ch.WeightedComments = PC;
-        break;
-    case Kw::Slant:
-        if (!ReadSlant(Ch.Slant)) return;
-        Ch.SlantComments = PC;
-        break;
-    case Kw::NoSlant:
-        Ch.Slant = 0;
-        Ch.SlantComments = PC;
-        break;
-    case Kw::Thresh: {
-        const int32_t N = AtoL(Param_);
-        if (N < 0 || N > 255) {
-            Refuse("the threshold is outside 0..255");
-            return;
-        }
-        Ch.Thresh = static_cast<uint8_t>(N);
-        for (auto& Seg : Ch.OSMSegments)
-            if (Seg.SegThresh == 0) Seg.SegThresh = Ch.Thresh;
-        Ch.ThreshComments = PC;
-        break;
-    }
-    case Kw::CSegOffs:
-        if (!ReadByteStrict(Ch.SegOffs, "the segment offset")) return;
-        Ch.SegOffsComments = PC;
-        break;
-    case Kw::CSegWidth:
-        if (!ReadByteStrict(Ch.SegWidth, "the segment width")) return;
-        Ch.SegWidthComments = PC;
-        break;
-    case Kw::Auto:
-        HandleAuto();
-        break;
-    case Kw::Segment: {
-        const uint8_t Slot = NewOSMSegment(L_, V_, C_, Param_, PC);
-        if (Slot == NoSegmentSlot) {
-            S_ = -1;
-            SegRefusedAt_ = LineStart_;
-            uint8_t N = 0;
-            if (!TryAtoB(Param_, N))
-                Refuse("the segment number is over 255");
-            else if (Ch.Weighted)
-                Refuse("a weighted character's segments are numbered 0..15");
-            else
-                Refuse("a sixteenth segment; a character holds at most 15");
-            return;
-        }
-        S_ = Slot;
-        SegRefusedAt_ = 0;
-        break;
-    }
-    case Kw::XY1:
-    case Kw::XY2: {
-        if (S_ < 0) {
-            Refuse(SegRefusedAt_ ? "its segment, line " + N2S(SegRefusedAt_) + ", was skipped"
-                                 : std::string("no \"Segment\" line before it"));
-            return;
-        }
-        const bool Set =
-            K == Kw::XY1 ? SetOSMXY1(L_, V_, C_, S_, Param_) : SetOSMXY2(L_, V_, C_, S_, Param_);
-        if (!Set) {
-            Refuse("a corner outside -32768..32767");
-            return;
-        }
-        OSMSegmentType& Seg = Ch.OSMSegments[S_];
-        (K == Kw::XY1 ? Seg.XY1Comments : Seg.XY2Comments) = PC;
-        break;
-    }
-    case Kw::SegThresh: {
-        std::string Rest = Param_;
-        const std::string SlotText = SToken(' ', Rest);
-        int64_t Slot = 0, T = 0;
-        if (!TryStrictWhole(SlotText, 0, MaxSegSlot, Slot)) {
-            Refuse("the segment slot is not a whole number 0..15");
-            return;
-        }
-        if (!TryStrictWhole(Rest, 0, 255, T)) {
-            Refuse("the segment threshold is not a whole number 0..255");
-            return;
-        }
-        OSMSegmentType& Seg = Ch.OSMSegments[static_cast<int>(Slot)];
-        Seg.SegThresh = static_cast<uint8_t>(T);
-        Seg.SegThreshComments = PC;
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void ProfileKeywordReader::HandleControl(bool Relative) {
-    // Both control forms carry their numbers on the setting lines that follow.
-    const int First = LineStart_;
-    const std::string ControlLine = Line_;
-    const std::string ControlComments = PendingComment;
-    std::string Raw1, Raw2;
-    NextSettingLine(Raw1);
-    const std::string Comments1 = PendingComment;
-    std::string Comments2;
-    if (!Relative) {
-        NextSettingLine(Raw2);
-        Comments2 = PendingComment;
-    }
-    const std::string Lines =
-        ControlLine + " / " + Trim(Raw1) + (Relative ? std::string() : " / " + Trim(Raw2));
-    // The refusal names the "Control" line and the lines that belong to it.
-    Line_ = Lines;
-    LineStart_ = First;
-    if (!NeedChar()) return;
-
-    OSMControlType Ctrl = CharAt(L_, V_, C_).Control;
-    Ctrl.IsCtrl = true;
-    Ctrl.IsRel = Relative;
-    Ctrl.Comments = ControlComments;
-    Ctrl.XY1Comments = Comments1;
-    int64_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (Relative) {
-        std::string S = Trim(Raw1);
-        X1 = AtoL(SToken(',', S));
-        Y1 = AtoL(SToken(',', S));
-        const int64_t Size = AtoL(S);
-        if (Size < 0 || Size > 255) {
-            Refuse("the control size is outside 0..255");
-            return;
-        }
-        Ctrl.Size = static_cast<uint8_t>(Size);
-        X2 = X1 + Size - 1;
-        Y2 = Y1 + Size - 1;
-    } else {
-        std::string S1 = Trim(Raw1), S2 = Trim(Raw2);
-        X1 = AtoL(SToken(',', S1));
-        Y1 = AtoL(S1);
-        X2 = AtoL(SToken(',', S2));
-        Y2 = AtoL(S2);
-        Ctrl.XY2Comments = Comments2;
-    }
-    if (!FitsInt16(X1) || !FitsInt16(Y1) || !FitsInt16(X2) || !FitsInt16(Y2)) {
-        Refuse("a control corner outside -32768..32767");
-        return;
-    }
-    const int64_t Area = (std::abs(X2 - X1) + 1) * (std::abs(Y2 - Y1) + 1);
-    if (Area > INT32_MAX) {
-        Refuse("a control area of more than 2147483647 pixels");
-        return;
-    }
-    Ctrl.X1 = static_cast<int16_t>(X1);
-    Ctrl.Y1 = static_cast<int16_t>(Y1);
-    Ctrl.X2 = static_cast<int16_t>(X2);
-    Ctrl.Y2 = static_cast<int16_t>(Y2);
-    Ctrl.Area = static_cast<int32_t>(Area);
-    CharAt(L_, V_, C_).Control = std::move(Ctrl);
-}
-
-void ProfileKeywordReader::HandleAuto() {
-    OSMCharacterType& Ch = CharAt(L_, V_, C_);
-    std::string Rest = Param_;
-    const std::string WordAsWritten = SToken(' ', Rest);
-    const std::string Word = Upper(WordAsWritten);
-
-    if (Word == "XY1" || Word == "XY2") {
-        int16_t X = 0, Y = 0;
-        if (!ReadPoint(Rest, X, Y)) {
-            Refuse("a corner outside -32768..32767");
-            return;
-        }
-        if (Word == "XY1") {
-            Ch.AutoX1 = X;
-            Ch.AutoY1 = Y;
-            Ch.AutoXY1Comments = PendingComment;
-        } else {
-            Ch.AutoX2 = X;
-            Ch.AutoY2 = Y;
-            Ch.AutoXY2Comments = PendingComment;
-        }
-        Ch.AutoDefinition = true;
-        return;
-    }
-    if (Word == "LCD" || Word == "SMALL") {
-        if (Rest.empty()) {
-            Refuse("no orientation after " + WordAsWritten);
-            return;
-        }
-        LayOutAutomatically(Rest[0], Word == "LCD" ? 'L' : 'S');
-        return;
-    }
-    // The older format knows only the long forms.
-    if (Format_ == ProfileFormat::Current && (Word == "H" || Word == "V"))
-        LayOutAutomatically(Word[0], 'L');
-}
-
-void ProfileKeywordReader::LayOutAutomatically(char Orientation, char LCDCharType) {
-    OSMCharacterType& Ch = CharAt(L_, V_, C_);
-    const char OldOrientation = Ch.Orientation;
-    Ch.Orientation = Orientation;
-    if (!AutoCalcOSM(Ch)) {
-        Ch.Orientation = OldOrientation;
-        Refuse("the automatic layout leaves the coordinates -32768..32767");
-        return;
-    }
-    Ch.LCDCharType = LCDCharType;
-    Ch.AutoDefinition = true;
-    Ch.AutoDefinitionComments = PendingComment;
-    // The writer leaves out segment thresholds equal to the character's, and "Thresh" when the
-    // character's equals its value's, so a laid-out segment whose threshold is still 0 takes the
-    // character's: a threshold of 0 would never see the segment lit. "SegThresh" lines after this
-    // one still set their slots. A weighted character's count covers slot 0 as well.
-    for (int Slot = Ch.Weighted ? 0 : 1; Slot <= 7; ++Slot)
-        if (Ch.OSMSegments[Slot].SegThresh == 0) Ch.OSMSegments[Slot].SegThresh = Ch.Thresh;
 }

@@ -2,6 +2,8 @@
 // The keyword reader shared by the current and the older profile format: everything after the
 // format line (current) or the five folder lines (older). Used by profileread.cpp and
 // profileold.cpp only.
+#include "model/profilekeywords.h"
+
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -10,8 +12,6 @@ enum class ProfileFormat { Current, Older };
 
 class ProfileKeywordReader {
 public:
-    enum class Kw;
-
     // LinesBefore: lines of the file already consumed, so that warnings name the right line.
     ProfileKeywordReader(std::istream& F, ProfileFormat Format, std::string ProfilePath,
                          int LinesBefore);
@@ -34,17 +34,22 @@ private:
     void Refuse(const std::string& Why, int FirstLine, const std::string& Lines);
     // Refuses an opening line (Location, Value, Character, Segment) and with it the lines that
     // follow it up to the next node of its level; any other keyword is refused alone.
-    void RefuseWithItsNode(Kw K, const std::string& Why);
+    void RefuseWithItsNode(KeywordId K, const std::string& Why);
 
     // Checks that the node of a level is open; refuse the line (with the reason) when not.
     bool NeedLocation();
     bool NeedValue();
     bool NeedChar();
 
-    void HandleRoot(Kw K);
-    void HandleLocation(Kw K);
-    void HandleValue(Kw K);
-    void HandleChar(Kw K);
+    // A line of a plain kind (not Own) into its field of N, with its comment block; false when
+    // it is refused.
+    template <class Node, class Parent>
+    bool ReadPlain(const ProfileKeyword<Node, Parent>& K, Node& N);
+
+    void HandleRoot(const RootKeyword& K);
+    void HandleLocation(const LocationKeyword& K);
+    void HandleValue(const ValueKeyword& K);
+    void HandleChar(const CharKeyword& K);
     void HandleControl(bool Relative);
     void HandleAuto();
     void LayOutAutomatically(char Orientation, char LCDCharType);

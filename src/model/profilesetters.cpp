@@ -23,8 +23,10 @@ OSMSegmentType* SegmentAt(int L, int V, int C, int S) {
     return &ch.OSMSegments[S];
 }
 
-bool ReadPoint(const std::string& S1, int16_t& X, int16_t& Y) {
-    std::string rest = S1;
+} // namespace
+
+bool ReadOSMPoint(const std::string& S, int16_t& X, int16_t& Y) {
+    std::string rest = S;
     const int32_t x = AtoL(SToken(',', rest));
     const int32_t y = AtoL(rest);
     if (!FitsInt16(x) || !FitsInt16(y)) return false;
@@ -32,8 +34,6 @@ bool ReadPoint(const std::string& S1, int16_t& X, int16_t& Y) {
     Y = static_cast<int16_t>(y);
     return true;
 }
-
-} // namespace
 
 bool SetOSMMinValid(int L, int V, const std::string& S) {
     OSMValueType* value = ValueAt(L, V);
@@ -47,10 +47,10 @@ bool SetOSMMaxValid(int L, int V, const std::string& S) {
 
 bool SetOSMXY1(int L, int V, int C, int S, const std::string& S1) {
     OSMSegmentType* seg = SegmentAt(L, V, C, S);
-    return seg && ReadPoint(S1, seg->X1, seg->Y1);
+    return seg && ReadOSMPoint(S1, seg->X1, seg->Y1);
 }
 
 bool SetOSMXY2(int L, int V, int C, int S, const std::string& S1) {
     OSMSegmentType* seg = SegmentAt(L, V, C, S);
-    return seg && ReadPoint(S1, seg->X2, seg->Y2);
+    return seg && ReadOSMPoint(S1, seg->X2, seg->Y2);
 }

@@ -2,6 +2,7 @@
 
 #include "model/formulas.h"
 #include "model/historyfile.h"
+#include "model/profilekeywords.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
 #include "support/numberformat.h"
@@ -12,6 +13,7 @@
 #include <concepts>
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -109,6 +111,17 @@ bool HasBox(const OSMSegmentType& S) {
     return S.X1 != 0 || S.Y1 != 0 || S.X2 != 0 || S.Y2 != 0;
 }
 
+void WriteConversion(ProfileText& P, const OSMValueType& V) {
+    const std::string& code = V.ConversionType;
+    if (code.empty()) return;
+    if (const char* name = ConversionName(code))
+        P.Setting(V.ConversionTypeComments, ValueIndent, "Convert ", name);
+    else if (code.starts_with("Er"))
+        P.Setting(V.ConversionTypeComments, ValueIndent + 1, "Convert ERROR: ", code);
+    else
+        P.Comment(V.ConversionTypeComments);
+}
+
 void WriteSegment(ProfileText& P, const OSMSegmentType& S, int number) {
     P.Setting(S.Comments, CharacterIndent, "Segment ", number);
     P.Setting(S.XY1Comments, PointIndent, "XY1 ", S.X1, ",", S.Y1);
@@ -138,159 +151,194 @@ void WriteSegments(ProfileText& P, const OSMCharacterType& C) {
     }
 }
 
-void WriteCharacter(ProfileText& P, const OSMValueType& V, const OSMCharacterType& C) {
-    P.Setting(C.Comments, ValueIndent, "Character");
-    if (!C.OSMValidMapsDef.empty())
-        P.Setting(C.OSMValidMapsComments, CharacterIndent, "ValidMap ", C.OSMValidMapsDef);
-    if (C.OSMValidMapsDef == DecimalPointMap) return;
-
-    const OSMControlType& K = C.Control;
-    if (K.IsCtrl && K.IsRel) {
-        P.Setting(K.Comments, CharacterIndent, "Control ");
-        P.Setting(K.XY1Comments, PointIndent, Signed(K.X1), ",", Signed(K.Y1), ",", K.Size);
-    } else if (K.IsCtrl) {
-        P.Setting(K.Comments, CharacterIndent, "Control-Abs ");
-        P.Setting(K.XY1Comments, PointIndent, K.X1, ",", K.Y1);
-        P.Setting(K.XY2Comments, PointIndent, K.X2, ",", K.Y2);
-    }
-    if (C.Weighted) P.Setting(C.WeightedComments, CharacterIndent, "Weighted");
-    if (C.Slant != V.Slant) P.Setting(C.SlantComments, CharacterIndent, "Slant ", C.Slant);
-    if (C.Thresh != 0 && C.Thresh != V.Thresh)
-        P.Setting(C.ThreshComments, CharacterIndent, "Thresh ", C.Thresh);
-    if (C.SegOffs != V.SegOffs)
-        P.Setting(C.SegOffsComments, CharacterIndent, "CSegOffs ", C.SegOffs);
-    if (C.SegWidth != V.SegWidth)
-        P.Setting(C.SegWidthComments, CharacterIndent, "CSegWidth ", C.SegWidth);
-    // The orientation line comes last: the reader lays the segments out at that line, from
-    // the box, slant, offset and width read before it.
-    if (C.AutoDefinition) {
-        P.Setting(C.AutoXY1Comments, CharacterIndent, "Auto XY1 ", C.AutoX1, ",", C.AutoY1);
-        P.Setting(C.AutoXY2Comments, CharacterIndent, "Auto XY2 ", C.AutoX2, ",", C.AutoY2);
-        P.Setting(C.AutoDefinitionComments, CharacterIndent, OrientationLine(C));
-    }
-    WriteSegments(P, C);
+template <class Node, class Parent>
+const std::string& CommentsOf(const ProfileKeyword<Node, Parent>& K, const Node& N) {
+    static const std::string none;
+    return K.Comments ? N.*K.Comments : none;
 }
 
-void WriteReal(ProfileText& P, const std::string& comments, const char* keyword, double x) {
-    P.Setting(comments, ValueIndent, keyword, " ", NumberText(x));
+// A line of a plain kind, when its setting is to be written.
+template <class Node, class Parent>
+void WritePlain(ProfileText& P, int indent, const ProfileKeyword<Node, Parent>& K, const Node& N,
+                const Parent& Up) {
+    const std::string& comments = CommentsOf(K, N);
+    switch (K.Kind) {
+    case KeywordKind::Flag:
+        if (N.*K.Flag) P.Setting(comments, indent, K.Keyword);
+        break;
+    case KeywordKind::Text:
+        if (!(N.*K.Text).empty()) P.Setting(comments, indent, K.Keyword, " ", N.*K.Text);
+        break;
+    case KeywordKind::Calibration:
+        if (N.*K.Real != 0.0) P.Setting(comments, indent, K.Keyword, " ", NumberText(N.*K.Real));
+        break;
+    case KeywordKind::Limit:
+        if (N.*K.Real != INIL) P.Setting(comments, indent, K.Keyword, " ", NumberText(N.*K.Real));
+        break;
+    case KeywordKind::Byte: {
+        const uint8_t x = N.*K.Byte;
+        if ((K.When == WrittenWhen::NotZero && x == 0) ||
+            (K.When == WrittenWhen::DiffersFromParent && x == Up.*K.ParentByte))
+            break;
+        P.Setting(comments, indent, K.Keyword, " ", x);
+        break;
+    }
+    case KeywordKind::Slant: {
+        const int8_t x = N.*K.Slant;
+        if ((K.When == WrittenWhen::NotZero && x == 0) ||
+            (K.When == WrittenWhen::DiffersFromParent && x == Up.*K.ParentSlant))
+            break;
+        P.Setting(comments, indent, K.Keyword, " ", x);
+        break;
+    }
+    case KeywordKind::NoSlant:
+    case KeywordKind::Own:
+        break;
+    }
+}
+
+// The rows of one level in their order: the plain ones here, the others by Own (false: the
+// node's remaining lines are left out).
+template <class Node, class Parent, class OwnLines>
+void WriteRows(ProfileText& P, int indent, std::span<const ProfileKeyword<Node, Parent>> rows,
+               const Node& N, const Parent& Up, OwnLines&& Own) {
+    for (const auto& K : rows) {
+        if (!K.Written || K.In == KeywordFormats::OlderOnly) continue;
+        if (K.Kind != KeywordKind::Own)
+            WritePlain(P, indent, K, N, Up);
+        else if (!Own(K))
+            return;
+    }
+}
+
+void WriteCharacter(ProfileText& P, const OSMValueType& V, const OSMCharacterType& C) {
+    const OSMControlType& Ctl = C.Control;
+    WriteRows(P, CharacterIndent, CharKeywords(), C, V, [&](const CharKeyword& K) {
+        switch (K.Id) {
+        case KeywordId::Character:
+            P.Setting(C.Comments, ValueIndent, "Character");
+            break;
+        case KeywordId::ValidMap:
+            if (!C.OSMValidMapsDef.empty())
+                P.Setting(C.OSMValidMapsComments, CharacterIndent, "ValidMap ", C.OSMValidMapsDef);
+            return C.OSMValidMapsDef != DecimalPointMap;
+        case KeywordId::Control:
+            if (Ctl.IsCtrl && Ctl.IsRel) {
+                P.Setting(Ctl.Comments, CharacterIndent, "Control ");
+                P.Setting(Ctl.XY1Comments, PointIndent, Signed(Ctl.X1), ",", Signed(Ctl.Y1), ",",
+                          Ctl.Size);
+            }
+            break;
+        case KeywordId::ControlAbs:
+            if (Ctl.IsCtrl && !Ctl.IsRel) {
+                P.Setting(Ctl.Comments, CharacterIndent, "Control-Abs ");
+                P.Setting(Ctl.XY1Comments, PointIndent, Ctl.X1, ",", Ctl.Y1);
+                P.Setting(Ctl.XY2Comments, PointIndent, Ctl.X2, ",", Ctl.Y2);
+            }
+            break;
+        case KeywordId::Thresh:
+            if (C.Thresh != 0 && C.Thresh != V.Thresh)
+                P.Setting(C.ThreshComments, CharacterIndent, "Thresh ", C.Thresh);
+            break;
+        case KeywordId::Auto:
+            if (C.AutoDefinition) {
+                P.Setting(C.AutoXY1Comments, CharacterIndent, "Auto XY1 ", C.AutoX1, ",", C.AutoY1);
+                P.Setting(C.AutoXY2Comments, CharacterIndent, "Auto XY2 ", C.AutoX2, ",", C.AutoY2);
+                P.Setting(C.AutoDefinitionComments, CharacterIndent, OrientationLine(C));
+            }
+            break;
+        case KeywordId::Segment:
+            // The corners and the segment thresholds go with their segments.
+            WriteSegments(P, C);
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
 }
 
 void WriteValue(ProfileText& P, const OSMRootType& R, OSMValueType& V) {
-    P.Setting(V.Comments, LocationIndent, "Value ", V.Name.str());
-    if (V.Mul10) P.Setting(V.Mul10Comments, ValueIndent, "Mul10");
-    if (V.Mul100) P.Setting(V.Mul100Comments, ValueIndent, "Mul100");
-
-    const struct {
-        double x;
-        const std::string& comments;
-        const char* keyword;
-    } calibration[] = {
-        {V.CalPreAdd, V.CalPreAddComments, "PreAdd"},
-        {V.CalPreSub, V.CalPreSubComments, "PreSub"},
-        {V.CalPreMul, V.CalPreMulComments, "PreMul"},
-        {V.CalPreDiv, V.CalPreDivComments, "PreDiv"},
-        {V.CalAdd, V.CalAddComments, "Add"},
-        {V.CalSub, V.CalSubComments, "Sub"},
-        {V.CalMul, V.CalMulComments, "Mul"},
-        {V.CalDiv, V.CalDivComments, "Div"},
-        {V.CalPostAdd, V.CalPostAddComments, "PostAdd"},
-        {V.CalPostSub, V.CalPostSubComments, "PostSub"},
-        {V.CalPostMul, V.CalPostMulComments, "PostMul"},
-        {V.CalPostDiv, V.CalPostDivComments, "PostDiv"},
-    };
-    for (const auto& c : calibration)
-        if (c.x != 0.0) WriteReal(P, c.comments, c.keyword, c.x);
-
-    if (V.MinValid != INIL) WriteReal(P, V.MinValidComments, "MinValid", V.MinValid);
-    if (V.MaxValid != INIL) WriteReal(P, V.MaxValidComments, "MaxValid", V.MaxValid);
-    if (!V.Formula.empty()) P.Setting(V.FormulaComments, ValueIndent, "+", V.Formula);
-    if (V.PersistIterations > 0)
-        P.Setting(V.PersistIterationsComments, ValueIndent, "Persist ", V.PersistIterations);
-    if (V.Track) P.Setting(V.TrackComments, ValueIndent, "Track");
-
-    const std::string& code = V.ConversionType;
-    if (!code.empty()) {
-        if (const char* name = ConversionName(code))
-            P.Setting(V.ConversionTypeComments, ValueIndent, "Convert ", name);
-        else if (code.starts_with("Er"))
-            P.Setting(V.ConversionTypeComments, ValueIndent + 1, "Convert ERROR: ", code);
-        else
-            P.Comment(V.ConversionTypeComments);
-    }
-
-    if (V.Diff_On) {
-        P.Setting(V.Diff_OnComments, ValueIndent, "Differential");
-        P.Setting(V.Diff_LastComments, ValueIndent, "LastValue ", Trim(CR2S(V.Diff_Last, 0, 1)));
-    }
-    if (!V.CopyFrom.empty()) P.Setting(V.CopyFromComments, ValueIndent, "Copy ", V.CopyFrom.str());
-    if (V.RoundMe) P.Setting(V.RoundMeComments, ValueIndent, "Round");
-    if (V.Slant != R.Slant) P.Setting(V.SlantComments, ValueIndent, "VSlant ", V.Slant);
-    if (V.Thresh != R.DefaultThresh) P.Setting(V.ThreshComments, ValueIndent, "VThresh ", V.Thresh);
-
     // A value that takes the sky text, the extra condition or the sunshine minutes is never
     // read from the picture; the live tree learns that here, before "Measure" is decided.
     if (V.Sky || V.ExtraSky || V.Sunshine) {
         V.Measure = false;
         V.MeasureLock = true;
     }
-    if (V.Sky) P.Setting(V.SkyComments, ValueIndent, "Sky");
-    if (V.ExtraSky) P.Setting(V.ExtraSkyComments, ValueIndent, "ExtraSky");
-    if (V.MPrecip) P.Setting(V.MPrecipComments, ValueIndent, "MPrecip");
-    if (V.Sunshine) P.Setting(V.SunshineComments, ValueIndent, "Sunshine");
-    if (V.Measure) P.Setting(V.MeasureComments, ValueIndent, "Measure");
-    if (V.LastRValue != INIL) P.Line(ValueIndent, "LastValid ", NumberText(V.LastRValue));
-    if (V.SegOffs != R.SegOffs) P.Setting(V.SegOffsComments, ValueIndent, "VSegOffs ", V.SegOffs);
-    if (V.SegWidth != R.SegWidth)
-        P.Setting(V.SegWidthComments, ValueIndent, "VSegWidth ", V.SegWidth);
-    if (V.Ceiling != INIL) WriteReal(P, V.CeilingComments, "Ceiling", V.Ceiling);
-    if (V.Floor != INIL) WriteReal(P, V.FloorComments, "Floor", V.Floor);
-
+    WriteRows(P, ValueIndent, ValueKeywords(), V, R, [&](const ValueKeyword& K) {
+        switch (K.Id) {
+        case KeywordId::Value:
+            P.Setting(V.Comments, LocationIndent, "Value ", V.Name.str());
+            break;
+        case KeywordId::Formula:
+            if (!V.Formula.empty()) P.Setting(V.FormulaComments, ValueIndent, "+", V.Formula);
+            break;
+        case KeywordId::Persist:
+            if (V.PersistIterations > 0)
+                P.Setting(V.PersistIterationsComments, ValueIndent, "Persist ",
+                          V.PersistIterations);
+            break;
+        case KeywordId::Convert:
+            WriteConversion(P, V);
+            break;
+        case KeywordId::LastValue:
+            if (V.Diff_On)
+                P.Setting(V.Diff_LastComments, ValueIndent, "LastValue ",
+                          Trim(CR2S(V.Diff_Last, 0, 1)));
+            break;
+        case KeywordId::Copy:
+            if (!V.CopyFrom.empty())
+                P.Setting(V.CopyFromComments, ValueIndent, "Copy ", V.CopyFrom.str());
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
     if (V.Measure)
         for (int c = 1; c <= std::min<int>(V.CharsCnt, MaxChars); ++c)
             WriteCharacter(P, V, V.OSMChars[c]);
 }
 
 void WriteLocation(ProfileText& P, const OSMRootType& R, OSMLocationType& L) {
-    P.Setting(L.NameComments, RootIndent, "Location ", L.Name.str());
-    P.Setting(L.OutputFileNameComments, LocationIndent, "OutputFile '", L.OutputFileName, "'");
-    P.Setting(L.OutputDefinitionComments, LocationIndent, "Output = '", L.OutputDefinition, "'");
-    if (L.ShowEC) P.Setting(L.ShowECComments, LocationIndent, "ShowEC");
+    WriteRows(P, LocationIndent, LocationKeywords(), L, R, [&](const LocationKeyword& K) {
+        switch (K.Id) {
+        case KeywordId::Location:
+            P.Setting(L.NameComments, RootIndent, "Location ", L.Name.str());
+            break;
+        case KeywordId::OutputFile:
+            P.Setting(L.OutputFileNameComments, LocationIndent, "OutputFile '", L.OutputFileName,
+                      "'");
+            break;
+        case KeywordId::Output:
+            P.Setting(L.OutputDefinitionComments, LocationIndent, "Output = '", L.OutputDefinition,
+                      "'");
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
     for (int v = 1; v <= std::min<int>(L.ValuesCnt, MaxValues); ++v)
         WriteValue(P, R, L.OSMValues[v]);
 }
 
 void WriteRoot(ProfileText& P, const OSMRootType& R) {
     P.Line(RootIndent, "V2");
-    const struct {
-        const std::string& text;
-        const std::string& comments;
-        const char* keyword;
-    } paths[] = {
-        {R.InputPath, R.InputPathComments, "InputPath"},
-        {R.ReportURL, R.ReportURLComments, "ReportURL"},
-        {R.OutputPath, R.OutputPathComments, "OutputPath"},
-        {R.SkyPath, R.SkyPathComments, "SkyPath"},
-        {R.WGetResultPath, R.WGetResultPathComments, "WGetResultPath"},
-    };
-    for (const auto& p : paths)
-        if (!p.text.empty()) P.Setting(p.comments, RootIndent, p.keyword, " ", p.text);
-    if (R.AdjustMode) P.Setting(R.AdjustModeComments, RootIndent, "AdjustMode");
-    if (R.DefaultThresh != 0)
-        P.Setting(R.DefaultThreshComments, RootIndent, "DefaultThresh ", R.DefaultThresh);
-    P.Setting(R.LogDebugLevelComments, RootIndent, "LogDebugLevel ", R.LogDebugLevel);
-    P.Setting(R.LogAnnounceComments, RootIndent,
-              R.LogAnnounce ? "LogAnnounce Yes" : "LogAnnounce No");
-    if (R.SaveGood) P.Setting(R.SaveGoodComments, RootIndent, "SaveGood");
-    if (R.SaveBad) P.Setting(R.SaveBadComments, RootIndent, "SaveBad");
-    if (R.SaveSource) P.Setting(R.SaveSourceComments, RootIndent, "SaveSource");
-    if (R.TreatSun != 0) P.Setting(R.TreatSunComments, RootIndent, "TreatSun ", R.TreatSun);
-    if (R.UseHistory) P.Setting(R.UseHistoryComments, RootIndent, "UseHistory");
-    P.Setting(R.SlantComments, RootIndent, "GSlant ", R.Slant);
-    // Written also when 0: a file without the line gives 2 and 3, so a gap or width of 0 (a
-    // valid layout) would otherwise turn into the defaults at the next start, for the root and
-    // for every value that inherits it.
-    P.Setting(R.SegOffsComments, RootIndent, "SegOffs ", R.SegOffs);
-    P.Setting(R.SegWidthComments, RootIndent, "SegWidth ", R.SegWidth);
+    WriteRows(P, RootIndent, RootKeywords(), R, R, [&](const RootKeyword& K) {
+        switch (K.Id) {
+        case KeywordId::LogDebugLevel:
+            P.Setting(R.LogDebugLevelComments, RootIndent, "LogDebugLevel ", R.LogDebugLevel);
+            break;
+        case KeywordId::LogAnnounce:
+            P.Setting(R.LogAnnounceComments, RootIndent,
+                      R.LogAnnounce ? "LogAnnounce Yes" : "LogAnnounce No");
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
 }
 
 void BuildProfileText(OSMRootType& Root, std::string& out) {

@@ -11,22 +11,6 @@
 
 #include <memory>
 
-return QString::fromUtf8(f.readAll());
-}
-static bool Write(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
-}
-QStringList LogLines() const {
-    return Read(Path("debug.txt")).split('\n', Qt::SkipEmptyParts);
-}
-
-private:
-QString previous_;
-std::unique_ptr<QTemporaryDir> dir_;
-}
-;
-
 // The main window of one test as the program brings it up, in the test's own work folder. A
 // test class derives from it next to QObject and calls StartWork() from its init() slot and
 // EndWork() from its cleanup() slot.

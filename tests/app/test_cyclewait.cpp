@@ -69,19 +69,7 @@ void WriteProfile(const std::string& folder) {
     OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
     OSMRoot.OSMLocations[2].OutputFileName = "beach.txt";
     OSMRoot.OSMLocations[2].OutputDefinition = "%Time% %Te-B%";
-    // The file keeps each character's valid map as its definition text.
-    for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
-        for (int V = 1; V <= OSMRoot.OSMLocations[L].ValuesCnt; ++V)
-            for (int C = 1; C <= OSMRoot.OSMLocations[L].OSMValues[V].CharsCnt; ++C) {
-                OSMCharacterType& ch = OSMRoot.OSMLocations[L].OSMValues[V].OSMChars[C];
-                std::string def;
-                for (int i = 1; i <= ch.ValidCnt; ++i) {
-                    const OSMValidMapType& e = ch.OSMValidMaps[i];
-                    def += (i > 1 ? "," : "") + std::to_string(e.Value) + "=" +
-                           (e.Output.empty() ? "$" : e.Output);
-                }
-                ch.OSMValidMapsDef = def;
-            }
+    camsim::DefineValidMapsFromEntries(OSMRoot);
     QVERIFY(WriteOSMProfile(OSMRoot, folder));
     ReleaseOSMRoot(OSMRoot);
 }

@@ -5,6 +5,7 @@
 
 #include "app/unit1.h"
 #include "app/unit1state.h"
+#include "app/warmup.h"
 #include "model/jpegio.h"
 #include "model/zqodata.h"
 
@@ -78,6 +79,28 @@ private slots:
         QCOMPARE(PixelOf(form_->Image3, 37, 22), QColor(0, 0x80, 0));
         QCOMPARE(PixelOf(form_->Image3, 73, 43), QColor(0, 0x80, 0));
         QCOMPARE(PixelOf(form_->Image3, 74, 44).alpha(), 0);
+    }
+
+    void theWarmUpAtStartShowsNothingBeforeTheFirstPicture() {
+        // As at start: no picture yet (an earlier case may have left one).
+        Img = Picture{};
+        Jpg = Picture{};
+        const QString status = form_->LblStatus->text();
+        WarmUpForPictures(*form_);
+        QVERIFY(form_->Image1->Shown().isNull());
+        QVERIFY(Img.Empty());
+        QVERIFY(Jpg.Empty());
+        QCOMPARE(form_->LblStatus->text(), status);
+        QVERIFY(!form_->BtnRepro->isEnabled());
+
+        const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
+        QVERIFY(SaveJpegFile(grey, work_->Path(PictureName).toStdString()));
+        Tick();
+        QCOMPARE(form_->Image1->Shown().size(), QSize(640, 480));
+        const QColor beside = PixelOf(form_->Image1, 30, 30);
+        QVERIFY2(qAbs(beside.red() - 200) < 8 && qAbs(beside.green() - 200) < 8,
+                 qPrintable(beside.name()));
+        QCOMPARE(Img.RGB.size(), std::size_t{640 * 480 * 3});
     }
 
     void repaintNowShowsTheCanvasAsItStandsAtOnce() {

@@ -36,6 +36,13 @@ enum DemoCell {
     WBFirst = 17
 };
 
+// Readings of the demo console with only the temperature set.
+inline camsim::demo::Readings Temperature(double te) {
+    camsim::demo::Readings r;
+    r.Temperature = te;
+    return r;
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -98,18 +105,7 @@ protected:
     // cycle runs on what the profile file holds. The file keeps a valid map as
     // its definition text, so every character gets one from its entries.
     void StoreAndLoadProfile() {
-        for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
-            for (int V = 1; V <= OSMRoot.OSMLocations[L].ValuesCnt; ++V)
-                for (int C = 1; C <= OSMRoot.OSMLocations[L].OSMValues[V].CharsCnt; ++C) {
-                    OSMCharacterType& ch = OSMRoot.OSMLocations[L].OSMValues[V].OSMChars[C];
-                    std::string def;
-                    for (int i = 1; i <= ch.ValidCnt; ++i) {
-                        const OSMValidMapType& e = ch.OSMValidMaps[i];
-                        def += (i > 1 ? "," : "") + std::to_string(e.Value) + "=" +
-                               (e.Output.empty() ? "$" : e.Output);
-                    }
-                    ch.OSMValidMapsDef = def;
-                }
+        camsim::DefineValidMapsFromEntries(OSMRoot);
         ASSERT_TRUE(WriteOSMProfile(OSMRoot, dir.Str()));
         ReleaseOSMRoot(OSMRoot);
         InitOSMRoot(OSMRoot, true);
@@ -155,7 +151,14 @@ protected:
     FakeWindow window;
     LocalDateTime now{2019, 5, 4, 13, 30, 0, 0};
     int pauses = 0;
-    ReadingCycle cycle{window, [this] { return now; }, [this] { ++pauses; }, dir.Str()};
+    // What happens in the input folder while the cycle pauses after its picture search.
+    std::function<void()> duringPause;
+    ReadingCycle cycle{window, [this] { return now; },
+                       [this] {
+                           ++pauses;
+                           if (duringPause) duringPause();
+                       },
+                       dir.Str()};
 };
 
 } // namespace cycletest

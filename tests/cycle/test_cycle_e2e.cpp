@@ -348,6 +348,10 @@ TEST_F(CycleE2E, AnUnreadablePictureIsSetAsideAndTheNextOneReadOnTheFollowingTic
     StoreAndLoadProfile();
     const std::string bad = dir / "in/zqread20190504_132000EST.jpg";
     WriteText(bad, "this is no JPEG");
+    // With no end marker it may still be being written: left once, then taken as it is.
+    Tick();
+    EXPECT_TRUE(Exists(bad));
+    EXPECT_FALSE(Exists(bad + ".bad"));
     Tick();
     EXPECT_FALSE(Exists(bad));
     EXPECT_TRUE(Exists(bad + ".bad"));

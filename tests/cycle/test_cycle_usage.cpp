@@ -12,12 +12,6 @@ using namespace cycletest;
 
 namespace {
 
-camsim::demo::Readings Temperature(double te) {
-    camsim::demo::Readings r;
-    r.Temperature = te;
-    return r;
-}
-
 int Count(const std::vector<std::string>& lines, const std::string& start) {
     return static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); }));

@@ -246,8 +246,11 @@ TEST_F(ValueScan, CopiesSeeThisPicturesEarlierValuesAndThePreviousPictureOfLater
     ScanPicture();
     EXPECT_EQ(Val(1).SValue.str(), "3");
     EXPECT_EQ(Val(3).SValue.str(), "4");
-    EXPECT_EQ(Val(4).SValue.str(), "0");
-    EXPECT_EQ(Val(4).RValue, 0);
+    // A source that names no value is a missing input, not a reading of 0.
+    EXPECT_EQ(Val(4).SValue.str(), "nil");
+    EXPECT_EQ(Val(4).SDValue.str(), "nil");
+    EXPECT_EQ(Val(4).RValue, INIL);
+    EXPECT_EQ(Today().BadData, 0) << "an untracked copy counts as good data";
 }
 
 TEST_F(ValueScan, FormulaTable) {
@@ -276,9 +279,14 @@ TEST_F(ValueScan, FormulaTable) {
         {"CalcWindChill(Te-A,WS-A)", INIL, "nil", "nil", true},
         {"CalcCompass(Co-A)", INIL, "WSW", "WSW", true},
         {"CalcCompass(Gone-A)", INIL, "nil", "nil", true},
-        {"CalcDewPoint(Te-A, RH-A)", -109, "-109", "-109", true}, // " RH-A" names nothing: 0 %
-        {"CalcDewPoint(,RH-A)", 0, "0", "0", true}, // an empty name reads 0.0: saturated at 0
-        {"CalcHumidex(Te-A,DP-A) ", 30, "30", "30", true}, // ")" not last: "DP-A)" names nothing
+        // A name that matches no value, also an empty one, is a missing input.
+        {"CalcDewPoint(Te-A, RH-A)", INIL, "nil", "", false}, // " RH-A" names nothing
+        {"CalcDewPoint(,RH-A)", INIL, "nil", "", false},
+        {"CalcDewPoint(Te-B,RH-B)", INIL, "nil", "", false},   // no location has the initial B
+        {"CalcHumidex(Te-A,DP-A) ", INIL, "nil", "nil", true}, // ")" not last: "DP-A)"
+        {"CalcHumidex(Te-A)", INIL, "nil", "nil", true},       // no second argument
+        {"CalcWindChill(Zz-A,WS-A)", INIL, "nil", "nil", true},
+        {"CalcCompass(Zz-A)", INIL, "nil", "nil", true},
         {"Nonsense(Te-A,DP-A)", INIL, "old", "nil", true},
         {"CalcHumidex", INIL, "old", "nil", true}, // no parentheses
     };
@@ -375,6 +383,43 @@ TEST_F(ValueScan, WarningsNameTheUnknownFunctionAndConversion) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("DEBUG: ScanOSMValue(); Scanned value = 7\n"), std::string::npos) << log;
+}
+
+TEST_F(ValueScan, AnInputThatNamesNoValueIsWarnedAboutOnceForEachValueAndName) {
+    ScratchFolder dir;
+    ResetLogger();
+    Attach(dir / "debug.txt", false);
+    SetDebugLevel(0);
+    ShowText(AddValue(A, "Te-A"), "30");
+    ShowText(AddValue(A, "Co-A"), "247");
+    AddValue(A, "Cp-A").CopyFrom = "Te-B";
+    AddValue(A, "Cq-A").CopyFrom = "Te-B";
+    AddValue(A, "DP-A").Formula = "CalcDewPoint(Te-A,)";
+    AddValue(A, "Hx-A").Formula = "CalcHumidex(Te-B,Te-B)";
+    AddValue(A, "Dir-A").Formula = "CalcCompass(Co-A)"; // its second argument is not used
+    AddValue(A, "Fx-A").Formula = "CalcFoo(Zz-A,Zz-A)"; // nor the arguments of an unknown name
+    for (int picture = 0; picture < 3; ++picture)
+        ScanPicture();
+    Detach();
+    const std::string log = ReadText(dir / "debug.txt");
+    ResetLogger();
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    const char* const once[] = {
+        "WARNING: ScanOSMValue(); Cp-A: the copy source \"Te-B\" names no value; it reads nil\n",
+        "WARNING: ScanOSMValue(); Cq-A: the copy source \"Te-B\" names no value; it reads nil\n",
+        "WARNING: ScanOSMValue(); DP-A: the formula argument \"\" names no value; it reads nil\n",
+        "WARNING: ScanOSMValue(); Hx-A: the formula argument \"Te-B\" names no value; it reads "
+        "nil\n",
+    };
+    for (const char* w : once)
+        EXPECT_EQ(count(w), 1) << w << log;
+    EXPECT_EQ(count("names no value"), 4) << log;
+    EXPECT_EQ(Val(7).SValue.str(), "WSW");
 }
 
 TEST_F(ValueScan, HandEnteredPrecipitation) {

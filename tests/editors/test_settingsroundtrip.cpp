@@ -15,12 +15,15 @@
 #include "model/jpegio.h"
 #include "model/zqodata.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -145,6 +148,88 @@ private slots:
                 QString("\nDefaultThresh %1\n").arg(QString(thresholds).section(' ', -1))));
             QVERIFY2(profile.contains("\nWGetResultPath ./\n"), thresholds);
             QCOMPARE(OSMRoot.WGetResultPath, std::string("./"));
+        }
+    }
+
+    // What the main window's location list shows after each opening of the settings, on the
+    // demo profile (one location, "Airport").
+    void theLocationListFollowsTheSavedLocations() {
+        CopyDemo();
+        ShowWindow();
+        Drop("20190504_132500"); // the first picture enables Settings
+        QVERIFY(form_->Cycle().CheckOSMData());
+        // In the locations window, opened from the navigator on its selected location.
+        const auto rename = [](const char* name) {
+            return [name] { Enter(LocationsForm->edLocName, name); };
+        };
+        const auto addNew = [](QStringList names) {
+            return [names] {
+                for (const QString& name : names) {
+                    Click(LocationsForm->btnNew);
+                    Enter(LocationsForm->edLocName, name);
+                    Enter(LocationsForm->edOutputFile, name + ".txt");
+                    Click(LocationsForm->btnSave);
+                }
+            };
+        };
+        const auto deleteFirst = [] {
+            LocationsForm->cbLocation->setFocus();
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(LocationsForm->cbLocation, Qt::Key_Up);
+            QCOMPARE(LocationsForm->edLocName->text(), QString("Harbour"));
+            Click(LocationsForm->btnDelete);
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> edit;
+            bool saved;    // the navigator's Save, or Back answered Yes
+            bool pickNext; // the next entry of the main window's list picked first
+            QStringList list;
+            QString current;
+        };
+        const Step steps[] = {
+            {"renamed", rename("Harbour"), true, false, {"Harbour"}, "Harbour"},
+            {"added",
+             addNew({"Marina", "Quay"}),
+             true,
+             false,
+             {"Harbour", "Marina", "Quay"},
+             "Harbour"},
+            {"the one before deleted", deleteFirst, true, true, {"Marina", "Quay"}, "Marina"},
+            {"renamed, not saved", rename("Pier"), false, false, {"Marina", "Quay"}, "Marina"},
+        };
+        for (const Step& step : steps) {
+            if (step.pickNext) {
+                form_->cbLoc->setFocus();
+                QTest::keyClick(form_->cbLoc, Qt::Key_Down);
+                QCOMPARE(form_->cbLoc->currentText(), QString("Marina"));
+            }
+            bool edited = false;
+            WhenShown([] { return GSF2; },
+                      [&] {
+                          WhenShown([] { return LocationsForm; },
+                                    [&] {
+                                        step.edit();
+                                        Click(LocationsForm->btnSave);
+                                        Click(LocationsForm->btnBack);
+                                        edited = true;
+                                    });
+                          Click(GSF2->btnLProp);
+                          if (step.saved) Click(GSF2->btnSave);
+                          Click(GSF2->btnBack);
+                      });
+            ScriptedAsker asker;
+            for (int i = 0; i < 3; ++i)
+                asker.AnswerYes(); // deleting, and leaving the navigator unsaved
+            Click(form_->BtnSettings);
+            QVERIFY2(edited, step.what);
+            QStringList shown;
+            for (int i = 0; i < form_->cbLoc->count(); ++i)
+                shown << form_->cbLoc->itemText(i);
+            QCOMPARE(shown, step.list);
+            QCOMPARE(form_->cbLoc->currentText(), step.current);
+            QCOMPARE(QString::fromStdString(OSMRoot.OSMLocations[form_->Cycle().LocNo].Name),
+                     step.current);
         }
     }
 

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 using namespace VSettings;
@@ -93,6 +95,43 @@ class VSettingsTest : public QObject {
 private slots:
     void cleanup() {
         if (form) form->hide();
+    }
+
+    // The value list's current item is the value shown, so the arrow keys step on from it.
+    void TheValueListStepsOnFromTheShownValue() {
+        struct Case {
+            const char* what;
+            int openOn;
+            std::function<void(TVSettingsForm*)> act;
+            int shown; // the value shown afterwards, and the list's current item
+            Qt::Key key;
+            const char* nameAfterKey;
+        };
+        const auto click = [](QPushButton* TVSettingsForm::*b) {
+            return [b](TVSettingsForm* f) { QTest::mouseClick(f->*b, Qt::LeftButton); };
+        };
+        const Case cases[] = {
+            {"opened on value 3", 3, [](TVSettingsForm*) {}, 3, Qt::Key_Down, "Obs-A"},
+            {"opened on value 3, Up", 3, [](TVSettingsForm*) {}, 3, Qt::Key_Up, "RH-A"},
+            {"New", 2, click(&TVSettingsForm::btnNew), 5, Qt::Key_Up, "Obs-A"},
+            {"Delete", 2, click(&TVSettingsForm::btnDelete), 2, Qt::Key_Down, "Obs-A"},
+            {"Reset All", 3, click(&TVSettingsForm::btnReset), 3, Qt::Key_Down, "Obs-A"},
+        };
+        for (const Case& c : cases) {
+            Open(1, c.openOn);
+            ScriptedAsker asker;
+            asker.AnswerYes();
+            asker.AnswerScope(ResetScope::All);
+            c.act(form);
+            QCOMPARE(int(ThisVal), c.shown);
+            QVERIFY2(form->cbValue->currentIndex() == c.shown - 1, c.what);
+            form->cbValue->setFocus();
+            QTest::keyClick(form->cbValue, c.key);
+            QVERIFY2(form->edValueName->text() == c.nameAfterKey,
+                     qPrintable(QString(c.what) + ": " + form->edValueName->text()));
+            QCOMPARE(form->cbValue->currentText(), QString(c.nameAfterKey));
+            form->hide();
+        }
     }
 
     void OpeningShowsTheLocationsValuesAndTheMeasuredGroups() {

@@ -1,6 +1,7 @@
 // The global settings window's rules: each box's check, Gather, and the carry-down of a changed
 // default into the values, characters and segments that still held the old one.
 #include "editors/gsettingslogic.h"
+#include "editors/numberparse.h"
 #include "shared/scratchfolder.h"
 #include "treefixture.h"
 

@@ -1,7 +1,7 @@
 // A correction from end to end: the demo profile reads simulated console pictures through the
 // main window's cycle, the user corrects one stored reading in the history windows, saves and
 // resends, and the files on disk carry the correction.
-#include "historyfixture.h"
+#include "historywindowfixture.h"
 
 #include "camsim/console.h"
 #include "camsim/demolayout.h"

@@ -1,6 +1,6 @@
 // The history window: what its grid shows and colours, and the questions it asks before edits
 // are lost or saved.
-#include "historyfixture.h"
+#include "historywindowfixture.h"
 
 #include "model/historyfile.h"
 #include "model/profilewrite.h"

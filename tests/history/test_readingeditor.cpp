@@ -1,6 +1,6 @@
 // The reading editor as a window: its marks and the enabling of its buttons, the questions it
 // asks, and what its Save hands to the history window.
-#include "historyfixture.h"
+#include "historywindowfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,6 +165,29 @@ private slots:
         ScriptedAsker asker;
         HistForm->btnSaveClick();
         QCOMPARE(asker.Asked.at(0).Text, std::string("Resend changes?"));
+    }
+
+    void stepsAndSavesThroughRowsOtherThanTheGrids() {
+        // The editor knows the history window only as its rows: a list of rows stands in.
+        struct Rows : ReadingRows {
+            int row = 1, refreshed = 0;
+            int Row() const override { return row; }
+            void SetRow(int r) override { row = r; }
+            void RefreshView() override { ++refreshed; }
+        } rows;
+        HRForm->SetRows(&rows);
+        HRForm->OpenReading(History::OHist->Readings[1]);
+        HRForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(HRForm));
+        QVERIFY(!HRForm->btnPrev->isEnabled());
+        QTest::mouseClick(HRForm->btnNext, Qt::LeftButton);
+        QCOMPARE(rows.row, 2);
+        QCOMPARE(Box("fTe")->text(), QString("12.3"));
+        Enter(Box("fBP"), "1000", Box("fRH"));
+        QTest::mouseClick(HRForm->btnSave, Qt::LeftButton);
+        QCOMPARE(rows.refreshed, 1);
+        QVERIFY(!HRForm->btnSave->isEnabled());
+        HRForm->SetRows(HistForm);
     }
 
 private:

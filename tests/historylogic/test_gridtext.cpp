@@ -1,5 +1,5 @@
 // Stored readings as the grid shows them and back, and which cells stand out.
-#include "historyfixture.h"
+#include "historytreefixture.h"
 
 #include "history/gridtext.h"
 #include "support/zefstring.h"

@@ -1,5 +1,5 @@
 // The working copy: taking it from the live tree and saving it back into the profile files.
-#include "historyfixture.h"
+#include "historytreefixture.h"
 
 #include "model/historyfile.h"
 #include "model/profileread.h"
@@ -25,16 +25,16 @@ protected:
 
 } // namespace
 
-TEST_F(WorkingCopy, InitAllocatesOnceAndCopiesTakeTheLiveBuffer) {
+TEST_F(WorkingCopy, AllocatesOnceAndCopiesTakeTheLiveBuffer) {
     Store({Reading(14, 0, "140"), Reading(13, 0, "130")});
     History::Changes = true;
-    Init();
+    AllocateWorkingCopy();
     ASSERT_TRUE(History::OHist);
     EXPECT_TRUE(History::Initialized);
     EXPECT_FALSE(History::Changes);
     History::Changes = true;
     History::OHist->EntryCnt = 7;
-    Init(); // a copy exists: nothing
+    AllocateWorkingCopy(); // a copy exists: nothing
     EXPECT_TRUE(History::Changes);
     EXPECT_EQ(History::OHist->EntryCnt, 7);
 
@@ -65,7 +65,7 @@ TEST(ReadingCounts, ACountOutsideTheBufferIsKeptToIt) {
 
 TEST_F(WorkingCopy, SaveClearsTheMarksReplacesTheLiveBufferAndRewritesBothFiles) {
     Store({Reading(14, 0, "140"), Reading(13, 0, "130")});
-    Init();
+    AllocateWorkingCopy();
     CopyLiveOver(1);
     History::OHist->Readings[2].Temp = "135";
     History::OHist->Readings[2].Changed = true;

@@ -1,6 +1,6 @@
 // The reading editor's rules: what an entry is accepted as, what it recalculates, and what Save
 // stores.
-#include "historyfixture.h"
+#include "historytreefixture.h"
 
 #include "history/readingedit.h"
 

@@ -1,5 +1,5 @@
 // Resent observation lines and the files they go to.
-#include "historyfixture.h"
+#include "historytreefixture.h"
 
 #include "history/resend.h"
 #include "shared/scratchfolder.h"

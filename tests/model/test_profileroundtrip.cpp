@@ -3,15 +3,20 @@
 // equal to the written one in every field the file stores, but for the differences the file
 // format itself prescribes, each named in its case.
 #include "model/autocalc.h"
+#include "model/profilekeywords.h"
 #include "model/profileread.h"
 #include "model/profilewrite.h"
 #include "model/validmap.h"
 #include "profilereadfixture.h"
 #include "storeddump.h"
+#include "support/zefstring.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -243,6 +248,34 @@ TEST_F(RoundTrip, ReadThenWriteGivesTheExpectedTextAndWriteReadWriteIsStable) {
         EXPECT_EQ(once, expected);
         EXPECT_EQ(ReadThenWrite(once), once);
     }
+}
+
+// The text above goes through read -> write unchanged; it must hold a line of every keyword the
+// writer writes, so that a row added to the keyword table is round-tripped as well.
+TEST(RoundTripCoverage, EveryWrittenKeywordOfTheTableHasALineInTheRoundTrippedText) {
+    std::set<std::string> present;
+    std::istringstream in(EveryKeyword);
+    for (std::string line; std::getline(in, line);) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        // "+" and a name is a formula; "+" and a digit a control's numbers.
+        if (line[0] == '+') {
+            if (line.size() > 1 && std::isalpha(static_cast<unsigned char>(line[1])))
+                present.insert("+");
+            continue;
+        }
+        present.insert(Upper(SToken(' ', line)));
+    }
+    auto expectAll = [&](auto rows) {
+        for (const auto& K : rows)
+            if (K.Written && K.In != KeywordFormats::OlderOnly) {
+                EXPECT_TRUE(present.contains(Upper(K.Keyword))) << K.Keyword;
+            }
+    };
+    expectAll(RootKeywords());
+    expectAll(LocationKeywords());
+    expectAll(ValueKeywords());
+    expectAll(CharKeywords());
 }
 
 TEST_F(RoundTrip, TextsCutTo255CharactersReadBackAsTheyAreWritten) {

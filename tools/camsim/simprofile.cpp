@@ -73,4 +73,19 @@ void FillDemoLocation(OSMRootType& root, int L, const std::string& name, uint8_t
     }
 }
 
+void DefineValidMapsFromEntries(OSMRootType& root) {
+    for (int L = 1; L <= root.LocationsCnt; ++L)
+        for (int V = 1; V <= root.OSMLocations[L].ValuesCnt; ++V)
+            for (int C = 1; C <= root.OSMLocations[L].OSMValues[V].CharsCnt; ++C) {
+                OSMCharacterType& ch = root.OSMLocations[L].OSMValues[V].OSMChars[C];
+                std::string def;
+                for (int i = 1; i <= ch.ValidCnt; ++i) {
+                    const OSMValidMapType& e = ch.OSMValidMaps[i];
+                    def += (i > 1 ? "," : "") + std::to_string(e.Value) + "=" +
+                           (e.Output.empty() ? "$" : e.Output);
+                }
+                ch.OSMValidMapsDef = def;
+            }
+}
+
 } // namespace camsim

@@ -28,4 +28,9 @@ std::vector<std::pair<uint8_t, std::string>> DemoValidMap(demo::Kind kind);
 // location name's initial, every segment with threshold `thresh`.
 void FillDemoLocation(OSMRootType& root, int L, const std::string& name, uint8_t thresh);
 
+// A profile file keeps each character's valid map as its definition text, not
+// as parsed entries: writes that text from the entries of every character of
+// the tree, so a tree built here survives being written and read back.
+void DefineValidMapsFromEntries(OSMRootType& root);
+
 } // namespace camsim

@@ -1,6 +1,7 @@
 #include "editors/forms/charpositioner.h"
 
 #include "editors/boundingbox.h"
+#include "editors/kit/wiring.h"
 #include "editors/navigatorcopy.h"
 #include "model/autocalc.h"
 #include "model/ocrxfer.h"
@@ -21,11 +22,9 @@ TCPositioner::TCPositioner()
     Label2 = AddLabel("Label2", "Y: 0");
     Label3 = AddLabel("Label3", "H: 0");
     Label4 = AddLabel("Label4", "W: 0");
-    TrackBarW = new QSlider(Qt::Horizontal, this);
-    TrackBarW->setObjectName("TrackBarW");
+    TrackBarW = Named(new QSlider(Qt::Horizontal, this), "TrackBarW");
     TrackBarW->setRange(3, 100);
-    TrackBarH = new QSlider(Qt::Vertical, this);
-    TrackBarH->setObjectName("TrackBarH");
+    TrackBarH = Named(new QSlider(Qt::Vertical, this), "TrackBarH");
     TrackBarH->setRange(3, 255);
     TrackBarH->setInvertedAppearance(true); // taller downwards, as the box grows
     for (QSlider* bar : {TrackBarW, TrackBarH}) {
@@ -36,10 +35,8 @@ TCPositioner::TCPositioner()
     TrackBarH->setMinimumHeight(160);
     Side()->insertWidget(Side()->count() - 3, TrackBarW);
     Side()->insertWidget(Side()->count() - 3, TrackBarH, 0, Qt::AlignHCenter);
-    connect(TrackBarW, &QSlider::valueChanged, this,
-            [this] { Guarded("TrackBarWChange", [this] { TrackBarChange(true); }); });
-    connect(TrackBarH, &QSlider::valueChanged, this,
-            [this] { Guarded("TrackBarHChange", [this] { TrackBarChange(false); }); });
+    Bind(this, TrackBarW, &QSlider::valueChanged, "Change", [this] { TrackBarChange(true); });
+    Bind(this, TrackBarH, &QSlider::valueChanged, "Change", [this] { TrackBarChange(false); });
 }
 
 void TCPositioner::ShowCurrent() {
@@ -99,9 +96,8 @@ void TCPositioner::btnSaveClick() {
     if (!Changes) return;
     OSMCharacterType moved = Current();
     SaveCharOffset(moved);
-    OSMValueType& target = Source == ::Source::Navigator || !OpenerValue
-                               ? Navigator::ORoot.OSMLocations[ThisLoc].OSMValues[ThisVal]
-                               : *OpenerValue;
+    OSMValueType& target =
+        SaveTarget(Navigator::ORoot.OSMLocations[ThisLoc].OSMValues[ThisVal], OpenerValue);
     XferOSMChar(moved, target.OSMChars[ThisChar], true);
     Current() = std::move(moved);
     Changes = false;

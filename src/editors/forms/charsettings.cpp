@@ -93,23 +93,24 @@ void TCSForm::ShowControlLabels(ControlKind kind) {
 }
 
 void TCSForm::EditChar() {
-    Ignore = true;
-    const CharView view = ShowCharacter(OValue, ThisChar);
-    groups_ = view.Groups;
-    ApplyGroups();
-    btnAdd->setEnabled(view.AddEnabled);
-    btnAdjust->setEnabled(view.AdjustEnabled);
     {
-        const QSignalBlocker block(cbCharNo);
-        cbCharNo->clear();
-        for (const std::string& item : view.CharItems)
-            cbCharNo->addItem(QString::fromStdString(item));
-        cbCharNo->setCurrentIndex(ThisChar - 1);
+        const FillingBoxes filling(*this);
+        const CharView view = ShowCharacter(OValue, ThisChar);
+        groups_ = view.Groups;
+        ApplyGroups();
+        btnAdd->setEnabled(view.AddEnabled);
+        btnAdjust->setEnabled(view.AdjustEnabled);
+        {
+            const QSignalBlocker block(cbCharNo);
+            cbCharNo->clear();
+            for (const std::string& item : view.CharItems)
+                cbCharNo->addItem(QString::fromStdString(item));
+            cbCharNo->setCurrentIndex(ThisChar - 1);
+        }
+        WriteBoxes(view.Boxes);
+        ShowControlLabels(view.Boxes.Control);
+        LastControlType = view.Boxes.Control;
     }
-    WriteBoxes(view.Boxes);
-    ShowControlLabels(view.Boxes.Control);
-    LastControlType = view.Boxes.Control;
-    Ignore = false;
     Changes = false;
 }
 
@@ -123,10 +124,8 @@ void TCSForm::Gather(OSMCharacterType& C) {
     CharBoxes b = ReadBoxes();
     ::Gather(b, C);
     // Boxes whose text could not be stored show the stored value again.
-    const bool was = Ignore;
-    Ignore = true;
+    const FillingBoxes filling(*this);
     WriteBoxes(b);
-    Ignore = was;
 }
 
 void TCSForm::Save() {
@@ -173,7 +172,7 @@ void TCSForm::ControlExit(ControlBox which) {
 }
 
 void TCSForm::cbControlTypeSelect(int index) {
-    if (Ignore || index < 0) return;
+    if (Filling() || index < 0) return;
     const auto kind = static_cast<ControlKind>(index);
     if (kind == LastControlType) return;
     // Offsets count from slot 1 as the boxes would lay the character out now.
@@ -192,14 +191,14 @@ void TCSForm::cbControlTypeSelect(int index) {
 }
 
 void TCSForm::cbWeightedClick() {
-    if (Ignore) return;
+    if (Filling()) return;
     WeightedClicked(cbWeighted->isChecked(), groups_);
     ApplyGroups();
     Changes = true;
 }
 
 void TCSForm::cbDecimalClick() {
-    if (Ignore) return;
+    if (Filling()) return;
     if (const auto valid = DecimalClicked(cbDecimal->isChecked(), groups_))
         SetBoxText(edValid, *valid);
     ApplyGroups();
@@ -207,7 +206,7 @@ void TCSForm::cbDecimalClick() {
 }
 
 void TCSForm::cbAutoClick(QCheckBox* box, QCheckBox* other) {
-    if (Ignore) return;
+    if (Filling()) return;
     if (box->isChecked()) {
         const QSignalBlocker block(other);
         other->setChecked(false);
@@ -286,12 +285,12 @@ void TCSForm::btnAdjustClick() {
     Changes = true;
 }
 
-void TCSForm::CommentClick(const char* caption, std::string OSMCharacterType::*field) {
-    if (EditComment(caption, Shown().*field)) Changes = true;
+void TCSForm::CommentClick(const CommentButton<OSMCharacterType>& c) {
+    if (EditComment(c.Caption, Shown().*c.Field)) Changes = true;
 }
 
-void TCSForm::ControlCommentClick(const char* caption, std::string OSMControlType::*field) {
-    if (EditComment(caption, Shown().Control.*field)) Changes = true;
+void TCSForm::ControlCommentClick(const CommentButton<OSMControlType>& c) {
+    if (EditComment(c.Caption, Shown().Control.*c.Field)) Changes = true;
 }
 
 void TCSForm::Back() {

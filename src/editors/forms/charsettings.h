@@ -3,6 +3,7 @@
 // map, kind, threshold, automatic layout and control area, and the comments of these settings.
 #include "editors/charsettingsrules.h"
 #include "editors/kit/formbase.h"
+#include "editors/kit/wiring.h"
 #include "model/zqodata.h"
 
 #include <cstdint>
@@ -32,7 +33,6 @@ public:
     uint8_t ThisLoc = 0, ThisVal = 0;
     uint8_t ThisChar = 1;
     ControlKind LastControlType = RelativeControl;
-    bool Ignore = false; // set while a character is being shown
     bool Changes = false;
 
     QLabel* Label1;
@@ -104,8 +104,8 @@ private:
     void btnSaveClick();
     void btnEditClick();
     void btnAdjustClick();
-    void CommentClick(const char* caption, std::string OSMCharacterType::*field);
-    void ControlCommentClick(const char* caption, std::string OSMControlType::*field);
+    void CommentClick(const CommentButton<OSMCharacterType>& c);
+    void ControlCommentClick(const CommentButton<OSMControlType>& c);
 
     GroupStates groups_{};
     std::vector<std::vector<QWidget*>> groupWidgets_;

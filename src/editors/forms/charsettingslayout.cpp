@@ -2,8 +2,8 @@
 #include "editors/forms/charsettings.h"
 
 #include "editors/kit/boxes.h"
-#include "editors/kit/exitcheck.h"
 #include "editors/kit/numberbox.h"
+#include "editors/kit/wiring.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,12 +23,6 @@ QLineEdit* NumberBox(QWidget* parent, const char* name, int digits, bool signs =
     return box;
 }
 
-QPushButton* HashButton(QWidget* parent, const char* name) {
-    auto* b = Named(new QPushButton("#", parent), name);
-    b->setFixedWidth(28);
-    return b;
-}
-
 QLabel* Caption(QWidget* parent, const char* text) {
     auto* l = new QLabel(QString::fromLatin1(text), parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -45,7 +39,7 @@ TCSForm::TCSForm(QWidget* parent) : FormBase("CSForm", "Character Properties", p
 
 void TCSForm::Build() {
     auto* outer = new QVBoxLayout(this);
-    Label1 = Named(new QLabel("Character Properties", this), "Label1");
+    Label1 = NamedLabel(this, "Label1", "Character Properties");
     QFont title = Label1->font();
     title.setBold(true);
     title.setPointSize(title.pointSize() + 4);
@@ -71,17 +65,15 @@ void TCSForm::Build() {
     edValid = Named(new QLineEdit(this), "edValid");
     edValid->setEnabled(false);
     btnHashValidMap = HashButton(this, "btnHashValidMap");
-    btnEdit = Named(new QPushButton("Edit", this), "btnEdit");
+    btnEdit = NamedButton(this, "btnEdit", "Edit");
     g->addWidget(Caption(this, "ValidMap:"), row, 0);
     g->addWidget(edValid, row, 1, 1, 6);
     g->addWidget(btnHashValidMap, row, 7);
     g->addWidget(btnEdit, row++, 8);
 
-    cbWeighted = Named(new QCheckBox("Weighted:", this), "cbWeighted");
-    cbWeighted->setLayoutDirection(Qt::RightToLeft);
+    cbWeighted = NamedCheck(this, "cbWeighted", "Weighted:");
     btnHashWeighted = HashButton(this, "btnHashWeighted");
-    cbDecimal = Named(new QCheckBox("Decimal Point:", this), "cbDecimal");
-    cbDecimal->setLayoutDirection(Qt::RightToLeft);
+    cbDecimal = NamedCheck(this, "cbDecimal", "Decimal Point:");
     put(row, 0, nullptr, cbWeighted, btnHashWeighted);
     put(row++, 1, nullptr, cbDecimal, nullptr);
 
@@ -89,10 +81,8 @@ void TCSForm::Build() {
     btnHashThresh = HashButton(this, "btnHashThresh");
     put(row++, 0, Caption(this, "Thresh:"), edThresh, btnHashThresh);
 
-    cbAutoH = Named(new QCheckBox("Auto Character Definition: H", this), "cbAutoH");
-    cbAutoH->setLayoutDirection(Qt::RightToLeft);
-    cbAutoV = Named(new QCheckBox("Auto V:", this), "cbAutoV");
-    cbAutoV->setLayoutDirection(Qt::RightToLeft);
+    cbAutoH = NamedCheck(this, "cbAutoH", "Auto Character Definition: H");
+    cbAutoV = NamedCheck(this, "cbAutoV", "Auto V:");
     btnHashAuto = HashButton(this, "btnHashAuto");
     g->addWidget(cbAutoH, row, 0, 1, 2, Qt::AlignRight);
     put(row++, 1, nullptr, cbAutoV, btnHashAuto);
@@ -142,24 +132,24 @@ void TCSForm::Build() {
     put(row, 0, Label11, edCX2, nullptr);
     put(row++, 1, Label12, edCY2, nullptr);
 
-    btnAdjust = Named(new QPushButton("Adjust Position", this), "btnAdjust");
+    btnAdjust = NamedButton(this, "btnAdjust", "Adjust Position");
     SetButtonColour(btnAdjust, "green", true);
     g->addWidget(btnAdjust, row++, 1, 1, 2);
 
     auto* chars = new QHBoxLayout;
-    btnAdd = Named(new QPushButton("Add Character", this), "btnAdd");
-    btnDel = Named(new QPushButton("Delete this Character", this), "btnDel");
-    btnClear = Named(new QPushButton("Clear", this), "btnClear");
+    btnAdd = NamedButton(this, "btnAdd", "Add Character");
+    btnDel = NamedButton(this, "btnDel", "Delete this Character");
+    btnClear = NamedButton(this, "btnClear", "Clear");
     SetButtonColour(btnClear, "red", true);
-    btnReset = Named(new QPushButton("Reset", this), "btnReset");
+    btnReset = NamedButton(this, "btnReset", "Reset");
     SetButtonColour(btnReset, "maroon", true);
     for (QPushButton* b : {btnAdd, btnDel, btnClear, btnReset})
         chars->addWidget(b);
     outer->addLayout(chars);
 
     auto* leave = new QHBoxLayout;
-    btnBack = Named(new QPushButton("Back", this), "btnBack");
-    btnSave = Named(new QPushButton("Save", this), "btnSave");
+    btnBack = NamedButton(this, "btnBack", "Back");
+    btnSave = NamedButton(this, "btnSave", "Save");
     leave->addStretch();
     leave->addWidget(btnBack);
     leave->addWidget(btnSave);
@@ -180,70 +170,59 @@ void TCSForm::BuildGroups() {
     };
 }
 
+namespace {
+
+using C = OSMCharacterType;
+const CommentButton<C> CommentButtons[] = {
+    {"btnHashChar", "Character>Comments", &C::Comments},
+    {"btnHashValidMap", "Character>ValidMapComments", &C::OSMValidMapsComments},
+    {"btnHashWeighted", "Character>WeightedComments", &C::WeightedComments},
+    {"btnHashThresh", "Character>ThreshComments", &C::ThreshComments},
+    {"btnHashSlant", "Character>SlantComments", &C::SlantComments},
+    {"btnHashSegOffs", "Character>SegOffsComments", &C::SegOffsComments},
+    {"btnHashSegWidth", "Character>SegWidthComments", &C::SegWidthComments},
+    {"btnHashAuto", "Character>AutoDefinitionComments", &C::AutoDefinitionComments},
+    {"btnHashX1", "Character>AutoXY1Comments", &C::AutoXY1Comments},
+    {"btnHashX2", "Character>AutoXY2Comments", &C::AutoXY2Comments},
+};
+// Both control buttons show the same caption.
+const CommentButton<OSMControlType> ControlCommentButtons[] = {
+    {"btnHashControl", "Character>Control>Comments", &OSMControlType::Comments},
+    {"btnHashControlX1", "Character>Control>Comments", &OSMControlType::XY1Comments},
+};
+
+} // namespace
+
 void TCSForm::ConnectHandlers() {
-    auto onClick = [this](QAbstractButton* b, const char* name, auto body) {
-        connect(b, &QAbstractButton::clicked, this, [this, name, body] { Guarded(name, body); });
-    };
-    auto onExit = [this](QLineEdit* box, const char* name, auto body) {
-        WatchExit(
-            box, [this, name, body] { Guarded(name, body); }, &Ignore);
-    };
-    onExit(edX1, "edX1Exit", [this] { CoordinateExit(edX1, 639, Shown().AutoX1); });
-    onExit(edX2, "edX2Exit", [this] { CoordinateExit(edX2, 639, Shown().AutoX2); });
-    onExit(edY1, "edY1Exit", [this] { CoordinateExit(edY1, 479, Shown().AutoY1); });
-    onExit(edY2, "edY2Exit", [this] { CoordinateExit(edY2, 479, Shown().AutoY2); });
-    onExit(edSlant, "edSlantExit", [this] { ByteExit(edSlant, Shown().Slant); });
-    onExit(edSegOffs, "edSegOffsExit", [this] { ByteExit(edSegOffs, Shown().SegOffs); });
-    onExit(edSegWidth, "edSegWidthExit", [this] { ByteExit(edSegWidth, Shown().SegWidth); });
-    onExit(edThresh, "edThreshExit", [this] { edThreshExit(); });
-    onExit(EdCX1, "EdCX1Exit", [this] { ControlExit(ControlBox::CX1); });
-    onExit(edCY1, "edCY1Exit", [this] { ControlExit(ControlBox::CY1); });
-    onExit(edCX2, "edCX2Exit", [this] { ControlExit(ControlBox::CX2); });
-    onExit(edCY2, "edCY2Exit", [this] { ControlExit(ControlBox::CY2); });
+    BindExit(this, edX1, [this] { CoordinateExit(edX1, 639, Shown().AutoX1); });
+    BindExit(this, edX2, [this] { CoordinateExit(edX2, 639, Shown().AutoX2); });
+    BindExit(this, edY1, [this] { CoordinateExit(edY1, 479, Shown().AutoY1); });
+    BindExit(this, edY2, [this] { CoordinateExit(edY2, 479, Shown().AutoY2); });
+    BindExit(this, edSlant, [this] { ByteExit(edSlant, Shown().Slant); });
+    BindExit(this, edSegOffs, [this] { ByteExit(edSegOffs, Shown().SegOffs); });
+    BindExit(this, edSegWidth, [this] { ByteExit(edSegWidth, Shown().SegWidth); });
+    BindExit(this, edThresh, &TCSForm::edThreshExit);
+    BindExit(this, EdCX1, [this] { ControlExit(ControlBox::CX1); });
+    BindExit(this, edCY1, [this] { ControlExit(ControlBox::CY1); });
+    BindExit(this, edCX2, [this] { ControlExit(ControlBox::CX2); });
+    BindExit(this, edCY2, [this] { ControlExit(ControlBox::CY2); });
 
-    connect(cbCharNo, &QComboBox::activated, this,
-            [this](int i) { Guarded("cbCharNoSelect", [this, i] { cbCharNoSelect(i); }); });
-    connect(cbControlType, &QComboBox::activated, this, [this](int i) {
-        Guarded("cbControlTypeSelect", [this, i] { cbControlTypeSelect(i); });
-    });
-    onClick(cbWeighted, "cbWeightedClick", [this] { cbWeightedClick(); });
-    onClick(cbDecimal, "cbDecimalClick", [this] { cbDecimalClick(); });
-    onClick(cbAutoH, "cbAutoHClick", [this] { cbAutoClick(cbAutoH, cbAutoV); });
-    onClick(cbAutoV, "cbAutoVClick", [this] { cbAutoClick(cbAutoV, cbAutoH); });
+    BindSelect(this, cbCharNo, &TCSForm::cbCharNoSelect);
+    BindSelect(this, cbControlType, &TCSForm::cbControlTypeSelect);
+    BindClick(this, cbWeighted, &TCSForm::cbWeightedClick);
+    BindClick(this, cbDecimal, &TCSForm::cbDecimalClick);
+    BindClick(this, cbAutoH, [this] { cbAutoClick(cbAutoH, cbAutoV); });
+    BindClick(this, cbAutoV, [this] { cbAutoClick(cbAutoV, cbAutoH); });
 
-    onClick(btnEdit, "btnEditClick", [this] { btnEditClick(); });
-    onClick(btnAdjust, "btnAdjustClick", [this] { btnAdjustClick(); });
-    onClick(btnAdd, "btnAddClick", [this] { btnAddClick(); });
-    onClick(btnDel, "btnDelClick", [this] { btnDelClick(); });
-    onClick(btnClear, "btnClearClick", [this] { btnClearClick(); });
-    onClick(btnReset, "btnResetClick", [this] { btnResetClick(); });
-    onClick(btnSave, "btnSaveClick", [this] { btnSaveClick(); });
-    onClick(btnBack, "btnBackClick", [this] { Back(); });
+    BindClick(this, btnEdit, &TCSForm::btnEditClick);
+    BindClick(this, btnAdjust, &TCSForm::btnAdjustClick);
+    BindClick(this, btnAdd, &TCSForm::btnAddClick);
+    BindClick(this, btnDel, &TCSForm::btnDelClick);
+    BindClick(this, btnClear, &TCSForm::btnClearClick);
+    BindClick(this, btnReset, &TCSForm::btnResetClick);
+    BindClick(this, btnSave, &TCSForm::btnSaveClick);
+    BindClick(this, btnBack, &TCSForm::Back);
 
-    using C = OSMCharacterType;
-    const struct {
-        QPushButton* Button;
-        const char* Caption;
-        std::string C::*Field;
-    } comments[] = {
-        {btnHashChar, "Character>Comments", &C::Comments},
-        {btnHashValidMap, "Character>ValidMapComments", &C::OSMValidMapsComments},
-        {btnHashWeighted, "Character>WeightedComments", &C::WeightedComments},
-        {btnHashThresh, "Character>ThreshComments", &C::ThreshComments},
-        {btnHashSlant, "Character>SlantComments", &C::SlantComments},
-        {btnHashSegOffs, "Character>SegOffsComments", &C::SegOffsComments},
-        {btnHashSegWidth, "Character>SegWidthComments", &C::SegWidthComments},
-        {btnHashAuto, "Character>AutoDefinitionComments", &C::AutoDefinitionComments},
-        {btnHashX1, "Character>AutoXY1Comments", &C::AutoXY1Comments},
-        {btnHashX2, "Character>AutoXY2Comments", &C::AutoXY2Comments},
-    };
-    for (const auto& c : comments)
-        onClick(c.Button, "btnHashClick",
-                [this, caption = c.Caption, field = c.Field] { CommentClick(caption, field); });
-    onClick(btnHashControl, "btnHashControlClick", [this] {
-        ControlCommentClick("Character>Control>Comments", &OSMControlType::Comments);
-    });
-    onClick(btnHashControlX1, "btnHashControlX1Click", [this] {
-        ControlCommentClick("Character>Control>Comments", &OSMControlType::XY1Comments);
-    });
+    BindCommentButtons(this, CommentButtons, &TCSForm::CommentClick);
+    BindCommentButtons(this, ControlCommentButtons, &TCSForm::ControlCommentClick);
 }

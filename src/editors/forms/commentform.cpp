@@ -2,6 +2,7 @@
 
 #include "editors/commenttext.h"
 #include "editors/kit/noreturn.h"
+#include "editors/kit/wiring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,22 +15,18 @@ bool Saved = false;
 
 TCForm::TCForm(QWidget* parent) : FormBase("CForm", "Comment Editor", parent) {
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel("Here is the comment currently associated with the following field:", this);
-    Label1->setObjectName("Label1");
-    lFieldName = new QLabel("lFieldName", this);
-    lFieldName->setObjectName("lFieldName");
+    Label1 = NamedLabel(this, "Label1",
+                        "Here is the comment currently associated with the following field:");
+    lFieldName = NamedLabel(this, "lFieldName", "lFieldName");
     QFont bold = lFieldName->font();
     bold.setBold(true);
     lFieldName->setFont(bold);
-    Label3 = new QLabel("Edit the comment as you wish, then select either Save or Back.", this);
-    Label3->setObjectName("Label3");
-    mFieldVal = new QPlainTextEdit(this);
-    mFieldVal->setObjectName("mFieldVal");
+    Label3 = NamedLabel(this, "Label3",
+                        "Edit the comment as you wish, then select either Save or Back.");
+    mFieldVal = Named(new QPlainTextEdit(this), "mFieldVal");
     IgnoreReturn(mFieldVal);
-    btnBack = new QPushButton("Back", this);
-    btnBack->setObjectName("btnBack");
-    btnSave = new QPushButton("Save", this);
-    btnSave->setObjectName("btnSave");
+    btnBack = NamedButton(this, "btnBack", "Back");
+    btnSave = NamedButton(this, "btnSave", "Save");
     layout->addWidget(Label1);
     layout->addWidget(lFieldName);
     layout->addWidget(Label3);
@@ -40,8 +37,8 @@ TCForm::TCForm(QWidget* parent) : FormBase("CForm", "Comment Editor", parent) {
     buttons->addWidget(btnSave);
     layout->addLayout(buttons);
     resize(520, 300);
-    connect(btnBack, &QPushButton::clicked, this, [this] { Back(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+    BindClick(this, btnBack, &TCForm::Back);
+    BindClick(this, btnSave, &TCForm::btnSaveClick);
 }
 
 void TCForm::Back() {
@@ -56,10 +53,10 @@ void TCForm::btnSaveClick() {
 
 bool EditComment(const std::string& Name, std::string& C) {
     if (!CForm) CForm = new TCForm;
-    CForm->lFieldName->setText(QString::fromStdString(Name));
+    CForm->lFieldName->setText(QText(Name));
     CForm->mFieldVal->clear();
     Saved = false;
-    CForm->mFieldVal->setPlainText(QString::fromStdString(CommentMemoText(C)));
+    CForm->mFieldVal->setPlainText(QText(CommentMemoText(C)));
     CForm->ShowModal();
     if (Saved) C = CommentFromMemo(CForm->mFieldVal->toPlainText().toStdString());
     return Saved;

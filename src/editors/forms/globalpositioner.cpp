@@ -59,8 +59,7 @@ void TGPositioner::btnResetClick() {
 }
 
 void TGPositioner::btnSaveClick() {
-    if (Changes)
-        Save(Source == ::Source::Navigator || !OpenerTree ? Navigator::ORoot : *OpenerTree);
+    if (Changes) Save(SaveTarget(Navigator::ORoot, OpenerTree));
     CloseForm();
 }
 

@@ -5,8 +5,9 @@
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
 #include "editors/kit/digitsonly.h"
-#include "editors/kit/exitcheck.h"
+#include "editors/kit/wiring.h"
 #include "editors/navigatorcopy.h"
+#include "model/ocrxfer.h"
 #include "model/zqmutils.h"
 
 #include <QComboBox>
@@ -37,6 +38,26 @@ void ShowYesNo(QComboBox* c, bool value) {
     c->setCurrentIndex(value ? 0 : 1);
 }
 
+using R = OSMRootType;
+const CommentButton<R> CommentButtons[] = {
+    {"hashSearchPath", "Global>Search Path", &R::InputPathComments},
+    {"hashReportURL", "Global>Reporting URL", &R::ReportURLComments},
+    {"hashWGetPath", "Global>WGet Path", &R::WGetResultPathComments},
+    {"hashOutputPath", "Global>Output Path", &R::OutputPathComments},
+    {"hashSkyPath", "Global>Sky Path", &R::SkyPathComments},
+    {"hashDefThresh", "Global>Default Threshold", &R::DefaultThreshComments},
+    {"hashGSlant", "Global>Default Slant", &R::SlantComments},
+    {"hashSegOffs", "Global>Segment Offset", &R::SegOffsComments},
+    {"btnhashSegWidth", "Global>Segment Width", &R::SegWidthComments},
+    {"hashDebugLevel", "Global>Log Debug Level", &R::LogDebugLevelComments},
+    {"hashSunshine", "Global>Treat Sunshine", &R::TreatSunComments},
+    {"hashLogAnnounce", "Global>Log Announce", &R::LogAnnounceComments},
+    {"hashSaveGood", "Global>Save Good", &R::SaveGoodComments},
+    {"hashSaveBad", "Global>Save Bad", &R::SaveBadComments},
+    {"hashNullObs", "Global>Null Observation", &R::NullObservationComments},
+    {"HashUseHist", "UseHistory", &R::UseHistoryComments},
+};
+
 void SetBold(QLabel* l) {
     QFont f = l->font();
     f.setBold(true);
@@ -57,7 +78,7 @@ TGSettingsForm::TGSettingsForm(QWidget* parent)
 
 void TGSettingsForm::Compose() {
     auto* layout = new QVBoxLayout(this);
-    Label1 = Named(new QLabel("Global Properties", this), "Label1");
+    Label1 = NamedLabel(this, "Label1", "Global Properties");
     Label1->setAlignment(Qt::AlignHCenter);
     QFont title = Label1->font();
     title.setPointSize(title.pointSize() + 4);
@@ -79,65 +100,47 @@ void TGSettingsForm::Compose() {
         return e;
     };
     const auto button = [this](const char* caption, const char* name) {
-        return Named(new QPushButton(caption, this), name);
+        return NamedButton(this, name, caption);
     };
     // One row: label, box, an optional Browse button, and the "#" button of its comment.
     const auto addRow = [&](const char* label, QWidget* box, QPushButton* browse,
-                            const char* hashName, const char* caption,
-                            std::string OSMRootType::*comment) {
+                            const char* hashName) {
         grid->addWidget(new QLabel(label, this), row, 0);
         grid->addWidget(box, row, 1);
         if (browse) grid->addWidget(browse, row, 2);
-        auto* hash = button("#", hashName);
-        hash->setMaximumWidth(28);
-        grid->addWidget(hash, row, 3);
-        if (comment)
-            connect(hash, &QPushButton::clicked, this, [this, caption, comment] {
-                Guarded("EditComment",
-                        [this, caption, comment] { EditComment(caption, ORoot.*comment); });
-            });
+        grid->addWidget(HashButton(this, hashName), row, 3);
         ++row;
     };
 
     edSearchPath = edit("edSearchPath", 255);
     edSearchPath->setEnabled(false);
     btnSPB = button("Browse", "btnSPB");
-    addRow("Path to Search for Images:", edSearchPath, btnSPB, "hashSearchPath",
-           "Global>Search Path", &OSMRootType::InputPathComments);
+    addRow("Path to Search for Images:", edSearchPath, btnSPB, "hashSearchPath");
     edWebURL = edit("edWebURL", 255);
-    addRow("URL for Net-based Reporting:", edWebURL, nullptr, "hashReportURL",
-           "Global>Reporting URL", &OSMRootType::ReportURLComments);
+    addRow("URL for Net-based Reporting:", edWebURL, nullptr, "hashReportURL");
     edWGETPath = edit("edWGETPath", 255);
     edWGETPath->setEnabled(false);
     btnWGP = button("Browse", "btnWGP");
-    addRow("- Path to WGET result file", edWGETPath, btnWGP, "hashWGetPath", "Global>WGet Path",
-           &OSMRootType::WGetResultPathComments);
+    addRow("- Path to WGET result file", edWGETPath, btnWGP, "hashWGetPath");
     edOutputPath = edit("edOutputPath", 255);
     edOutputPath->setEnabled(false);
     BbtnOP = button("Browse", "BbtnOP");
-    addRow("Path to Output Files:", edOutputPath, BbtnOP, "hashOutputPath", "Global>Output Path",
-           &OSMRootType::OutputPathComments);
+    addRow("Path to Output Files:", edOutputPath, BbtnOP, "hashOutputPath");
     edSkyPath = edit("edSkyPath", 255);
     edSkyPath->setEnabled(false);
     BbtnSP = button("Browse", "BbtnSP");
-    addRow("Path to sky-conditions file:", edSkyPath, BbtnSP, "hashSkyPath", "Global>Sky Path",
-           &OSMRootType::SkyPathComments);
+    addRow("Path to sky-conditions file:", edSkyPath, BbtnSP, "hashSkyPath");
     edDefThresh = number("edDefThresh", 3);
     edDefThresh->setAlignment(Qt::AlignRight);
-    addRow("Default Threshold (0..100):", edDefThresh, nullptr, "hashDefThresh",
-           "Global>Default Threshold", &OSMRootType::DefaultThreshComments);
+    addRow("Default Threshold (0..100):", edDefThresh, nullptr, "hashDefThresh");
     edGSlant = number("edGSlant", 2);
-    addRow("Global Slant (0=none) (max. 20):", edGSlant, nullptr, "hashGSlant",
-           "Global>Default Slant", &OSMRootType::SlantComments);
+    addRow("Global Slant (0=none) (max. 20):", edGSlant, nullptr, "hashGSlant");
     edSegOffs = number("edSegOffs", 32767);
-    addRow("Global Segment Offset:", edSegOffs, nullptr, "hashSegOffs", "Global>Segment Offset",
-           &OSMRootType::SegOffsComments);
+    addRow("Global Segment Offset:", edSegOffs, nullptr, "hashSegOffs");
     edSegWidth = number("edSegWidth", 32767);
-    addRow("Global Segment Width:", edSegWidth, nullptr, "btnhashSegWidth", "Global>Segment Width",
-           &OSMRootType::SegWidthComments);
+    addRow("Global Segment Width:", edSegWidth, nullptr, "btnhashSegWidth");
     edDebugLevel = number("edDebugLevel", 1);
-    addRow("Log Debug Level (0..5):", edDebugLevel, nullptr, "hashDebugLevel",
-           "Global>Log Debug Level", &OSMRootType::LogDebugLevelComments);
+    addRow("Log Debug Level (0..5):", edDebugLevel, nullptr, "hashDebugLevel");
     edSunshine = number("edSunshine", 2);
     auto* sunshine = new QWidget(this);
     auto* sunRow = new QHBoxLayout(sunshine);
@@ -145,37 +148,31 @@ void TGSettingsForm::Compose() {
     sunRow->addWidget(edSunshine);
     sunRow->addWidget(new QLabel("minutes", sunshine));
     sunRow->addStretch();
-    addRow("Sunshine should equal (max. 99):", sunshine, nullptr, "hashSunshine",
-           "Global>Treat Sunshine", &OSMRootType::TreatSunComments);
+    addRow("Sunshine should equal (max. 99):", sunshine, nullptr, "hashSunshine");
     cbLogAnnounce = YesNoBox(this, "cbLogAnnounce");
-    addRow("Log Announce:", cbLogAnnounce, nullptr, "hashLogAnnounce", "Global>Log Announce",
-           &OSMRootType::LogAnnounceComments);
+    addRow("Log Announce:", cbLogAnnounce, nullptr, "hashLogAnnounce");
     cbSaveGood = YesNoBox(this, "cbSaveGood");
-    addRow("Save Images when Readings Good:", cbSaveGood, nullptr, "hashSaveGood",
-           "Global>Save Good", &OSMRootType::SaveGoodComments);
+    addRow("Save Images when Readings Good:", cbSaveGood, nullptr, "hashSaveGood");
     // The picture copies are saved into the working folder: no setting lies behind these
     // two path rows.
     edGoodPath = edit("edGoodPath", 32767);
     edGoodPath->setEnabled(false);
     btnGP = button("Browse", "btnGP");
-    addRow("Path to save good images:", edGoodPath, btnGP, "hashGoodPath", "", nullptr);
+    addRow("Path to save good images:", edGoodPath, btnGP, "hashGoodPath");
     cbSaveBad = YesNoBox(this, "cbSaveBad");
-    addRow("Save Images when Readings Bad:", cbSaveBad, nullptr, "hashSaveBad", "Global>Save Bad",
-           &OSMRootType::SaveBadComments);
+    addRow("Save Images when Readings Bad:", cbSaveBad, nullptr, "hashSaveBad");
     edBadPath = edit("edBadPath", 32767);
     edBadPath->setEnabled(false);
     btnBP = button("Browse", "btnBP");
-    addRow("Path to save bad images:", edBadPath, btnBP, "hashBadPath", "", nullptr);
+    addRow("Path to save bad images:", edBadPath, btnBP, "hashBadPath");
     edNullObservation = edit("edNullObservation", 255);
-    addRow("Null-Observation Text:", edNullObservation, nullptr, "hashNullObs",
-           "Global>Null Observation", &OSMRootType::NullObservationComments);
+    addRow("Null-Observation Text:", edNullObservation, nullptr, "hashNullObs");
     cbUseHist = YesNoBox(this, "cbUseHist");
-    addRow("Use History Module:", cbUseHist, nullptr, "HashUseHist", "UseHistory",
-           &OSMRootType::UseHistoryComments);
+    addRow("Use History Module:", cbUseHist, nullptr, "HashUseHist");
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
-    Label18 = Named(new QLabel(this), "Label18");
+    Label18 = NamedLabel(this, "Label18", "");
     SetBold(Label18);
     layout->addWidget(Label18);
 
@@ -196,27 +193,23 @@ void TGSettingsForm::Compose() {
     layout->addLayout(buttons);
     resize(640, 640);
 
-    BindClick(this, btnSave, "btnSaveClick", &TGSettingsForm::btnSaveClick);
-    BindClick(this, btnBack, "btnBackClick", &TGSettingsForm::Back);
-    BindClick(this, btnReset, "btnResetClick", &TGSettingsForm::btnResetClick);
-    BindClick(this, btnClear, "btnClearClick", &TGSettingsForm::btnClearClick);
-    BindClick(this, btnAGP, "btnAGPClick", &TGSettingsForm::btnAGPClick);
+    BindClick(this, btnSave, &TGSettingsForm::btnSaveClick);
+    BindClick(this, btnBack, &TGSettingsForm::Back);
+    BindClick(this, btnReset, &TGSettingsForm::btnResetClick);
+    BindClick(this, btnClear, &TGSettingsForm::btnClearClick);
+    BindClick(this, btnAGP, &TGSettingsForm::btnAGPClick);
     for (auto [b, box] : {std::pair{btnSPB, edSearchPath}, std::pair{btnWGP, edWGETPath},
                           std::pair{BbtnOP, edOutputPath}, std::pair{BbtnSP, edSkyPath}})
-        connect(b, &QPushButton::clicked, this,
-                [this, box = box] { Guarded("Browse", [this, box] { Browse(box); }); });
+        BindClick(this, b, [this, box = box] { Browse(box); });
+    // The picture copies' two path rows have "#" buttons but no comment behind them.
+    BindCommentButtons(this, CommentButtons, &TGSettingsForm::CommentClick);
 }
 
 void TGSettingsForm::WatchBoxes() {
-    const auto watch = [this](QWidget* box, const char* name, std::function<void()> check) {
-        WatchExit(
-            box, [name, check] { Guarded(name, check); }, &filling_);
-    };
     // A number box's check: its text back or accepted as the rule says; the fields that the
     // rule stores at once are written here, the others at Gather.
-    const auto number = [&](QLineEdit* box, const char* name, const NumberBoxRule& rule,
-                            auto field) {
-        watch(box, name, [box, rule, field] {
+    const auto number = [this](QLineEdit* box, const NumberBoxRule& rule, auto field) {
+        BindExit(this, box, [box, rule, field] {
             const BoxExit exit = LeaveNumberBox(rule, BoxText(box), ORoot.*field);
             if (BoxText(box) != exit.BoxText) SetBoxText(box, exit.BoxText);
             if (exit.StoreNow)
@@ -225,40 +218,40 @@ void TGSettingsForm::WatchBoxes() {
             if (exit.SetChanges) Changes = true;
         });
     };
-    number(edDefThresh, "edDefThreshExit", DefThreshRule, &OSMRootType::DefaultThresh);
-    number(edSegOffs, "edSegOffsExit", SegOffsRule, &OSMRootType::SegOffs);
-    number(edSegWidth, "edSegWidthExit", SegWidthRule, &OSMRootType::SegWidth);
-    number(edGSlant, "edGSlantExit", GSlantRule, &OSMRootType::Slant);
-    number(edDebugLevel, "edDebugLevelExit", DebugLevelRule, &OSMRootType::LogDebugLevel);
-    number(edSunshine, "edSunshineExit", SunshineRule, &OSMRootType::TreatSun);
+    number(edDefThresh, DefThreshRule, &OSMRootType::DefaultThresh);
+    number(edSegOffs, SegOffsRule, &OSMRootType::SegOffs);
+    number(edSegWidth, SegWidthRule, &OSMRootType::SegWidth);
+    number(edGSlant, GSlantRule, &OSMRootType::Slant);
+    number(edDebugLevel, DebugLevelRule, &OSMRootType::LogDebugLevel);
+    number(edSunshine, SunshineRule, &OSMRootType::TreatSun);
 
-    watch(edWGETPath, "edWGETPathExit", [this] {
+    BindExit(this, edWGETPath, [this] {
         const BoxExit exit = LeaveWGetPathBox(BoxText(edWGETPath), ORoot.WGetResultPath);
         if (BoxText(edWGETPath) != exit.BoxText) SetBoxText(edWGETPath, exit.BoxText);
         if (exit.SetChanges) Changes = true;
     });
-    watch(edWebURL, "edWebURLExit", [this] {
+    BindExit(this, edWebURL, [this] {
         const std::string url = BoxText(edWebURL);
         if (url == ORoot.ReportURL) return;
         btnWGP->setEnabled(!url.empty());
         Changes = true;
     });
-    watch(edNullObservation, "edNullObservationExit", [this] {
+    BindExit(this, edNullObservation, [this] {
         if (BoxText(edNullObservation) != ORoot.NullObservation.str()) Changes = true;
     });
-    const auto yesNo = [&](QComboBox* box, const char* name, bool OSMRootType::*field) {
-        watch(box, name, [box, field] {
+    const auto yesNo = [this](QComboBox* box, bool OSMRootType::*field) {
+        BindExit(this, box, [box, field] {
             if (YesNoValue(box->currentText().toStdString()) != ORoot.*field) Changes = true;
         });
     };
-    yesNo(cbLogAnnounce, "cbLogAnnounceExit", &OSMRootType::LogAnnounce);
-    yesNo(cbSaveGood, "cbSaveGoodExit", &OSMRootType::SaveGood);
-    yesNo(cbSaveBad, "cbSaveBadExit", &OSMRootType::SaveBad);
-    yesNo(cbUseHist, "cbUseHistExit", &OSMRootType::UseHistory);
+    yesNo(cbLogAnnounce, &OSMRootType::LogAnnounce);
+    yesNo(cbSaveGood, &OSMRootType::SaveGood);
+    yesNo(cbSaveBad, &OSMRootType::SaveBad);
+    yesNo(cbUseHist, &OSMRootType::UseHistory);
 }
 
 void TGSettingsForm::FormActivate() {
-    filling_ = true;
+    const FillingBoxes filling(*this);
     const GlobalBoxes B = BoxesOf(ORoot);
     SetBoxText(edSearchPath, B.SearchPath);
     SetBoxText(edOutputPath, B.OutputPath);
@@ -282,7 +275,6 @@ void TGSettingsForm::FormActivate() {
     // A tree without locations still hands one (empty) location on.
     if (ORoot.LocationsCnt == 0) ORoot.LocationsCnt = 1;
     Changes = false;
-    filling_ = false;
 }
 
 void TGSettingsForm::GatherBoxes() {
@@ -340,12 +332,19 @@ void TGSettingsForm::Browse(QLineEdit* box) {
     Changes = true;
 }
 
-void TGSettingsForm::EditComment(const std::string& Name, std::string& C) {
+void TGSettingsForm::CommentClick(const CommentButton<OSMRootType>& c) {
     // Opening the comment marks the window changed, whether it is then saved or not.
     Changes = true;
-    ::EditComment(Name, C);
+    EditComment(c.Caption, ORoot.*c.Field);
 }
 
 TGSettingsForm::~TGSettingsForm() {
     if (GSettingsForm == this) GSettingsForm = nullptr;
+}
+
+void OpenGlobalSettings(const OSMRootType& tree) {
+    InitOSMRoot(ORoot, true);
+    XferOSM(tree, ORoot, true);
+    if (!GSettingsForm) GSettingsForm = new TGSettingsForm;
+    GSettingsForm->ShowModal();
 }

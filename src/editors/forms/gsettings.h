@@ -3,6 +3,8 @@
 // segment geometry, logging, picture copies, sunshine minutes, the history switch and their
 // comments, on its own copy of the whole tree (GSettings::ORoot, editors/gsettingslogic.h).
 #include "editors/kit/formbase.h"
+#include "editors/kit/wiring.h"
+#include "model/zqodata.h"
 
 #include <functional>
 #include <string>
@@ -66,10 +68,12 @@ private:
     // Opens the global position adjuster on this window's copy (gsettingsadjust.cpp).
     void btnAGPClick();
     void Browse(QLineEdit* box);
-    void EditComment(const std::string& Name, std::string& C);
+    void CommentClick(const CommentButton<OSMRootType>& c);
     void WatchBoxes();
-
-    bool filling_ = false;
 };
 
 extern TGSettingsForm* GSettingsForm;
+
+// The navigator's global "Properties": the window on a fresh copy of tree (GSettings::ORoot),
+// shown modally.
+void OpenGlobalSettings(const OSMRootType& tree);

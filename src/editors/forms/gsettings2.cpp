@@ -2,7 +2,7 @@
 
 #include "editors/gsettings2logic.h"
 #include "editors/kit/asker.h"
-#include "editors/kit/boxes.h"
+#include "editors/kit/wiring.h"
 #include "model/zqmutils.h"
 
 #include <QComboBox>
@@ -19,10 +19,6 @@
 TGSF2* GSF2 = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The combo boxes show texts that are not among their items (the location's number without
 // its padding, a value's name while the list is being rebuilt): editable, with a read-only
@@ -45,7 +41,7 @@ void SetItems(QComboBox* combo, const QStringList& items) {
 void ShowText(QComboBox* combo, int index, const std::string& text) {
     const QSignalBlocker block(combo);
     if (index >= 0 && index < combo->count()) combo->setCurrentIndex(index);
-    combo->setEditText(Q(text));
+    combo->setEditText(QText(text));
 }
 
 void ClearText(QComboBox* combo) {
@@ -82,7 +78,7 @@ TGSF2::~TGSF2() {
 
 void TGSF2::Compose() {
     auto* layout = new QVBoxLayout(this);
-    Label2 = Named(new QLabel("Settings", this), "Label2");
+    Label2 = NamedLabel(this, "Label2", "Settings");
     Label2->setAlignment(Qt::AlignHCenter);
     QFont title = Label2->font();
     title.setPointSize(title.pointSize() + 6);
@@ -95,17 +91,17 @@ void TGSF2::Compose() {
     int row = 0;
     const auto countRow = [&](QLabel*& caption, const char* captionName, const char* text,
                               QLabel*& count, const char* countName) {
-        caption = Named(new QLabel(text, this), captionName);
-        count = Named(new QLabel("0", this), countName);
+        caption = NamedLabel(this, captionName, text);
+        count = NamedLabel(this, countName, "0");
         grid->addWidget(caption, row, 0);
         grid->addWidget(count, row, 1);
         ++row;
     };
     const auto button = [this](const char* caption, const char* name) {
-        return Named(new QPushButton(caption, this), name);
+        return NamedButton(this, name, caption);
     };
 
-    Label1 = Named(new QLabel("Global Settings:", this), "Label1");
+    Label1 = NamedLabel(this, "Label1", "Global Settings:");
     SetBold(Label1);
     btnGProp = button("Properties", "btnGProp");
     SetButtonColour(btnGProp, "blue", true);
@@ -117,7 +113,7 @@ void TGSF2::Compose() {
     ++row;
 
     countRow(Label3, "Label3", "Locations Count:", lLocCnt, "lLocCnt");
-    Label4 = Named(new QLabel("Location:", this), "Label4");
+    Label4 = NamedLabel(this, "Label4", "Location:");
     SetBold(Label4);
     cbLoc = PickCombo(this, "cbLoc");
     btnLProp = button("Properties", "btnLProp");
@@ -127,7 +123,7 @@ void TGSF2::Compose() {
     ++row;
 
     countRow(Label5, "Label5", "Values Count:", lValCnt, "lValCnt");
-    Label6 = Named(new QLabel("Value:", this), "Label6");
+    Label6 = NamedLabel(this, "Label6", "Value:");
     SetBold(Label6);
     cbVal = PickCombo(this, "cbVal");
     btnVProp = button("Properties", "btnVProp");
@@ -139,7 +135,7 @@ void TGSF2::Compose() {
     ++row;
 
     countRow(Label7, "Label7", "Characters Count:", lCharCnt, "lCharCnt");
-    Label8 = Named(new QLabel("Character:", this), "Label8");
+    Label8 = NamedLabel(this, "Label8", "Character:");
     SetBold(Label8);
     cbChar = PickCombo(this, "cbChar");
     cbChar->setEnabled(false);
@@ -168,25 +164,20 @@ void TGSF2::Compose() {
 }
 
 void TGSF2::ConnectHandlers() {
-    BindClick(this, btnGProp, "btnGPropClick", &TGSF2::btnGPropClick);
-    BindClick(this, btnGAdj, "btnGAdjClick", &TGSF2::btnGAdjClick);
-    BindClick(this, btnLProp, "btnLPropClick", &TGSF2::btnLPropClick);
-    BindClick(this, btnVProp, "btnVPropClick", &TGSF2::btnVPropClick);
-    BindClick(this, btnVAdj, "btnVAdjClick", &TGSF2::btnVAdjClick);
-    BindClick(this, btnCProp, "btnCPropClick", &TGSF2::btnCPropClick);
-    BindClick(this, btnCAdj, "btnCAdjClick", &TGSF2::btnCAdjClick);
-    BindClick(this, btnSProp, "btnSPropClick", &TGSF2::btnSPropClick);
-    BindClick(this, btnBack, "btnBackClick", &TGSF2::Back);
-    BindClick(this, btnSave, "btnSaveClick", &TGSF2::btnSaveClick);
+    BindClick(this, btnGProp, &TGSF2::btnGPropClick);
+    BindClick(this, btnGAdj, &TGSF2::btnGAdjClick);
+    BindClick(this, btnLProp, &TGSF2::btnLPropClick);
+    BindClick(this, btnVProp, &TGSF2::btnVPropClick);
+    BindClick(this, btnVAdj, &TGSF2::btnVAdjClick);
+    BindClick(this, btnCProp, &TGSF2::btnCPropClick);
+    BindClick(this, btnCAdj, &TGSF2::btnCAdjClick);
+    BindClick(this, btnSProp, &TGSF2::btnSPropClick);
+    BindClick(this, btnBack, &TGSF2::Back);
+    BindClick(this, btnSave, &TGSF2::btnSaveClick);
     // Only the user's pick: the lists are filled from code without running these.
-    const auto pick = [this](QComboBox* c, const char* name, void (TGSF2::*handler)(int)) {
-        connect(c, &QComboBox::activated, this, [this, name, handler](int index) {
-            Guarded(name, [this, handler, index] { (this->*handler)(index); });
-        });
-    };
-    pick(cbLoc, "cbLocSelectSelect", &TGSF2::cbLocSelectSelect);
-    pick(cbVal, "cbValSelect", &TGSF2::cbValSelect);
-    pick(cbChar, "cbCharSelect", &TGSF2::cbCharSelect);
+    BindSelect(this, cbLoc, &TGSF2::cbLocSelectSelect);
+    BindSelect(this, cbVal, &TGSF2::cbValSelect);
+    BindSelect(this, cbChar, &TGSF2::cbCharSelect);
 }
 
 void TGSF2::GInit() {
@@ -208,7 +199,7 @@ void TGSF2::UpdateLocList() {
     const OSMRootType& R = Navigator::ORoot;
     QStringList items;
     for (int i = 1; i <= std::min<int>(R.LocationsCnt, MaxLocations); ++i)
-        items << Q(NavigatorListItem(i, R.OSMLocations[i].Name));
+        items << QText(NavigatorListItem(i, R.OSMLocations[i].Name));
     QStringList shown;
     for (int i = 0; i < cbLoc->count(); ++i)
         shown << cbLoc->itemText(i);
@@ -275,7 +266,7 @@ void TGSF2::UpdateBelowLoc() {
     }
     QStringList items;
     for (int v = 1; v <= count; ++v)
-        items << Q(NavigatorListItem(v, loc.OSMValues[v].Name));
+        items << QText(NavigatorListItem(v, loc.OSMValues[v].Name));
     SetItems(cbVal, items);
     ClearText(cbVal);
     if (count > 0) {
@@ -313,7 +304,7 @@ void TGSF2::UpdateBelowVal(bool IO) {
     if (IO) return;
     QStringList items;
     for (int c = 1; c <= count; ++c)
-        items << Q(CharacterItem(c));
+        items << QText(CharacterItem(c));
     SetItems(cbChar, items);
     if (count > 0)
         UpdateCharName();

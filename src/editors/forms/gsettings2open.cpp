@@ -1,6 +1,7 @@
-// The navigator's buttons that open a level's settings window or position adjuster: each fills
-// that window's working copy from the navigator's and shows it modally. The navigator is not
-// refreshed on return; the windows refresh it from their Saves.
+// The navigator's buttons that open a level's settings window or position adjuster: each hands
+// the navigator's copy (and its selection) to that window's opening function, which makes the
+// window's own working copy and shows it modally. The navigator is not refreshed on return; the
+// windows refresh it from their Saves.
 #include "editors/forms/gsettings2.h"
 
 #include "editors/forms/charpositioner.h"
@@ -11,20 +12,10 @@
 #include "editors/forms/segedit2.h"
 #include "editors/forms/vpos.h"
 #include "editors/forms/vsettings.h"
-#include "editors/gsettingslogic.h"
-#include "editors/kit/asker.h"
-#include "editors/locationsmanagerlogic.h"
-#include "model/ocrxfer.h"
-#include "model/zqmutils.h"
-
-#include <algorithm>
 
 void TGSF2::btnGPropClick() {
-    InitOSMRoot(GSettings::ORoot, true);
-    XferOSM(Navigator::ORoot, GSettings::ORoot, true);
     Navigator::Changes = true;
-    if (!GSettingsForm) GSettingsForm = new TGSettingsForm;
-    GSettingsForm->ShowModal();
+    OpenGlobalSettings(Navigator::ORoot);
 }
 
 void TGSF2::btnGAdjClick() {
@@ -33,23 +24,12 @@ void TGSF2::btnGAdjClick() {
 }
 
 void TGSF2::btnLPropClick() {
-    InitOSMRoot(Locations::LORoot, true);
-    XferOSM(Navigator::ORoot, Locations::LORoot, true);
-    OriginsAsPlaces(Locations::Origin, Locations::LORoot.LocationsCnt);
     Navigator::Changes = true;
-    if (!LocationsForm) LocationsForm = new TLocationsForm;
-    if (!Locations::Initialized) {
-        LocationsForm->Init();
-        Locations::Initialized = true;
-    }
-    Locations::ThisLoc = std::max<uint8_t>(Navigator::ThisLoc, 1);
-    LocationsForm->EditLoc();
-    LocationsForm->ShowModal();
+    OpenLocations(Navigator::ORoot, Navigator::ThisLoc);
 }
 
 void TGSF2::btnVPropClick() {
-    HandOverValueProperties();
-    VSettingsForm->ShowModal();
+    OpenValueSettings();
 }
 
 void TGSF2::btnVAdjClick() {

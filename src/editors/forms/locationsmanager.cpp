@@ -4,10 +4,10 @@
 #include "editors/forms/outputdefseditor.h"
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
-#include "editors/kit/exitcheck.h"
+#include "editors/kit/wiring.h"
 #include "editors/locationsmanagerlogic.h"
 #include "editors/navigatorcopy.h"
-#include "editors/outputdefslogic.h"
+#include "model/ocrxfer.h"
 #include "model/zqmutils.h"
 
 #include <QCheckBox>
@@ -32,10 +32,6 @@ using Locations::ThisLoc;
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 OSMLocationType& Shown() {
     return LORoot.OSMLocations[ThisLoc];
 }
@@ -43,6 +39,14 @@ OSMLocationType& Shown() {
 int Count() {
     return std::min<int>(LORoot.LocationsCnt, MaxLocations);
 }
+
+using L = OSMLocationType;
+const CommentButton<L> CommentButtons[] = {
+    {"btnHashLocName", "Location:NameComments", &L::NameComments},
+    {"btnHashOutputFile", "Location:OutputFileNameComments", &L::OutputFileNameComments},
+    {"btnHashOutputDef", "Location:OutputDefinitionComments", &L::OutputDefinitionComments},
+    {"btnHashEC", "Location:ShowErrorCorrectionComments", &L::ShowECComments},
+};
 
 } // namespace
 
@@ -60,11 +64,6 @@ void TLocationsForm::Compose() {
     left->addWidget(title);
 
     auto* grid = new QGridLayout;
-    const auto hash = [this](const char* name) {
-        auto* b = Named(new QPushButton("#", this), name);
-        b->setMaximumWidth(28);
-        return b;
-    };
     cbLocation = Named(new QComboBox(this), "cbLocation");
     cbLocation->setEditable(true);
     cbLocation->lineEdit()->setReadOnly(true);
@@ -74,36 +73,34 @@ void TLocationsForm::Compose() {
 
     edLocName = Named(new QLineEdit(this), "edLocName");
     edLocName->setMaxLength(255);
-    btnHashLocName = hash("btnHashLocName");
+    btnHashLocName = HashButton(this, "btnHashLocName");
     grid->addWidget(new QLabel("Location Name:", this), 1, 0);
     grid->addWidget(edLocName, 1, 1);
     grid->addWidget(btnHashLocName, 1, 3);
 
     edOutputFile = Named(new QLineEdit(this), "edOutputFile");
     edOutputFile->setMaxLength(255);
-    btnHashOutputFile = hash("btnHashOutputFile");
+    btnHashOutputFile = HashButton(this, "btnHashOutputFile");
     grid->addWidget(new QLabel("Output File:", this), 2, 0);
     grid->addWidget(edOutputFile, 2, 1);
     grid->addWidget(btnHashOutputFile, 2, 3);
 
     edOutputDef = Named(new QLineEdit(this), "edOutputDef");
     edOutputDef->setMaxLength(255);
-    btnEdit = Named(new QPushButton("Edit", this), "btnEdit");
-    btnHashOutputDef = hash("btnHashOutputDef");
+    btnEdit = NamedButton(this, "btnEdit", "Edit");
+    btnHashOutputDef = HashButton(this, "btnHashOutputDef");
     grid->addWidget(new QLabel("Output Def:", this), 3, 0);
     grid->addWidget(edOutputDef, 3, 1);
     grid->addWidget(btnEdit, 3, 2);
     grid->addWidget(btnHashOutputDef, 3, 3);
 
-    cbCGIBIN = Named(new QCheckBox("Report via CGI-BIN:", this), "cbCGIBIN");
-    cbCGIBIN->setLayoutDirection(Qt::RightToLeft);
-    btnHashCGIBIN = hash("btnHashCGIBIN");
+    cbCGIBIN = NamedCheck(this, "cbCGIBIN", "Report via CGI-BIN:");
+    btnHashCGIBIN = HashButton(this, "btnHashCGIBIN");
     grid->addWidget(cbCGIBIN, 4, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(btnHashCGIBIN, 4, 3);
 
-    cbEC = Named(new QCheckBox("Indicate when Error Correction is Used:", this), "cbEC");
-    cbEC->setLayoutDirection(Qt::RightToLeft);
-    btnHashEC = hash("btnHashEC");
+    cbEC = NamedCheck(this, "cbEC", "Indicate when Error Correction is Used:");
+    btnHashEC = HashButton(this, "btnHashEC");
     grid->addWidget(cbEC, 5, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(btnHashEC, 5, 3);
     grid->setColumnStretch(1, 1);
@@ -111,14 +108,14 @@ void TLocationsForm::Compose() {
     left->addStretch();
 
     auto* commands = new QHBoxLayout;
-    btnClear = Named(new QPushButton("Clear", this), "btnClear");
+    btnClear = NamedButton(this, "btnClear", "Clear");
     SetButtonColour(btnClear, "red", true);
-    btnReset = Named(new QPushButton("RESET", this), "btnReset");
+    btnReset = NamedButton(this, "btnReset", "RESET");
     SetButtonColour(btnReset, "maroon", true);
-    btnNew = Named(new QPushButton("New", this), "btnNew");
-    btnDelete = Named(new QPushButton("Delete", this), "btnDelete");
-    btnBack = Named(new QPushButton("Back", this), "btnBack");
-    btnSave = Named(new QPushButton("Save", this), "btnSave");
+    btnNew = NamedButton(this, "btnNew", "New");
+    btnDelete = NamedButton(this, "btnDelete", "Delete");
+    btnBack = NamedButton(this, "btnBack", "Back");
+    btnSave = NamedButton(this, "btnSave", "Save");
     for (QPushButton* b : {btnClear, btnReset, btnNew, btnDelete})
         commands->addWidget(b);
     commands->addStretch();
@@ -144,36 +141,20 @@ void TLocationsForm::Compose() {
 }
 
 void TLocationsForm::ConnectHandlers() {
-    BindClick(this, btnSave, "btnSaveClick", &TLocationsForm::Save);
-    BindClick(this, btnBack, "btnBackClick", &TLocationsForm::Back);
-    BindClick(this, btnEdit, "btnEditClick", &TLocationsForm::btnEditClick);
-    BindClick(this, btnNew, "btnNewClick", &TLocationsForm::btnNewClick);
-    BindClick(this, btnDelete, "btnDeleteClick", &TLocationsForm::btnDeleteClick);
-    BindClick(this, btnClear, "btnClearClick", &TLocationsForm::btnClearClick);
-    BindClick(this, btnReset, "btnResetClick", &TLocationsForm::btnResetClick);
-    connect(cbLocation, &QComboBox::activated, this, [this](int index) {
-        Guarded("cbLocationSelect", [this, index] { cbLocationSelect(index); });
-    });
-    WatchExit(
-        edLocName, [this] { Guarded("edLocNameExit", [this] { edLocNameExit(); }); }, &filling_);
-    WatchExit(
-        edOutputFile, [this] { Guarded("edOutputFileExit", [this] { edOutputFileExit(); }); },
-        &filling_);
+    BindClick(this, btnSave, &TLocationsForm::Save);
+    BindClick(this, btnBack, &TLocationsForm::Back);
+    BindClick(this, btnEdit, &TLocationsForm::btnEditClick);
+    BindClick(this, btnNew, &TLocationsForm::btnNewClick);
+    BindClick(this, btnDelete, &TLocationsForm::btnDeleteClick);
+    BindClick(this, btnClear, &TLocationsForm::btnClearClick);
+    BindClick(this, btnReset, &TLocationsForm::btnResetClick);
+    BindSelect(this, cbLocation, &TLocationsForm::cbLocationSelect);
+    BindExit(this, edLocName, &TLocationsForm::edLocNameExit);
+    BindExit(this, edOutputFile, &TLocationsForm::edOutputFileExit);
     // A definition typed into its box and a ticked box are changes as much as a new name.
-    connect(edOutputDef, &QLineEdit::textEdited, this, [] { Changes = true; });
-    connect(cbEC, &QCheckBox::clicked, this, [] { Changes = true; });
-    const auto comment = [this](QPushButton* b, const char* caption,
-                                std::string OSMLocationType::*field) {
-        connect(b, &QPushButton::clicked, this, [this, caption, field] {
-            Guarded("EditComment", [this, caption, field] { EditComment(caption, field); });
-        });
-    };
-    comment(btnHashLocName, "Location:NameComments", &OSMLocationType::NameComments);
-    comment(btnHashOutputFile, "Location:OutputFileNameComments",
-            &OSMLocationType::OutputFileNameComments);
-    comment(btnHashOutputDef, "Location:OutputDefinitionComments",
-            &OSMLocationType::OutputDefinitionComments);
-    comment(btnHashEC, "Location:ShowErrorCorrectionComments", &OSMLocationType::ShowECComments);
+    Bind(this, edOutputDef, &QLineEdit::textEdited, "Change", [] { Changes = true; });
+    BindClick(this, cbEC, [] { Changes = true; });
+    BindCommentButtons(this, CommentButtons, &TLocationsForm::CommentClick);
 }
 
 void TLocationsForm::Init() {
@@ -192,7 +173,7 @@ void TLocationsForm::ToteBoard() {
     cbLocation->clear();
     for (int i = 1; i <= MaxLocations; ++i) {
         const bool used = i <= Count();
-        const QString name = used ? Q(LORoot.OSMLocations[i].Name) : QString();
+        const QString name = used ? QText(LORoot.OSMLocations[i].Name) : QString();
         if (used) cbLocation->addItem(name);
         sgLocs->setItem(i - 1, 0, new QTableWidgetItem(used ? "#" + QString::number(i) : ""));
         sgLocs->setItem(i - 1, 1, new QTableWidgetItem(name));
@@ -202,11 +183,11 @@ void TLocationsForm::ToteBoard() {
 void TLocationsForm::ShowLocationText() {
     const QSignalBlocker block(cbLocation);
     if (ThisLoc >= 1 && ThisLoc <= cbLocation->count()) cbLocation->setCurrentIndex(ThisLoc - 1);
-    cbLocation->setEditText(Q(Shown().Name));
+    cbLocation->setEditText(QText(Shown().Name));
 }
 
 void TLocationsForm::EditLoc() {
-    filling_ = true;
+    const FillingBoxes filling(*this);
     ToteBoard();
     const OSMLocationType& loc = Shown();
     SetBoxText(edLocName, loc.Name);
@@ -217,7 +198,6 @@ void TLocationsForm::EditLoc() {
     cbEC->setChecked(loc.ShowEC);
     btnNew->setEnabled(Count() < MaxLocations);
     Changes = false;
-    filling_ = false;
 }
 
 void TLocationsForm::EditLoc(int LN) {
@@ -248,7 +228,7 @@ void TLocationsForm::edLocNameExit() {
         if (!check.Message.empty()) Inform(check.Message, "Location Name");
         return;
     }
-    if (QTableWidgetItem* cell = sgLocs->item(ThisLoc - 1, 1)) cell->setText(Q(name));
+    if (QTableWidgetItem* cell = sgLocs->item(ThisLoc - 1, 1)) cell->setText(QText(name));
     Changes = true;
 }
 
@@ -262,12 +242,9 @@ void TLocationsForm::edOutputFileExit() {
 
 void TLocationsForm::btnEditClick() {
     Gather();
-    OutputDefs::LocationName = BoxText(edLocName);
-    OutputDefs::OutputDef = BoxText(edOutputDef);
-    if (!OutputDefsForm) OutputDefsForm = new TOutputDefsForm;
-    OutputDefsForm->Init();
+    std::string definition = BoxText(edOutputDef);
     Changes = true;
-    OutputDefsForm->ShowModal();
+    if (EditOutputDefinition(BoxText(edLocName), definition)) SetBoxText(edOutputDef, definition);
 }
 
 void TLocationsForm::Save() {
@@ -352,12 +329,26 @@ void TLocationsForm::Back() {
     CloseForm();
 }
 
-void TLocationsForm::EditComment(const std::string& Name, std::string OSMLocationType::*C) {
+void TLocationsForm::CommentClick(const CommentButton<OSMLocationType>& c) {
     // Opening the comment marks the window changed, and so does its Save.
     Changes = true;
-    if (::EditComment(Name, Shown().*C)) Changes = true;
+    if (EditComment(c.Caption, Shown().*c.Field)) Changes = true;
 }
 
 TLocationsForm::~TLocationsForm() {
     if (LocationsForm == this) LocationsForm = nullptr;
+}
+
+void OpenLocations(const OSMRootType& tree, uint8_t loc) {
+    InitOSMRoot(LORoot, true);
+    XferOSM(tree, LORoot, true);
+    OriginsAsPlaces(Locations::Origin, LORoot.LocationsCnt);
+    if (!LocationsForm) LocationsForm = new TLocationsForm;
+    if (!Locations::Initialized) {
+        LocationsForm->Init();
+        Locations::Initialized = true;
+    }
+    ThisLoc = std::max<uint8_t>(loc, 1);
+    LocationsForm->EditLoc();
+    LocationsForm->ShowModal();
 }

@@ -3,7 +3,9 @@
 // error-correction flag with their comments; new, delete, clear and reset of locations, on the
 // window's own copy of the tree (Locations::LORoot, editors/locationsmanagerlogic.h).
 #include "editors/kit/formbase.h"
+#include "editors/kit/wiring.h"
 
+#include <cstdint>
 #include <string>
 
 class QCheckBox;
@@ -11,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 struct OSMLocationType;
+struct OSMRootType;
 
 class TLocationsForm : public FormBase {
     Q_OBJECT
@@ -62,10 +65,12 @@ private:
     void btnClearClick();
     void btnResetClick();
     void cbLocationSelect(int index);
-    void EditComment(const std::string& Name, std::string OSMLocationType::*C);
+    void CommentClick(const CommentButton<OSMLocationType>& c);
     void ShowLocationText();
-
-    bool filling_ = false;
 };
 
 extern TLocationsForm* LocationsForm;
+
+// The navigator's location "Properties": the window on a fresh copy of tree (Locations::LORoot),
+// each location paired with its own place, showing location loc (the first for 0), shown modally.
+void OpenLocations(const OSMRootType& tree, uint8_t loc);

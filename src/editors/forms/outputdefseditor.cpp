@@ -1,9 +1,8 @@
 #include "editors/forms/outputdefseditor.h"
 
-#include "editors/forms/locationsmanager.h"
 #include "editors/kit/asker.h"
-#include "editors/kit/boxes.h"
 #include "editors/kit/noreturn.h"
+#include "editors/kit/wiring.h"
 #include "editors/outputdefslogic.h"
 
 #include <QGridLayout>
@@ -56,17 +55,17 @@ TOutputDefsForm::TOutputDefsForm(QWidget* parent)
 
 void TOutputDefsForm::Compose() {
     auto* layout = new QVBoxLayout(this);
-    Label1 = Named(new QLabel("Output Definition Editor", this), "Label1");
+    Label1 = NamedLabel(this, "Label1", "Output Definition Editor");
     Label1->setStyleSheet("color: navy; font-weight: bold;");
     layout->addWidget(Label1);
 
     auto* top = new QHBoxLayout;
-    Label4 = Named(new QLabel("for Location: ", this), "Label4");
+    Label4 = NamedLabel(this, "Label4", "for Location: ");
     edForLoc = Named(new QLineEdit(this), "edForLoc");
     edForLoc->setEnabled(false);
-    btnClear = Named(new QPushButton("Clear", this), "btnClear");
+    btnClear = NamedButton(this, "btnClear", "Clear");
     btnClear->setStyleSheet("QPushButton { background: yellow; font-weight: bold; }");
-    btnReset = Named(new QPushButton("Reset", this), "btnReset");
+    btnReset = NamedButton(this, "btnReset", "Reset");
     btnReset->setStyleSheet("QPushButton { background: red; color: white; font-weight: bold; }");
     top->addWidget(Label4);
     top->addWidget(edForLoc, 1);
@@ -74,7 +73,7 @@ void TOutputDefsForm::Compose() {
     top->addWidget(btnReset);
     layout->addLayout(top);
 
-    Label2 = Named(new QLabel("KVH Format:", this), "Label2");
+    Label2 = NamedLabel(this, "Label2", "KVH Format:");
     Memo1 = Named(new QPlainTextEdit(this), "Memo1");
     Memo1->setPlainText("Date@Time,\"Obs\",Te,BP,BPTr,DP,RH,Vs,RWB,WS,WG,Hx,WC,AQHI,Pr,SS,PrU");
     Memo1->setEnabled(false);
@@ -83,7 +82,7 @@ void TOutputDefsForm::Compose() {
     layout->addWidget(Label2);
     layout->addWidget(Memo1);
 
-    Label3 = Named(new QLabel("Current Output Definition:", this), "Label3");
+    Label3 = NamedLabel(this, "Label3", "Current Output Definition:");
     mOutputDef = Named(new QPlainTextEdit(this), "mOutputDef");
     IgnoreReturn(mOutputDef);
     mOutputDef->setMaximumHeight(80);
@@ -93,45 +92,38 @@ void TOutputDefsForm::Compose() {
     auto* tokens = new QGridLayout;
     int i = 0;
     for (const TokenButton& t : TokenButtonList) {
-        auto* b = Named(new QPushButton(t.Caption, this), t.Name);
+        auto* b = NamedButton(this, t.Name, t.Caption);
         TokenButtons.push_back(b);
         tokens->addWidget(b, i / 3, i % 3);
         ++i;
-        const QString name = t.Name;
-        connect(b, &QPushButton::clicked, this, [this, name] {
-            Guarded((name + "Click").toStdString(), [this, name] { InsertToken(name); });
-        });
+        BindClick(this, b, [this, name = QString(t.Name)] { InsertToken(name); });
     }
     layout->addLayout(tokens);
 
     auto* buttons = new QHBoxLayout;
-    btnBack = Named(new QPushButton("Back", this), "btnBack");
-    btnSave = Named(new QPushButton("Save", this), "btnSave");
+    btnBack = NamedButton(this, "btnBack", "Back");
+    btnSave = NamedButton(this, "btnSave", "Save");
     buttons->addStretch();
     buttons->addWidget(btnBack);
     buttons->addWidget(btnSave);
     layout->addLayout(buttons);
     resize(600, 420);
 
-    connect(btnBack, &QPushButton::clicked, this,
-            [this] { Guarded("btnBackClick", [this] { Back(); }); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { Guarded("Save", [this] { Save(); }); });
-    connect(btnClear, &QPushButton::clicked, this,
-            [this] { Guarded("btnClearClick", [this] { btnClearClick(); }); });
-    connect(btnReset, &QPushButton::clicked, this,
-            [this] { Guarded("btnResetClick", [this] { btnResetClick(); }); });
+    BindClick(this, btnBack, &TOutputDefsForm::Back);
+    BindClick(this, btnSave, &TOutputDefsForm::Save);
+    BindClick(this, btnClear, &TOutputDefsForm::btnClearClick);
+    BindClick(this, btnReset, &TOutputDefsForm::btnResetClick);
     // Typing counts as a change once the text differs from the definition handed in.
-    connect(mOutputDef, &QPlainTextEdit::textChanged, this, [this] {
-        if (filling_) return;
+    Bind(this, mOutputDef, &QPlainTextEdit::textChanged, "Change", [this] {
+        if (Filling()) return;
         if (mOutputDef->toPlainText().toStdString() != OutputDefs::OutputDef)
             OutputDefs::Changes = true;
     });
 }
 
 void TOutputDefsForm::SetDefinitionText(const QString& text) {
-    filling_ = true;
+    const FillingBoxes filling(*this);
     mOutputDef->setPlainText(text);
-    filling_ = false;
 }
 
 void TOutputDefsForm::Init() {
@@ -143,6 +135,7 @@ void TOutputDefsForm::Init() {
     for (QPushButton* b : TokenButtons)
         b->setEnabled(!LocationName.empty() || !TokenNeedsInitial(b->objectName().toStdString()));
     Changes = false;
+    saved_ = false;
 }
 
 void TOutputDefsForm::InsertToken(const QString& button) {
@@ -167,7 +160,7 @@ void TOutputDefsForm::Save() {
     using namespace OutputDefs;
     if (!Changes) return;
     OutputDef = DefinitionFromBox(mOutputDef->toPlainText().toStdString());
-    if (LocationsForm) SetBoxText(LocationsForm->edOutputDef, OutputDef);
+    saved_ = true;
     Changes = false;
 }
 
@@ -193,4 +186,15 @@ void TOutputDefsForm::Back() {
 
 TOutputDefsForm::~TOutputDefsForm() {
     if (OutputDefsForm == this) OutputDefsForm = nullptr;
+}
+
+bool EditOutputDefinition(const std::string& LocationName, std::string& Definition) {
+    if (!OutputDefsForm) OutputDefsForm = new TOutputDefsForm;
+    OutputDefs::LocationName = LocationName;
+    OutputDefs::OutputDef = Definition;
+    OutputDefsForm->Init();
+    OutputDefsForm->ShowModal();
+    if (!OutputDefsForm->Saved()) return false;
+    Definition = OutputDefs::OutputDef;
+    return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The output definitions editor: one location's output definition, composed from token buttons
-// or typed, handed back into the locations window's definition box by Save.
+// or typed, handed back to its opener by Save.
 #include "editors/kit/formbase.h"
 
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -17,6 +18,8 @@ public:
 
     // Fills the window from OutputDefs::LocationName and OutputDefs::OutputDef.
     void Init();
+    // A Save since Init has put the edited definition into OutputDefs::OutputDef.
+    bool Saved() const { return saved_; }
 
     QLabel* Label1;
     QLabel* Label4;
@@ -42,7 +45,11 @@ private:
     void btnResetClick();
     void SetDefinitionText(const QString& text);
 
-    bool filling_ = false;
+    bool saved_ = false;
 };
 
 extern TOutputDefsForm* OutputDefsForm;
+
+// Shows the editor on the output definition Definition of the location named LocationName; when
+// the user saves, Definition becomes the saved definition. True when it was saved.
+bool EditOutputDefinition(const std::string& LocationName, std::string& Definition);

@@ -1,6 +1,7 @@
 #include "editors/forms/positionerform.h"
 
 #include "editors/kit/asker.h"
+#include "editors/kit/wiring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,8 +13,7 @@ TPositionerForm::TPositionerForm(const char* formName, const std::string& captio
                                  const char* backQuestion)
     : FormBase(formName, caption), backQuestion_(backQuestion) {
     auto* layout = new QHBoxLayout(this);
-    picture_ = new PictureView(this);
-    picture_->setObjectName(imageName);
+    picture_ = Named(new PictureView(this), imageName);
     picture_->setFixedSize(640, 480);
     layout->addWidget(picture_, 0, Qt::AlignTop | Qt::AlignLeft);
 
@@ -21,30 +21,23 @@ TPositionerForm::TPositionerForm(const char* formName, const std::string& captio
     auto* pad = new ArrowPad(shapes, this);
     side_->addWidget(pad, 0, Qt::AlignHCenter);
     side_->addStretch();
-    btnBack = new QPushButton("Back", this);
-    btnBack->setObjectName("btnBack");
-    btnSave = new QPushButton("Save", this);
-    btnSave->setObjectName("btnSave");
+    btnBack = NamedButton(this, "btnBack", "Back");
+    btnSave = NamedButton(this, "btnSave", "Save");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnBack);
     buttons->addWidget(btnSave);
     side_->addLayout(buttons);
     layout->addLayout(side_);
 
-    connect(pad, &ArrowPad::Arrowed, this, [this](Arrow arrow, StepKeys keys) {
-        Guarded("btnArrowClick", [&] { Move(arrow, keys); });
-    });
-    connect(pad, &ArrowPad::ResetClicked, this,
-            [this] { Guarded("btnResetClick", [this] { btnResetClick(); }); });
-    connect(btnSave, &QPushButton::clicked, this,
-            [this] { Guarded("btnSaveClick", [this] { btnSaveClick(); }); });
-    connect(btnBack, &QPushButton::clicked, this,
-            [this] { Guarded("btnBackClick", [this] { Back(); }); });
+    // The pad's images are the window's arrow buttons and its reset button.
+    BindNamed(this, pad, &ArrowPad::Arrowed, "btnArrowClick", &TPositionerForm::Move);
+    BindNamed(this, pad, &ArrowPad::ResetClicked, "btnResetClick", &TPositionerForm::btnResetClick);
+    BindClick(this, btnSave, &TPositionerForm::btnSaveClick);
+    BindClick(this, btnBack, &TPositionerForm::Back);
 }
 
 QLabel* TPositionerForm::AddLabel(const char* name, const char* text) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(name);
+    auto* label = NamedLabel(this, name, text);
     // Labels go above the pad, in the order they are added.
     side_->insertWidget(side_->count() - 3, label);
     return label;

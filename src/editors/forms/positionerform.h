@@ -5,6 +5,7 @@
 #include "editors/forms/positionerpad.h"
 #include "editors/kit/formbase.h"
 #include "editors/kit/pictureview.h"
+#include "editors/navigatorcopy.h"
 
 #include <string>
 
@@ -24,6 +25,12 @@ public:
 
     std::string Source;   // the opener's tag: only the navigator's sends Save into its copy
     bool Changes = false; // a move (or W, H) that Save has not handed back
+
+    // Where Save puts what was moved: the navigator's copy for the navigator's tag, or when the
+    // opener gave no place of its own; else the opener's.
+    template <class T> T& SaveTarget(T& navigators, T* openers) const {
+        return Source == ::Source::Navigator || !openers ? navigators : *openers;
+    }
 
     // The moves as the arrow images and the red square run them.
     virtual void Move(Arrow arrow, StepKeys keys) = 0;

@@ -4,8 +4,8 @@
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
 #include "editors/kit/digitsonly.h"
-#include "editors/kit/exitcheck.h"
 #include "editors/kit/pictureview.h"
+#include "editors/kit/wiring.h"
 #include "editors/navigatorcopy.h"
 #include "model/autocalc.h"
 #include "model/ocrxfer.h"
@@ -19,73 +19,62 @@
 
 TSEForm* SEForm = nullptr;
 
+namespace {
+
+using S = OSMSegmentType;
+const CommentButton<S> CommentButtons[] = {
+    {"btnHashComment", "Segment>Comments", &S::Comments},
+    {"btnHashThresh", "Segment>SegThreshComments", &S::SegThreshComments},
+    {"btnHashXY1", "Segment>XY1Comments", &S::XY1Comments},
+    {"btnHashXY2", "Segment>XY2Comments", &S::XY2Comments},
+};
+
+} // namespace
+
 TSEForm::TSEForm() : FormBase("SEForm", "Segments Manager") {
     BuildLayout();
     WatchBoxes();
-    BindClick(this, btnNew, "btnNewClick", &TSEForm::btnNewClick);
-    BindClick(this, btnIns, "btnInsClick", &TSEForm::btnInsClick);
-    BindClick(this, btnDel, "btnDelClick", &TSEForm::btnDelClick);
-    BindClick(this, btnClear, "btnClearClick", &TSEForm::btnClearClick);
-    BindClick(this, btnReset, "btnResetClick", &TSEForm::btnResetClick);
-    BindClick(this, btnSave, "btnSaveClick", &TSEForm::btnSaveClick);
-    BindClick(this, btnBack, "btnBackClick", &TSEForm::Back);
-    connect(sgSegs, &QTableWidget::cellClicked, this, [this](int row, int) {
-        Guarded("sgSegsSelection", [this, row] { sgSegsSelection(row + 1); });
-    });
-    connect(sgSegs->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int) { Guarded("sgSegsSelection", [this] { sgSegsSelection(0); }); });
-    struct Hash {
-        QPushButton* Button;
-        const char* Caption;
-        std::string OSMSegmentType::*Field;
-    };
-    for (const Hash& h :
-         {Hash{btnHashComment, "Segment>Comments", &OSMSegmentType::Comments},
-          Hash{btnHashThresh, "Segment>SegThreshComments", &OSMSegmentType::SegThreshComments},
-          Hash{btnHashXY1, "Segment>XY1Comments", &OSMSegmentType::XY1Comments},
-          Hash{btnHashXY2, "Segment>XY2Comments", &OSMSegmentType::XY2Comments}})
-        connect(h.Button, &QPushButton::clicked, this, [this, h] {
-            Guarded("btnHashClick", [this, h] { CommentClick(h.Caption, h.Field); });
-        });
+    BindClick(this, btnNew, &TSEForm::btnNewClick);
+    BindClick(this, btnIns, &TSEForm::btnInsClick);
+    BindClick(this, btnDel, &TSEForm::btnDelClick);
+    BindClick(this, btnClear, &TSEForm::btnClearClick);
+    BindClick(this, btnReset, &TSEForm::btnResetClick);
+    BindClick(this, btnSave, &TSEForm::btnSaveClick);
+    BindClick(this, btnBack, &TSEForm::Back);
+    BindNamed(this, sgSegs, &QTableWidget::cellClicked, "sgSegsSelection",
+              [this](int row, int) { sgSegsSelection(row + 1); });
+    BindNamed(this, sgSegs->horizontalHeader(), &QHeaderView::sectionClicked, "sgSegsSelection",
+              [this] { sgSegsSelection(0); });
+    BindCommentButtons(this, CommentButtons, &TSEForm::CommentClick);
 }
 
 void TSEForm::WatchBoxes() {
     for (QLineEdit* e : {edValue, edX1, edY1, edX2, edY2})
         SetDigitsOnly(e);
-    WatchExit(
-        edValue, [this] { BoxExit(edValue, MaxBitValue, false); }, &filling_);
-    WatchExit(
-        edThresh, [this] { BoxExit(edThresh, MaxSegThresh, false); }, &filling_);
-    WatchExit(
-        edX1, [this] { BoxExit(edX1, MaxX, true); }, &filling_);
-    WatchExit(
-        edY1, [this] { BoxExit(edY1, MaxY, true); }, &filling_);
-    WatchExit(
-        edX2, [this] { BoxExit(edX2, MaxX, true); }, &filling_);
-    WatchExit(
-        edY2, [this] { BoxExit(edY2, MaxY, true); }, &filling_);
+    BindExit(this, edValue, [this] { BoxExit(edValue, MaxBitValue, false); });
+    BindExit(this, edThresh, [this] { BoxExit(edThresh, MaxSegThresh, false); });
+    BindExit(this, edX1, [this] { BoxExit(edX1, MaxX, true); });
+    BindExit(this, edY1, [this] { BoxExit(edY1, MaxY, true); });
+    BindExit(this, edX2, [this] { BoxExit(edX2, MaxX, true); });
+    BindExit(this, edY2, [this] { BoxExit(edY2, MaxY, true); });
 }
 
 void TSEForm::BoxExit(QLineEdit* box, int max, bool coordinate) {
-    Guarded("BoxExit", [&] {
-        if (AcceptBox(BoxText(box), max)) {
-            Edit.Changes = true;
-            if (coordinate) ShowSegment();
-            return;
-        }
-        const OSMSegmentType& g = Edit.TheChar.OSMSegments[Edit.ThisSeg];
-        const SegmentBoxes stored = BoxesOf(g);
-        const std::string& back = box == edValue    ? stored.Value
-                                  : box == edThresh ? stored.Thresh
-                                  : box == edX1     ? stored.X1
-                                  : box == edY1     ? stored.Y1
-                                  : box == edX2     ? stored.X2
-                                                    : stored.Y2;
-        const bool was = filling_;
-        filling_ = true;
-        SetBoxText(box, back);
-        filling_ = was;
-    });
+    if (AcceptBox(BoxText(box), max)) {
+        Edit.Changes = true;
+        if (coordinate) ShowSegment();
+        return;
+    }
+    const OSMSegmentType& g = Edit.TheChar.OSMSegments[Edit.ThisSeg];
+    const SegmentBoxes stored = BoxesOf(g);
+    const std::string& back = box == edValue    ? stored.Value
+                              : box == edThresh ? stored.Thresh
+                              : box == edX1     ? stored.X1
+                              : box == edY1     ? stored.Y1
+                              : box == edX2     ? stored.X2
+                                                : stored.Y2;
+    const FillingBoxes filling(*this);
+    SetBoxText(box, back);
 }
 
 SegmentBoxes TSEForm::Boxes() const {
@@ -136,15 +125,15 @@ void TSEForm::ShowSegments() {
 
 void TSEForm::ShowSegmentValues() {
     const SegmentBoxes b = BoxesOf(Edit.TheChar.OSMSegments[Edit.ThisSeg]);
-    const bool was = filling_;
-    filling_ = true;
-    SetBoxText(edX1, b.X1);
-    SetBoxText(edY1, b.Y1);
-    SetBoxText(edX2, b.X2);
-    SetBoxText(edY2, b.Y2);
-    SetBoxText(edValue, b.Value);
-    SetBoxText(edThresh, b.Thresh);
-    filling_ = was;
+    {
+        const FillingBoxes filling(*this);
+        SetBoxText(edX1, b.X1);
+        SetBoxText(edY1, b.Y1);
+        SetBoxText(edX2, b.X2);
+        SetBoxText(edY2, b.Y2);
+        SetBoxText(edValue, b.Value);
+        SetBoxText(edThresh, b.Thresh);
+    }
     ShowSegment();
 }
 
@@ -181,12 +170,12 @@ void TSEForm::btnDelClick() {
 }
 
 void TSEForm::btnClearClick() {
-    const bool was = filling_;
-    filling_ = true;
-    for (QLineEdit* e : {edX1, edY1, edX2, edY2, edValue})
-        SetBoxText(e, "0");
-    SetBoxText(edThresh, std::to_string(Edit.TheChar.OSMSegments[Edit.ThisSeg].SegThresh));
-    filling_ = was;
+    {
+        const FillingBoxes filling(*this);
+        for (QLineEdit* e : {edX1, edY1, edX2, edY2, edValue})
+            SetBoxText(e, "0");
+        SetBoxText(edThresh, std::to_string(Edit.TheChar.OSMSegments[Edit.ThisSeg].SegThresh));
+    }
     Edit.Changes = true;
     ShowSegments();
     ShowSegment();
@@ -231,8 +220,8 @@ void TSEForm::Back() {
     CloseForm();
 }
 
-void TSEForm::CommentClick(const char* caption, std::string OSMSegmentType::*field) {
-    if (EditComment(caption, Edit.TheChar.OSMSegments[Edit.ThisSeg].*field))
+void TSEForm::CommentClick(const CommentButton<OSMSegmentType>& c) {
+    if (EditComment(c.Caption, Edit.TheChar.OSMSegments[Edit.ThisSeg].*c.Field))
         Edit.CopyChanged = true;
 }
 

@@ -4,6 +4,7 @@
 // comments, and adds, inserts, deletes, clears and resets segments. What is typed into the boxes
 // is stored into the working copy when another segment is selected.
 #include "editors/kit/formbase.h"
+#include "editors/kit/wiring.h"
 #include "editors/segmentlist.h"
 
 #include <cstdint>
@@ -56,9 +57,8 @@ private:
     void BuildLayout();
     void WatchBoxes();
     void BoxExit(QLineEdit* box, int max, bool coordinate);
-    void CommentClick(const char* caption, std::string OSMSegmentType::*field);
+    void CommentClick(const CommentButton<OSMSegmentType>& c);
     SegmentBoxes Boxes() const;
-    bool filling_ = false;
 };
 
 extern TSEForm* SEForm;

@@ -1,5 +1,7 @@
 // The segments manager's controls and their places.
 #include "editors/forms/segedit2.h"
+
+#include "editors/kit/controls.h"
 #include "editors/kit/pictureview.h"
 
 #include <QGridLayout>
@@ -11,33 +13,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QLabel* StyledLabel(QWidget* parent, const char* name, const char* text, const char* style) {
-    auto* l = Named(new QLabel(text, parent), name);
-    if (style) l->setStyleSheet(style);
-    return l;
-}
-
-} // namespace
-
 void TSEForm::BuildLayout() {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     layout->addLayout(left);
 
-    Label1 = StyledLabel(this, "Label1", "Segments Editor",
-                         "color: blue; font-weight: bold; font-size: 16pt;");
-    Label2 = StyledLabel(this, "Label2", "for Char #", nullptr);
-    Label3 = StyledLabel(this, "Label3", "Char Thresh:", nullptr);
-    Label4 = StyledLabel(this, "Label4", "SegCnt:", nullptr);
-    Label12 = StyledLabel(this, "Label12", "Caution: Auto-Save is in effect with this page.",
-                          "color: red;");
+    Label1 = NamedLabel(this, "Label1", "Segments Editor",
+                        "color: blue; font-weight: bold; font-size: 16pt;");
+    Label2 = NamedLabel(this, "Label2", "for Char #", nullptr);
+    Label3 = NamedLabel(this, "Label3", "Char Thresh:", nullptr);
+    Label4 = NamedLabel(this, "Label4", "SegCnt:", nullptr);
+    Label12 = NamedLabel(this, "Label12", "Caution: Auto-Save is in effect with this page.",
+                         "color: red;");
     auto* title = new QHBoxLayout;
     title->addWidget(Label1);
     title->addWidget(Label2);
@@ -68,17 +55,17 @@ void TSEForm::BuildLayout() {
     sgSegs->setMinimumSize(7 * 52 + 4, 17 * 20 + 8);
     left->addWidget(sgSegs);
 
-    btnNew = Named(new QPushButton("New", this), "btnNew");
-    btnIns = Named(new QPushButton("Insert", this), "btnIns");
-    btnDel = Named(new QPushButton("Delete", this), "btnDel");
+    btnNew = NamedButton(this, "btnNew", "New");
+    btnIns = NamedButton(this, "btnIns", "Insert");
+    btnDel = NamedButton(this, "btnDel", "Delete");
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(btnNew);
     listButtons->addWidget(btnIns);
     listButtons->addWidget(btnDel);
     left->addLayout(listButtons);
 
-    Label5 = StyledLabel(this, "Label5", "Segment Editor for Segment #",
-                         "color: blue; font-weight: bold;");
+    Label5 = NamedLabel(this, "Label5", "Segment Editor for Segment #",
+                        "color: blue; font-weight: bold;");
     left->addWidget(Label5);
 
     auto box = [this](const char* name) {
@@ -87,21 +74,16 @@ void TSEForm::BuildLayout() {
         e->setFixedWidth(60);
         return e;
     };
-    auto hash = [this](const char* name) {
-        auto* b = Named(new QPushButton("#", this), name);
-        b->setFixedWidth(28);
-        return b;
-    };
     edValue = box("edValue");
     edThresh = box("edThresh");
     edX1 = box("edX1");
     edY1 = box("edY1");
     edX2 = box("edX2");
     edY2 = box("edY2");
-    btnHashComment = hash("btnHashComment");
-    btnHashThresh = hash("btnHashThresh");
-    btnHashXY1 = hash("btnHashXY1");
-    btnHashXY2 = hash("btnHashXY2");
+    btnHashComment = HashButton(this, "btnHashComment");
+    btnHashThresh = HashButton(this, "btnHashThresh");
+    btnHashXY1 = HashButton(this, "btnHashXY1");
+    btnHashXY2 = HashButton(this, "btnHashXY2");
     auto* boxes = new QGridLayout;
     auto row = [&](int r, const char* a, QLineEdit* ea, QPushButton* h, const char* b,
                    QLineEdit* eb) {
@@ -122,12 +104,12 @@ void TSEForm::BuildLayout() {
     boxes->setColumnStretch(6, 1);
     left->addLayout(boxes);
 
-    btnClear = Named(new QPushButton("Clear", this), "btnClear");
+    btnClear = NamedButton(this, "btnClear", "Clear");
     SetButtonColour(btnClear, "red", true);
-    btnReset = Named(new QPushButton("Reset", this), "btnReset");
+    btnReset = NamedButton(this, "btnReset", "Reset");
     SetButtonColour(btnReset, "maroon", true);
-    btnBack = Named(new QPushButton("Back", this), "btnBack");
-    btnSave = Named(new QPushButton("Save All", this), "btnSave");
+    btnBack = NamedButton(this, "btnBack", "Back");
+    btnSave = NamedButton(this, "btnSave", "Save All");
     auto* commands = new QHBoxLayout;
     commands->addWidget(btnClear);
     commands->addWidget(btnReset);

@@ -2,6 +2,7 @@
 
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
+#include "editors/kit/controls.h"
 #include "editors/kit/pictureview.h"
 #include "editors/vmeditrules.h"
 #include "model/ocrxfer.h"
@@ -30,9 +31,10 @@ std::string TVMForm::MemoText() const {
 }
 
 void TVMForm::PutMVM(const std::string& S) {
-    filling_ = true;
-    mVM->setPlainText(QString::fromStdString(JoinLines(MemoLines(S))));
-    filling_ = false;
+    {
+        const FillingBoxes filling(*this);
+        mVM->setPlainText(QText(JoinLines(MemoLines(S))));
+    }
     Changes = true;
 }
 

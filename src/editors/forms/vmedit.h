@@ -62,8 +62,6 @@ private:
     void btnClearClick();
     void btnResetClick();
     void btnSaveClick();
-
-    bool filling_ = false;
 };
 
 extern TVMForm* VMForm;

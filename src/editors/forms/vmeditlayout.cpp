@@ -1,9 +1,9 @@
 // The valid map editor's controls, at the window positions its digit's bars are given in.
 #include "editors/forms/vmedit.h"
 
-#include "editors/kit/exitcheck.h"
 #include "editors/kit/numberbox.h"
 #include "editors/kit/pictureview.h"
+#include "editors/kit/wiring.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +14,7 @@ namespace {
 
 QLabel* AddLabel(QWidget* parent, const char* name, const char* text, int x, int y,
                  bool bold = false) {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    if (name) l->setObjectName(name);
+    auto* l = NamedLabel(parent, name ? name : "", text);
     if (bold) {
         QFont f = l->font();
         f.setBold(true);
@@ -27,8 +26,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const char* text, int x, int
 }
 
 QPushButton* AddButton(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(name);
+    auto* b = NamedButton(parent, name, text);
     b->setGeometry(x, y, w, 27);
     return b;
 }
@@ -51,12 +49,11 @@ void TVMForm::Build() {
     SetButtonColour(btnReset, "maroon", true);
     Label3 = AddLabel(this, "Label3", "Click on Segments to illuminate/extinguish", 160, 42);
 
-    imgDigit = new PictureView(this);
-    imgDigit->setObjectName("imgDigit");
+    imgDigit = Named(new PictureView(this), "imgDigit");
     imgDigit->setGeometry(DigitLeft, DigitTop, DigitWidth, DigitHeight);
     imgDigit->setCursor(Qt::PointingHandCursor);
-    connect(imgDigit, &PictureView::Clicked, this,
-            [this](int x, int y) { Guarded("btnSegmentClick", [&] { DigitClicked(x, y); }); });
+    // The bars are the digit's buttons.
+    BindNamed(this, imgDigit, &PictureView::Clicked, "btnSegmentClick", &TVMForm::DigitClicked);
 
     AddLabel(this, nullptr, "In each pair below, the ", 12, 110);
     AddLabel(this, nullptr, "format is: ", 12, 130);
@@ -67,46 +64,36 @@ void TVMForm::Build() {
     AddLabel(this, nullptr, "255=(c) - Null Scan Char", 372, 172);
 
     AddLabel(this, nullptr, "Value:", 150, 325);
-    edValue = new QLineEdit(this);
-    edValue->setObjectName("edValue");
+    edValue = Named(new QLineEdit(this), "edValue");
     MakeNumberBox(edValue, 3);
     edValue->setGeometry(200, 320, 50, 26);
-    WatchExit(
-        edValue, [this] { Guarded("edValueExit", [this] { edValueExit(); }); }, &filling_);
+    BindExit(this, edValue, &TVMForm::edValueExit);
     AddLabel(this, nullptr, "=Char:", 258, 325);
-    edChar = new QLineEdit("$", this);
-    edChar->setObjectName("edChar");
+    edChar = Named(new QLineEdit("$", this), "edChar");
     edChar->setMaxLength(1);
     edChar->setGeometry(308, 320, 30, 26);
     btnAdd = AddButton(this, "btnAdd", "Add to ValidMap", 350, 320, 140);
-    connect(btnAdd, &QPushButton::clicked, this,
-            [this] { Guarded("btnAddClick", [this] { btnAddClick(); }); });
+    BindClick(this, btnAdd, &TVMForm::btnAddClick);
 
     AddLabel(this, nullptr, "Highlight Below and ", 150, 362);
     btnShow = AddButton(this, "btnShow", "Show", 300, 357, 75);
-    connect(btnShow, &QPushButton::clicked, this,
-            [this] { Guarded("btnShowClick", [this] { btnShowClick(); }); });
+    BindClick(this, btnShow, &TVMForm::btnShowClick);
 
-    mVM = new QPlainTextEdit(this);
-    mVM->setObjectName("mVM");
+    mVM = Named(new QPlainTextEdit(this), "mVM");
     mVM->setGeometry(10, 395, 544, 128);
     mVM->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont fixed("Monospace");
     fixed.setStyleHint(QFont::TypeWriter);
     mVM->setFont(fixed);
     mVM->setPlainText("0=$");
-    connect(mVM, &QPlainTextEdit::textChanged, this, [this] {
-        if (!filling_) Changes = true;
+    Bind(this, mVM, &QPlainTextEdit::textChanged, "Change", [this] {
+        if (!Filling()) Changes = true;
     });
 
     btnBack = AddButton(this, "btnBack", "Back", 370, 535, 85);
     btnSave = AddButton(this, "btnSave", "Save", 465, 535, 85);
-    connect(btnBack, &QPushButton::clicked, this,
-            [this] { Guarded("btnBackClick", [this] { Back(); }); });
-    connect(btnSave, &QPushButton::clicked, this,
-            [this] { Guarded("btnSaveClick", [this] { btnSaveClick(); }); });
-    connect(btnClear, &QPushButton::clicked, this,
-            [this] { Guarded("btnClearClick", [this] { btnClearClick(); }); });
-    connect(btnReset, &QPushButton::clicked, this,
-            [this] { Guarded("btnResetClick", [this] { btnResetClick(); }); });
+    BindClick(this, btnBack, &TVMForm::Back);
+    BindClick(this, btnSave, &TVMForm::btnSaveClick);
+    BindClick(this, btnClear, &TVMForm::btnClearClick);
+    BindClick(this, btnReset, &TVMForm::btnResetClick);
 }

@@ -49,8 +49,7 @@ void TVPosForm::btnResetClick() {
 
 void TVPosForm::btnSaveClick() {
     if (!Changes) return;
-    OSMRootType& target =
-        Source == ::Source::Navigator || !OpenerTree ? Navigator::ORoot : *OpenerTree;
+    OSMRootType& target = SaveTarget(Navigator::ORoot, OpenerTree);
     OSMValueType moved = Value();
     SaveValueOffset(moved);
     XferOSMVal(moved, target.OSMLocations[ThisLoc].OSMValues[ThisVal], true);

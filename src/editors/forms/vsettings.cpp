@@ -4,7 +4,7 @@
 
 #include "editors/forms/commentform.h"
 #include "editors/kit/boxes.h"
-#include "editors/kit/exitcheck.h"
+#include "editors/kit/wiring.h"
 #include "editors/navigatorcopy.h"
 #include "editors/vsettingsentries.h"
 #include "model/ocrxfer.h"
@@ -24,7 +24,6 @@ uint8_t ThisVal = 1;
 std::string Suffix;
 bool Changes = false;
 bool CopyChanged = false;
-bool DisableClicks = false;
 ValueOrigins Origins;
 } // namespace VSettings
 
@@ -34,13 +33,7 @@ TVSettingsForm* VSettingsForm = nullptr;
 
 namespace {
 
-struct CommentButton {
-    const char* button;
-    const char* key;
-    std::string OSMValueType::*field;
-};
-
-const CommentButton CommentButtons[] = {
+const CommentButton<OSMValueType> CommentButtons[] = {
     {"btnHashName", "Value:NameComments", &OSMValueType::NameComments},
     {"btnHashMeasure", "Value:MeasureComments", &OSMValueType::MeasureComments},
     {"btnHashPersist", "Value:PersistComments", &OSMValueType::PersistIterationsComments},
@@ -77,15 +70,11 @@ const CommentButton CommentButtons[] = {
     {"btnHashTrack", "Value:TrackComments", &OSMValueType::TrackComments},
 };
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 void SetList(QComboBox* combo, const std::vector<std::string>& items, int current) {
     const QSignalBlocker block(combo);
     combo->clear();
     for (const std::string& item : items)
-        combo->addItem(Q(item));
+        combo->addItem(QText(item));
     combo->setCurrentIndex(current);
 }
 
@@ -99,6 +88,14 @@ std::vector<std::string> ListOf(const QComboBox* combo) {
 void SetCheck(QCheckBox* box, bool on) {
     const QSignalBlocker block(box);
     box->setChecked(on);
+}
+
+// The list's current item is the value shown, so that the arrow keys step on from it; the text
+// is the value's own name, which the list may not hold yet (a new value is listed as "#n").
+void ShowEntry(QComboBox* combo, int index, const QString& text) {
+    const QSignalBlocker block(combo);
+    if (index >= 0 && index < combo->count()) combo->setCurrentIndex(index);
+    combo->setEditText(text);
 }
 
 } // namespace
@@ -121,52 +118,33 @@ bool TVSettingsForm::HasShownValue() const {
 }
 
 void TVSettingsForm::ConnectHandlers() {
-    auto guard = [this](const char* name, std::function<void()> body) {
-        return [name, body = std::move(body)] { Guarded(name, body); };
-    };
-    connect(btnNew, &QPushButton::clicked, this, guard("btnNewClick", [this] { btnNewClick(); }));
-    connect(btnDelete, &QPushButton::clicked, this,
-            guard("btnDeleteClick", [this] { btnDeleteClick(); }));
-    connect(btnClear, &QPushButton::clicked, this,
-            guard("btnClearClick", [this] { btnClearClick(); }));
-    connect(btnReset, &QPushButton::clicked, this,
-            guard("btnResetClick", [this] { btnResetClick(); }));
-    connect(btnBack, &QPushButton::clicked, this, guard("btnBackClick", [this] { Back(); }));
-    connect(btnSave, &QPushButton::clicked, this,
-            guard("btnSaveClick", [this] { btnSaveClick(); }));
-    connect(btnAdjust, &QPushButton::clicked, this,
-            guard("btnAdjustClick", [this] { btnAdjustClick(); }));
-    connect(btnSeed, &QPushButton::clicked, this, [] { Changes = true; });
-    connect(cbValue, &QComboBox::activated, this, [this](int index) {
-        Guarded("cbValueSelect", [this, index] { cbValueSelect(index); });
-    });
+    BindClick(this, btnNew, &TVSettingsForm::btnNewClick);
+    BindClick(this, btnDelete, &TVSettingsForm::btnDeleteClick);
+    BindClick(this, btnClear, &TVSettingsForm::btnClearClick);
+    BindClick(this, btnReset, &TVSettingsForm::btnResetClick);
+    BindClick(this, btnBack, &TVSettingsForm::Back);
+    BindClick(this, btnSave, &TVSettingsForm::btnSaveClick);
+    BindClick(this, btnAdjust, &TVSettingsForm::btnAdjustClick);
+    BindClick(this, btnSeed, [] { Changes = true; });
+    BindSelect(this, cbValue, &TVSettingsForm::cbValueSelect);
 
     // The mode controls: the user's clicks and picks only, never the window's own filling.
     for (QCheckBox* cb : {cbMeasure, cbDifferential, cbSky, cbExtraSky, cbMPA, cbTrack})
-        connect(cb, &QCheckBox::clicked, this, guard("ModeClick", [this] { ModeClick(); }));
+        BindClick(this, cb, &TVSettingsForm::ModeClick);
     for (QComboBox* cb : {cbCopyFrom, cbFormula, cbConversion})
-        connect(cb, &QComboBox::activated, this, guard("ModeSelect", [this] { ModeClick(); }));
+        BindSelect(this, cb, &TVSettingsForm::ModeClick);
     for (QCheckBox* cb : {cbMul10, cbMul100})
-        connect(cb, &QCheckBox::clicked, this, [] {
-            if (!DisableClicks) Changes = true;
+        BindClick(this, cb, [this] {
+            if (!Filling()) Changes = true;
         });
 
     for (QLineEdit* box : {edValueName, edPersist, edMinValid, edMaxValid, edCeiling, edFloor,
                            edSlant, edThresh, edSegOffs, edSegWidth, edDiff_Last, edLastRaw})
-        WatchExit(
-            box, [this, box] { Guarded("BoxExit", [this, box] { BoxExit(box); }); },
-            &DisableClicks);
+        BindExit(this, box, [this, box] { BoxExit(box); });
     for (QLineEdit* box : edCal)
-        WatchExit(
-            box, [this, box] { Guarded("BoxExit", [this, box] { BoxExit(box); }); },
-            &DisableClicks);
+        BindExit(this, box, [this, box] { BoxExit(box); });
 
-    for (const CommentButton& c : CommentButtons) {
-        auto* b = Control<QPushButton>(this, c.button);
-        connect(b, &QPushButton::clicked, this, [this, c] {
-            Guarded("CommentClick", [this, c] { CommentClick(c.key, c.field); });
-        });
-    }
+    BindCommentButtons(this, CommentButtons, &TVSettingsForm::CommentClick);
 }
 
 void TVSettingsForm::ApplyCheck(QLineEdit* box, const EntryResult& result) {
@@ -195,9 +173,9 @@ void TVSettingsForm::BoxExit(QLineEdit* box) {
         if (box == edCal[i]) return ApplyCheck(box, ValidateMath(text, Calibration(V, i)));
 }
 
-void TVSettingsForm::CommentClick(const char* key, std::string OSMValueType::*field) {
+void TVSettingsForm::CommentClick(const CommentButton<OSMValueType>& c) {
     if (!HasShownValue()) return;
-    if (EditComment(key, Shown().*field)) {
+    if (EditComment(c.Caption, Shown().*c.Field)) {
         Changes = true;
         CopyChanged = true; // the comment is in the working copy already
     }
@@ -270,7 +248,7 @@ void TVSettingsForm::FillValueList() {
     const QSignalBlocker block(cbValue);
     cbValue->clear();
     for (int v = 1; v <= L.ValuesCnt; ++v)
-        cbValue->addItem(Q(L.OSMValues[v].Name));
+        cbValue->addItem(QText(L.OSMValues[v].Name));
 }
 
 void TVSettingsForm::ShowCount() {
@@ -284,34 +262,35 @@ void TVSettingsForm::Init() {
     CopyChanged = false;
     Origins.Identity(ORoot.OSMLocations[ThisLoc].ValuesCnt);
     FillValueList();
-    if (HasShownValue()) cbValue->setEditText(Q(Shown().Name));
+    if (HasShownValue()) ShowEntry(cbValue, ThisVal - 1, QText(Shown().Name));
     EditVal();
 }
 
 void TVSettingsForm::EditVal() {
     Changes = false;
     ShowCount();
-    DisableClicks = true;
-    const std::string& locName = ORoot.OSMLocations[ThisLoc].Name;
-    Suffix = locName.substr(0, 1);
-    if (HasShownValue()) {
-        PutBoxes(ShowValue(Shown(), ORoot, Suffix));
-        cbValue->setEditText(Q(Shown().Name));
+    {
+        const FillingBoxes filling(*this);
+        const std::string& locName = ORoot.OSMLocations[ThisLoc].Name;
+        Suffix = locName.substr(0, 1);
+        if (HasShownValue()) {
+            PutBoxes(ShowValue(Shown(), ORoot, Suffix));
+            ShowEntry(cbValue, ThisVal - 1, QText(Shown().Name));
+        }
     }
-    DisableClicks = false;
     ScreenState();
 }
 
 void TVSettingsForm::EditVal(uint8_t VN) {
     Gather();
     ThisVal = VN;
-    if (HasShownValue()) cbValue->setEditText(Q(Shown().Name));
+    if (HasShownValue()) ShowEntry(cbValue, ThisVal - 1, QText(Shown().Name));
     EditVal();
 }
 
 void TVSettingsForm::Gather() {
     if (!HasShownValue()) return;
-    DisableClicks = true;
+    const FillingBoxes filling(*this);
     ValueBoxes boxes = TakeBoxes();
     GatherValue(boxes, enabled_, Shown());
     // Boxes that could not be taken show the stored setting again.
@@ -329,11 +308,10 @@ void TVSettingsForm::Gather() {
     for (int i = 0; i < CalibrationBoxCount; ++i)
         if (BoxText(edCal[i]) != boxes.Cal[i]) SetBoxText(edCal[i], boxes.Cal[i]);
     if (Changes) CopyChanged = true;
-    DisableClicks = false;
 }
 
 void TVSettingsForm::ScreenState() {
-    DisableClicks = true;
+    const FillingBoxes filling(*this);
     const ValueBoxes boxes = TakeBoxes();
     enabled_ = ::ScreenState(ModeOf(boxes));
     for (int g = 1; g <= ValueGroupCount; ++g)
@@ -341,11 +319,10 @@ void TVSettingsForm::ScreenState() {
             w->setEnabled(enabled_[g]);
     // Only a measured value has a place on the picture to adjust.
     btnAdjust->setEnabled(boxes.Measure);
-    DisableClicks = false;
 }
 
 void TVSettingsForm::ModeClick() {
-    if (DisableClicks) return;
+    if (Filling()) return;
     Changes = true;
     ScreenState();
 }
@@ -367,4 +344,9 @@ void HandOverValueProperties() {
     ThisVal = Navigator::ThisVal;
     VSettingsForm->Init();
     Navigator::Changes = true;
+}
+
+void OpenValueSettings() {
+    HandOverValueProperties();
+    VSettingsForm->ShowModal();
 }

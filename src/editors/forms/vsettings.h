@@ -4,6 +4,7 @@
 // that matter for the value's mode are enabled; Save hands the copy back to the navigator with
 // references to renamed values rewritten and changed defaults carried down.
 #include "editors/kit/formbase.h"
+#include "editors/kit/wiring.h"
 #include "editors/vsettingsboxes.h"
 #include "editors/vsettingsentries.h"
 #include "editors/vsettingsmode.h"
@@ -31,7 +32,6 @@ extern bool Changes;
 // The working copy holds edits that Save has not handed on: edits gathered when another value
 // was shown, New Value, Delete this Value, Clear, a saved comment, Adjust Position.
 extern bool CopyChanged;
-extern bool DisableClicks; // set while the window fills, gathers or switches its groups
 // Which value of the navigator's copy each slot of location ThisLoc holds.
 extern ValueOrigins Origins;
 } // namespace VSettings
@@ -96,7 +96,7 @@ private:
     void FillValueList();
     void ShowCount();
     void ModeClick();
-    void CommentClick(const char* key, std::string OSMValueType::*field);
+    void CommentClick(const CommentButton<OSMValueType>& c);
     void ApplyCheck(QLineEdit* box, const EntryResult& result);
     void BoxExit(QLineEdit* box);
 
@@ -110,3 +110,5 @@ extern TVSettingsForm* VSettingsForm;
 // The navigator's value "Properties" before it shows the window: a fresh copy of the navigator's
 // tree and its selection, the value list filled and the value shown, the navigator marked changed.
 void HandOverValueProperties();
+// The navigator's value "Properties": HandOverValueProperties, then the window shown modally.
+void OpenValueSettings();

@@ -1,6 +1,8 @@
 // The value settings window's controls, their places and their groups.
 #include "editors/forms/vsettings.h"
 
+#include "editors/kit/controls.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,31 +20,11 @@ struct Column {
     int row = 0;
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    c->setLayoutDirection(Qt::RightToLeft); // the caption to the left of the box
-    return c;
-}
-
 QComboBox* MakeCombo(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
+    auto* c = Named(new QComboBox(parent), name);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(22);
     return c;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 void Row(Column& c, QWidget* label, QWidget* box, QWidget* hash) {
@@ -55,8 +37,7 @@ void Row(Column& c, QWidget* label, QWidget* box, QWidget* hash) {
 } // namespace
 
 QLineEdit* TVSettingsForm::AddBox(const char* name, int maxLength, bool numbersOnly) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
+    auto* e = Named(new QLineEdit(this), name);
     if (maxLength > 0) {
         e->setMaxLength(maxLength);
         layoutLengths_.emplace_back(e, maxLength);
@@ -66,8 +47,7 @@ QLineEdit* TVSettingsForm::AddBox(const char* name, int maxLength, bool numbersO
 }
 
 QPushButton* TVSettingsForm::AddHash(const char* name) {
-    auto* b = MakeButton(this, name, "#");
-    b->setFixedWidth(26);
+    auto* b = HashButton(this, name, 26);
     b->setFocusPolicy(Qt::ClickFocus);
     return b;
 }
@@ -76,12 +56,12 @@ void TVSettingsForm::BuildLayout() {
     auto* top = new QVBoxLayout(this);
 
     auto* title = new QHBoxLayout;
-    Label1 = MakeLabel(this, "Label1", "Value Properties");
+    Label1 = NamedLabel(this, "Label1", "Value Properties");
     Label1->setStyleSheet("QLabel { color: navy; font-weight: bold; font-size: 14pt; }");
-    Label27 = MakeLabel(this, "Label27", "ValuesCnt: 1");
-    btnClear = MakeButton(this, "btnClear", "Clear");
+    Label27 = NamedLabel(this, "Label27", "ValuesCnt: 1");
+    btnClear = NamedButton(this, "btnClear", "Clear");
     SetButtonColour(btnClear, "red", true);
-    btnReset = MakeButton(this, "btnReset", "Reset");
+    btnReset = NamedButton(this, "btnReset", "Reset");
     SetButtonColour(btnReset, "maroon", true);
     title->addWidget(Label1);
     title->addSpacing(20);
@@ -97,24 +77,24 @@ void TVSettingsForm::BuildLayout() {
     cbValue->setEditable(true); // it shows a value's name also while the list has "#" items
     cbValue->lineEdit()->setReadOnly(true);
     edValueName = AddBox("edValueName", 200, false);
-    cbMeasure = MakeCheck(this, "cbMeasure", "Measure This Value:");
+    cbMeasure = NamedCheck(this, "cbMeasure", "Measure This Value:");
     edPersist = AddBox("edPersist", 0, false);
     edPersist->setText("0");
     edPersist->setMaximumWidth(60);
     QPushButton* hName = AddHash("btnHashName");
     QPushButton* hMeasure = AddHash("btnHashMeasure");
     QPushButton* hPersist = AddHash("btnHashPersist");
-    head->addWidget(MakeLabel(this, "Label2", "Value:"), 0, 0);
+    head->addWidget(NamedLabel(this, "Label2", "Value:"), 0, 0);
     head->addWidget(cbValue, 0, 1);
-    head->addWidget(MakeLabel(this, "Label3", "Value Name:"), 0, 3);
+    head->addWidget(NamedLabel(this, "Label3", "Value Name:"), 0, 3);
     head->addWidget(edValueName, 0, 4);
     head->addWidget(hName, 0, 5);
     head->addWidget(cbMeasure, 1, 1);
     head->addWidget(hMeasure, 1, 2);
     auto* persist = new QHBoxLayout;
-    persist->addWidget(MakeLabel(this, "Label28", "Persist Value for "));
+    persist->addWidget(NamedLabel(this, "Label28", "Persist Value for "));
     persist->addWidget(edPersist);
-    persist->addWidget(MakeLabel(this, "Label29", "Iterations"));
+    persist->addWidget(NamedLabel(this, "Label29", "Iterations"));
     persist->addStretch();
     head->addLayout(persist, 1, 4);
     head->addWidget(hPersist, 1, 5);
@@ -135,7 +115,7 @@ void TVSettingsForm::BuildLayout() {
         e = AddBox(name, len, true);
         e->setText(def);
         QPushButton* h = AddHash(hash);
-        Row(col, MakeLabel(this, label, labelText), e, h);
+        Row(col, NamedLabel(this, label, labelText), e, h);
         groups_[group].push_back(e);
         groups_[group].push_back(h);
     };
@@ -151,7 +131,7 @@ void TVSettingsForm::BuildLayout() {
         GroupGeometry, "0");
     auto check = [&](Column& col, QCheckBox*& cb, const char* name, const char* caption,
                      const char* hash, int group) {
-        cb = MakeCheck(this, name, caption);
+        cb = NamedCheck(this, name, caption);
         QPushButton* h = AddHash(hash);
         Row(col, nullptr, cb, h);
         groups_[group].push_back(cb);
@@ -163,7 +143,7 @@ void TVSettingsForm::BuildLayout() {
           GroupDifferential);
     box(a, "Label7", "Last Value:", edDiff_Last, "edDiff_Last", 10, "btnHashDiff_Last",
         GroupLastValue, "");
-    btnSeed = MakeButton(this, "btnSeed", "Seed");
+    btnSeed = NamedButton(this, "btnSeed", "Seed");
     Row(a, nullptr, btnSeed, nullptr);
     groups_[GroupLastValue].push_back(btnSeed);
     a.grid->setRowStretch(a.row, 1);
@@ -174,7 +154,7 @@ void TVSettingsForm::BuildLayout() {
         cb = MakeCombo(this, name);
         cb->addItem("(None)");
         QPushButton* h = AddHash(hash);
-        Row(col, MakeLabel(this, label, labelText), cb, h);
+        Row(col, NamedLabel(this, label, labelText), cb, h);
         groups_[group].push_back(cb);
         groups_[group].push_back(h);
     };
@@ -217,13 +197,13 @@ void TVSettingsForm::BuildLayout() {
     groups_[GroupPersist] = {edPersist, hPersist};
 
     auto* buttons = new QHBoxLayout;
-    btnNew = MakeButton(this, "btnNew", "New Value");
-    btnDelete = MakeButton(this, "btnDelete", "Delete this Value");
-    btnAdjust = MakeButton(this, "btnAdjust", "Adjust Position");
+    btnNew = NamedButton(this, "btnNew", "New Value");
+    btnDelete = NamedButton(this, "btnDelete", "Delete this Value");
+    btnAdjust = NamedButton(this, "btnAdjust", "Adjust Position");
     SetButtonColour(btnAdjust, "green", true);
     btnAdjust->setEnabled(false);
-    btnBack = MakeButton(this, "btnBack", "Back");
-    btnSave = MakeButton(this, "btnSave", "Save");
+    btnBack = NamedButton(this, "btnBack", "Back");
+    btnSave = NamedButton(this, "btnSave", "Save");
     for (QPushButton* btn : {btnNew, btnDelete, btnAdjust})
         buttons->addWidget(btn);
     buttons->addStretch();

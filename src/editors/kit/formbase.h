@@ -22,6 +22,11 @@ public:
     // Runs a handler so that an error ends only the handler: logged, and told in a message box.
     static bool Guarded(const std::string& handler, const std::function<void()>& body);
 
+    // True while the window fills its boxes from code (a FillingBoxes of it lives): the boxes'
+    // exit checks are skipped then, and so are the handlers that look at it.
+    bool Filling() const { return filling_; }
+    const bool* FillingFlag() const { return &filling_; }
+
 protected:
     // Esc or the frame's close button. The default runs Back; a window whose frame close differs
     // from its Back overrides this.
@@ -37,17 +42,26 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class FillingBoxes;
     bool closingFromCode_ = false;
+    bool filling_ = false;
 };
 
-// Runs the window's handler on every click of button, through FormBase::Guarded under the
-// handler's name.
-template <class Form>
-void BindClick(Form* form, QPushButton* button, const char* name, void (Form::*handler)()) {
-    QObject::connect(button, &QPushButton::clicked, form, [form, name, handler] {
-        FormBase::Guarded(name, [form, handler] { (form->*handler)(); });
-    });
-}
+// Marks its window as filling its boxes from code for as long as it lives; nested fillings end
+// with the outermost one.
+class FillingBoxes {
+public:
+    explicit FillingBoxes(FormBase& form) : flag_(form.filling_), was_(form.filling_) {
+        flag_ = true;
+    }
+    ~FillingBoxes() { flag_ = was_; }
+    FillingBoxes(const FillingBoxes&) = delete;
+    FillingBoxes& operator=(const FillingBoxes&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
 
 // Makes every push button inside w not auto-default, so Return in a box presses nothing.
 void MakeButtonsNotDefault(QWidget* w);

@@ -1,9 +1,8 @@
 #include "history/forms/history.h"
 
 #include "editors/kit/asker.h"
-#include "history/forms/historyforms.h"
+#include "editors/kit/wiring.h"
 #include "history/forms/historygrid.h"
-#include "history/forms/histread.h"
 #include "history/gridtext.h"
 #include "history/historycopy.h"
 #include "history/resend.h"
@@ -22,18 +21,7 @@ using namespace History;
 
 namespace {
 
-QLabel* NavyBoldLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setStyleSheet("QLabel { color: navy; font-weight: bold; }");
-    return label;
-}
-
-QPushButton* Button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+const char* const NavyBold = "QLabel { color: navy; font-weight: bold; }";
 
 // Tells the user what a resend could not write; a resend that wrote everything says nothing.
 void ReportResend(const ResendReport& report) {
@@ -49,19 +37,17 @@ void ReportResend(const ResendReport& report) {
 THistForm::THistForm(QWidget* parent) : FormBase("HistForm", "History", parent) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    Label1 = NavyBoldLabel("Label1", "History/Edit for Location: ", this);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName("ComboBox1");
+    Label1 = NamedLabel(this, "Label1", "History/Edit for Location: ", NavyBold);
+    ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     ComboBox1->setMinimumWidth(180);
-    Label2 = NavyBoldLabel("Label2", "All times are Standard Time (*ST)", this);
+    Label2 = NamedLabel(this, "Label2", "All times are Standard Time (*ST)", NavyBold);
     top->addWidget(Label1);
     top->addWidget(ComboBox1);
     top->addStretch();
     top->addWidget(Label2);
     layout->addLayout(top);
 
-    StringGrid1 = new QTableView(this);
-    StringGrid1->setObjectName("StringGrid1");
+    StringGrid1 = Named(new QTableView(this), "StringGrid1");
     grid_ = new HistoryGridModel(StringGrid1);
     StringGrid1->setModel(grid_);
     StringGrid1->setItemDelegate(new HistoryGridDelegate(StringGrid1));
@@ -86,24 +72,23 @@ THistForm::THistForm(QWidget* parent) : FormBase("HistForm", "History", parent) 
     layout->addWidget(StringGrid1, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnUndo = Button("btnUndo", "Undo", this);
-    btnResend = Button("btnResend", "Resend", this);
-    btnSave = Button("btnSave", "Save", this);
-    btnBack = Button("btnBack", "Back", this);
+    btnUndo = NamedButton(this, "btnUndo", "Undo");
+    btnResend = NamedButton(this, "btnResend", "Resend");
+    btnSave = NamedButton(this, "btnSave", "Save");
+    btnBack = NamedButton(this, "btnBack", "Back");
     buttons->addStretch();
     for (QPushButton* b : {btnUndo, btnResend, btnSave, btnBack})
         buttons->addWidget(b);
     layout->addLayout(buttons);
     resize(930, 560);
 
-    BindClick(this, btnUndo, "btnUndoClick", &THistForm::btnUndoClick);
-    BindClick(this, btnResend, "btnResendClick", &THistForm::btnResendClick);
-    BindClick(this, btnSave, "btnSaveClick", &THistForm::btnSaveClick);
-    BindClick(this, btnBack, "btnBackClick", &THistForm::btnBackClick);
-    connect(StringGrid1, &QTableView::doubleClicked, this,
-            [this] { Guarded("StringGrid1DblClick", [this] { StringGrid1DblClick(); }); });
-    connect(ComboBox1, &QComboBox::activated, this,
-            [this] { Guarded("ComboBox1Select", [this] { ComboBox1Select(); }); });
+    BindClick(this, btnUndo, &THistForm::btnUndoClick);
+    BindClick(this, btnResend, &THistForm::btnResendClick);
+    BindClick(this, btnSave, &THistForm::btnSaveClick);
+    BindClick(this, btnBack, &THistForm::btnBackClick);
+    Bind(this, StringGrid1, &QTableView::doubleClicked, "DblClick",
+         &THistForm::StringGrid1DblClick);
+    BindSelect(this, ComboBox1, &THistForm::ComboBox1Select);
 }
 
 void THistForm::FillLocations() {
@@ -196,18 +181,4 @@ void THistForm::btnBackClick() {
     Changes = false;
     ReleaseWorkingCopy();
     CloseForm();
-}
-
-void PrepareHistoryWindow() {
-    CreateHistoryForms();
-    Init();
-    KeepThisLocInProfile();
-    CopyLiveOver(ThisLoc);
-    HistForm->FillLocations();
-    HistForm->RefreshView();
-}
-
-void OpenHistoryWindow() {
-    PrepareHistoryWindow();
-    HistForm->ShowModal();
 }

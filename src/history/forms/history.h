@@ -3,6 +3,7 @@
 // that reaches the live profile only by Save; a double click opens a reading in the reading
 // editor, Resend writes the corrected readings again as observation files.
 #include "editors/kit/formbase.h"
+#include "history/forms/histread.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ class QLabel;
 class QTableView;
 class HistoryGridModel;
 
-class THistForm : public FormBase {
+class THistForm : public FormBase, public ReadingRows {
     Q_OBJECT
 public:
     explicit THistForm(QWidget* parent = nullptr);
@@ -28,10 +29,10 @@ public:
     // The location names into the combo, showing ThisLoc's.
     void FillLocations();
     // The grid from the working copy.
-    void RefreshView();
+    void RefreshView() override;
     // The grid's current row: 1..EntryCnt, 0 when there is none.
-    int Row() const;
-    void SetRow(int row);
+    int Row() const override;
+    void SetRow(int row) override;
 
     void StringGrid1DblClick();
     void ComboBox1Select();
@@ -51,9 +52,3 @@ private:
 };
 
 extern THistForm* HistForm;
-
-// The History button's work once the cycle is held: a fresh working copy of ThisLoc's history,
-// the combo and the grid filled, and the window shown modally.
-void OpenHistoryWindow();
-// The same up to the showing.
-void PrepareHistoryWindow();

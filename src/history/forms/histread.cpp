@@ -2,8 +2,7 @@
 
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
-#include "editors/kit/exitcheck.h"
-#include "history/forms/history.h"
+#include "editors/kit/wiring.h"
 #include "history/historycopy.h"
 #include "support/zefdatetime.h"
 
@@ -25,61 +24,39 @@ namespace {
 const char* const UnsavedQuestion = "You have unsaved changes. Do you wish to abandon them?";
 const char* const UnsavedCaption = "Unsaved Changes";
 
-QLabel* Label(const char* name, const char* text, QWidget* parent, const char* style = nullptr) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    if (style) label->setStyleSheet(style);
-    return label;
-}
-
-QPushButton* Button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 const char* const RedBold = "QLabel { color: red; font-weight: bold; }";
 
 } // namespace
 
 THRForm::THRForm(QWidget* parent) : FormBase("HRForm", "History Readings Set", parent) {
     auto* layout = new QVBoxLayout(this);
-    Label1 =
-        Label("Label1", "History Readings Set", this, "QLabel { color: navy; font-weight: bold; }");
-    Label2 = Label("Label2", "Date @ Time", this);
+    Label1 = NamedLabel(this, "Label1", "History Readings Set",
+                        "QLabel { color: navy; font-weight: bold; }");
+    Label2 = NamedLabel(this, "Label2", "Date @ Time");
     layout->addWidget(Label1);
     layout->addWidget(Label2);
 
     auto* fields = new QGridLayout;
     for (int f = 0; f < HRFieldCnt; ++f) {
         const HRFieldInfo& info = HRFields()[static_cast<std::size_t>(f)];
-        Labels[f] = new QLabel(info.Label, this);
-        Labels[f]->setObjectName(QString("Label%1").arg(f + 3));
-        Edits[f] = new QLineEdit(this);
-        Edits[f]->setObjectName(info.Edit);
+        Labels[f] = NamedLabel(this, ("Label" + std::to_string(f + 3)).c_str(), info.Label);
+        Edits[f] = Named(new QLineEdit(this), info.Edit);
         Edits[f]->setMinimumWidth(f == SKY ? 260 : 110);
-        Marks[f] = Label(info.Mark, "@", this, RedBold);
+        Marks[f] = NamedLabel(this, info.Mark, "@", RedBold);
         Marks[f]->hide();
         fields->addWidget(Labels[f], f, 0);
         fields->addWidget(Edits[f], f, 1);
         fields->addWidget(Marks[f], f, 2);
-        WatchExit(
-            Edits[f],
-            [this, f] {
-                Guarded(HRFields()[static_cast<std::size_t>(f)].Edit + std::string("Exit"),
-                        [this, f] { FieldExit(static_cast<HRField>(f)); });
-            },
-            &filling_);
+        BindExit(this, Edits[f], [this, f] { FieldExit(static_cast<HRField>(f)); });
     }
     // The unit list beside the precipitation is shown only: the reading's unit is not edited.
-    cbPrU = new QComboBox(this);
-    cbPrU->setObjectName("cbPrU");
+    cbPrU = Named(new QComboBox(this), "cbPrU");
     cbPrU->addItems({"mm (Rain)", "cm (Snow)"});
     cbPrU->setCurrentIndex(0);
     fields->addWidget(cbPrU, PR, 3);
-    btnRCDP = Button("btnRCDP", "Recalc", this);
-    btnRCHx = Button("btnRCHx", "Recalc", this);
-    btnRCWC = Button("btnRCWC", "Recalc", this);
+    btnRCDP = NamedButton(this, "btnRCDP", "Recalc");
+    btnRCHx = NamedButton(this, "btnRCHx", "Recalc");
+    btnRCWC = NamedButton(this, "btnRCWC", "Recalc");
     fields->addWidget(btnRCDP, DP, 3);
     fields->addWidget(btnRCHx, HX, 3);
     fields->addWidget(btnRCWC, WC, 3);
@@ -88,29 +65,28 @@ THRForm::THRForm(QWidget* parent) : FormBase("HRForm", "History Readings Set", p
     fields->setColumnStretch(4, 1);
     layout->addLayout(fields);
 
-    Label14 = Label("Label14",
-                    "All fields except Sky Observations require a numeric entry, or nil.", this);
+    Label14 = NamedLabel(this, "Label14",
+                         "All fields except Sky Observations require a numeric entry, or nil.");
     auto* legend = new QHBoxLayout;
-    Label15 = Label("Label15", "@", this, RedBold);
-    Label16 = Label("Label16", "indicates an error with the  value input.", this);
+    Label15 = NamedLabel(this, "Label15", "@", RedBold);
+    Label16 = NamedLabel(this, "Label16", "indicates an error with the  value input.");
     legend->addWidget(Label15);
     legend->addWidget(Label16);
     legend->addStretch();
     layout->addWidget(Label14);
     layout->addLayout(legend);
 
-    cbAuto = new QCheckBox("Always recalculate derived values when the source values change", this);
-    cbAuto->setObjectName("cbAuto");
-    cbAuto->setLayoutDirection(Qt::RightToLeft);
+    cbAuto = NamedCheck(this, "cbAuto",
+                        "Always recalculate derived values when the source values change");
     cbAuto->setChecked(true);
     layout->addWidget(cbAuto, 0, Qt::AlignLeft);
 
     auto* buttons = new QHBoxLayout;
-    btnPrev = Button("btnPrev", "< Prev", this);
-    btnNext = Button("btnNext", "Next >", this);
-    btnUndo = Button("btnUndo", "Undo", this);
-    btnSave = Button("btnSave", "Save", this);
-    btnBack = Button("btnBack", "Back", this);
+    btnPrev = NamedButton(this, "btnPrev", "< Prev");
+    btnNext = NamedButton(this, "btnNext", "Next >");
+    btnUndo = NamedButton(this, "btnUndo", "Undo");
+    btnSave = NamedButton(this, "btnSave", "Save");
+    btnBack = NamedButton(this, "btnBack", "Back");
     for (QPushButton* b : {btnPrev, btnNext, btnUndo, btnSave})
         b->setEnabled(false);
     buttons->addWidget(btnPrev);
@@ -120,16 +96,15 @@ THRForm::THRForm(QWidget* parent) : FormBase("HRForm", "History Readings Set", p
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    BindClick(this, btnPrev, "btnPrevClick", &THRForm::btnPrevClick);
-    BindClick(this, btnNext, "btnNextClick", &THRForm::btnNextClick);
-    BindClick(this, btnUndo, "btnUndoClick", &THRForm::btnUndoClick);
-    BindClick(this, btnSave, "btnSaveClick", &THRForm::btnSaveClick);
-    BindClick(this, btnBack, "btnBackClick", &THRForm::btnBackClick);
-    BindClick(this, btnRCDP, "btnRCDPClick", &THRForm::btnRCDPClick);
-    BindClick(this, btnRCHx, "btnRCHxClick", &THRForm::btnRCHxClick);
-    BindClick(this, btnRCWC, "btnRCWCClick", &THRForm::btnRCWCClick);
-    connect(cbAuto, &QCheckBox::clicked, this,
-            [this] { Guarded("cbAutoClick", [this] { cbAutoClick(); }); });
+    BindClick(this, btnPrev, &THRForm::btnPrevClick);
+    BindClick(this, btnNext, &THRForm::btnNextClick);
+    BindClick(this, btnUndo, &THRForm::btnUndoClick);
+    BindClick(this, btnSave, &THRForm::btnSaveClick);
+    BindClick(this, btnBack, &THRForm::btnBackClick);
+    BindClick(this, btnRCDP, &THRForm::btnRCDPClick);
+    BindClick(this, btnRCHx, &THRForm::btnRCHxClick);
+    BindClick(this, btnRCWC, &THRForm::btnRCWCClick);
+    BindClick(this, cbAuto, &THRForm::cbAutoClick);
 }
 
 void THRForm::OpenReading(const OSMHistoryReadingsType& R) {
@@ -138,25 +113,24 @@ void THRForm::OpenReading(const OSMHistoryReadingsType& R) {
 }
 
 void THRForm::EditReading() {
-    filling_ = true;
+    const FillingBoxes filling(*this);
     static const OSMHistoryBuffType none;
     State.EditReading(OHist ? *OHist : none);
     const int64_t t = State.OReading.Time;
-    Label2->setText(QString::fromStdString(PDtoC(t - t % 86400) + " @ " + PTtoC(t % 86400)));
+    Label2->setText(QText(PDtoC(t - t % 86400) + " @ " + PTtoC(t % 86400)));
     ShowState();
     // The Recalc buttons follow the box, whatever reading is loaded.
     for (QPushButton* b : {btnRCDP, btnRCHx, btnRCWC})
         b->setEnabled(!cbAuto->isChecked());
-    const int row = HistForm ? HistForm->Row() : 0;
+    const int row = rows_ ? rows_->Row() : 0;
     const int count = OHist ? ReadingCount(*OHist) : 0;
     btnPrev->setEnabled(PrevEnabled(row, count));
     btnNext->setEnabled(NextEnabled(row, count));
-    filling_ = false;
 }
 
 void THRForm::ShowState() {
     for (int f = 0; f < HRFieldCnt; ++f) {
-        const QString text = QString::fromStdString(State.Text[f]);
+        const QString text = QText(State.Text[f]);
         if (Edits[f]->text() != text) SetBoxText(Edits[f], State.Text[f]);
         Marks[f]->setVisible(State.Err[f]);
     }
@@ -191,11 +165,11 @@ void THRForm::cbAutoClick() {
 }
 
 void THRForm::Step(int step) {
-    if (!OHist || !HistForm) return;
-    const int row = HistForm->Row() + step;
+    if (!OHist || !rows_) return;
+    const int row = rows_->Row() + step;
     if (row < 1 || row > ReadingCount(*OHist)) return;
     if (State.GChanges && !AskYesNo(UnsavedQuestion, UnsavedCaption)) return;
-    HistForm->SetRow(row);
+    rows_->SetRow(row);
     OpenReading(OHist->Readings[row]);
 }
 
@@ -208,20 +182,20 @@ void THRForm::btnNextClick() {
 }
 
 void THRForm::btnUndoClick() {
-    if (!State.GChanges || !OHist || !HistForm) return;
+    if (!State.GChanges || !OHist || !rows_) return;
     if (!AskYesNo("Are you sure you wish to undo your changes to this record?", "Undo Changes?"))
         return;
-    const int row = HistForm->Row();
+    const int row = rows_->Row();
     if (row < 1 || row > ReadingCount(*OHist)) return;
     OpenReading(OHist->Readings[row]);
 }
 
 void THRForm::btnSaveClick() {
-    if (!OHist || !HistForm) return;
-    const int row = HistForm->Row();
+    if (!OHist || !rows_) return;
+    const int row = rows_->Row();
     if (row < 1 || row > ReadingCount(*OHist) || !State.Save()) return;
     OHist->Readings[row] = State.OReading;
-    HistForm->RefreshView();
+    rows_->RefreshView();
     ShowState();
 }
 

@@ -5,6 +5,7 @@
 
 #include "editors/kit/asker.h"
 #include "editors/kit/boxes.h"
+#include "editors/kit/controls.h"
 #include "history/forms/history.h"
 #include "history/forms/historyforms.h"
 #include "history/forms/histread.h"

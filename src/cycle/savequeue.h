@@ -1,0 +1,69 @@
+#pragma once
+// The way of a save's lines into their files, safe against a crash at any moment (savejournal.h
+// says how): the journal of the save in progress, the lines that wait for a file that cannot be
+// written yet, and, once before the first step or save, the recovery of what a run that stopped
+// in the middle of a write left. Its own two files stand in the base folder, beside the profile.
+#include "cycle/savejournal.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class SaveQueue {
+public:
+    // What the queue needs of the cycle around it; any may be left empty.
+    struct Hooks {
+        // Takes a file that the queue cannot read out of the way; logged and shown.
+        std::function<void(const std::string& path, const std::string& why)> SetAside;
+        // Shows a failure on the status line.
+        std::function<void(const std::string& text)> ShowFailure;
+        // A named step of saving, where tests stop the run as a crash would.
+        std::function<void(const std::string& step)> CrashPoint;
+    };
+
+    SaveQueue(std::string basePath, Hooks hooks);
+    void SetBasePath(std::string basePath);
+
+    // Removes the temporary files of an interrupted write, takes up the lines that wait from an
+    // earlier run and recovers the journal of a save that did not finish. Only the first call
+    // does anything.
+    void StartUp();
+
+    // The lines of a save: the journal first, then each file's waiting lines and the fresh ones
+    // are appended; what cannot be appended waits, and its file goes into failures. The save
+    // ends with the rewrite of finalPath and the removal of picture (empty when the picture
+    // stays): its journal stands until Close.
+    void Append(const std::string& picture, const std::string& finalPath,
+                const std::vector<FileLine>& fresh, std::vector<std::string>& failures);
+    // The save has ended: its journal goes. Nothing when none stands.
+    void Close();
+    // Appends the waiting lines whose files can be written now. Tried on every step without a
+    // picture, so a file that still cannot be written is not reported again.
+    void Flush();
+    // Says on the status line how many lines wait, when any do.
+    void ShowWaiting();
+
+    // Lines that could not be appended yet, each with its file, in order.
+    const std::vector<FileLine>& Waiting() const { return waiting_; }
+
+private:
+    std::string InBase(const std::string& name) const;
+    // Writes the journal; false (logged unless quiet) when it cannot be written.
+    bool WriteJournal(const SaveJournal& journal, bool quiet);
+    // Appends each target's lines; what cannot be appended waits. Failed files go to failures.
+    // Quiet: failures go to the debug level only.
+    void AppendTargets(const SaveJournal& journal, std::vector<std::string>& failures, bool quiet);
+    void StoreWaiting();
+    void LoadWaiting();
+    void RecoverJournal();
+    void CrashPoint(const std::string& step);
+    void SetAside(const std::string& path, const std::string& why);
+    void ShowFailure(const std::string& text);
+
+    std::string basePath_;
+    Hooks hooks_;
+    bool started_ = false;
+    bool journalOpen_ = false; // a save's journal stands until its picture is gone
+    std::vector<FileLine> waiting_;
+    std::string storedWaiting_; // the waiting file's text as it stands ("" when there is none)
+};

@@ -1,0 +1,187 @@
+// The save queue on its own, in a folder of its own: lines land in their files once, the lines of
+// a file that cannot be written wait in order and outlive a restart, and a save cut off at any
+// step is taken back or completed at the next start.
+#include "cycle/savequeue.h"
+#include "shared/scratchfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Thrown at a crash point: nothing of the queue takes it, as nothing outlives a kill.
+struct Crash {
+    std::string step;
+};
+
+class SaveQueueTest : public ::testing::Test {
+protected:
+    // A queue over the folder, as the program starts one; crashAt names the step it dies at.
+    SaveQueue Start(const std::string& crashAt = "") {
+        SaveQueue::Hooks hooks;
+        hooks.SetAside = [this](const std::string& path, const std::string& why) {
+            setAside.push_back(std::filesystem::path(path).filename().string() + ": " + why);
+        };
+        hooks.ShowFailure = [this](const std::string& text) { shown.push_back(text); };
+        hooks.CrashPoint = [this, crashAt](const std::string& step) {
+            steps.push_back(step);
+            if (step == crashAt) throw Crash{step};
+        };
+        SaveQueue q(folder.Str(), hooks);
+        q.StartUp();
+        return q;
+    }
+    std::string F(const std::string& name) const { return folder.File(name); }
+
+    ScratchFolder folder;
+    std::vector<std::string> setAside;
+    std::vector<std::string> shown;
+    std::vector<std::string> steps;
+};
+
+TEST_F(SaveQueueTest, LinesLandInTheirFilesAndTheJournalStandsUntilTheSaveEnds) {
+    folder.Write("a.txt", "old\n");
+    SaveQueue q = Start();
+    std::vector<std::string> failures;
+    q.Append(F("pic.jpg"), F("history.txt"),
+             {{F("a.txt"), "1"}, {F("b.txt"), "2"}, {F("a.txt"), "3"}}, failures);
+    EXPECT_EQ(folder.Read("a.txt"), "old\n1\n3\n");
+    EXPECT_EQ(folder.Read("b.txt"), "2\n");
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"journal written", "appended to " + F("a.txt"),
+                                        "appended to " + F("b.txt"), "waiting lines stored"}));
+    EXPECT_TRUE(folder.Exists(JournalFileName));
+    EXPECT_FALSE(folder.Exists(WaitingFileName));
+    q.Close();
+    EXPECT_FALSE(folder.Exists(JournalFileName));
+    q.Close(); // nothing stands: nothing to do
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SaveQueueTest, LinesOfAFileThatCannotBeWrittenWaitInOrderAndOutliveARestart) {
+    const std::string obs = F("out/obs.txt"); // its folder is missing
+    {
+        SaveQueue q = Start();
+        std::vector<std::string> failures;
+        q.Append("", F("history.txt"), {{obs, "13:24"}, {F("arch.txt"), "13:24"}}, failures);
+        q.Close();
+        q.Append("", F("history.txt"), {{obs, "13:29"}, {F("arch.txt"), "13:29"}}, failures);
+        q.Close();
+        EXPECT_EQ(failures, (std::vector<std::string>{obs, obs}));
+        EXPECT_EQ(q.Waiting(), (std::vector<FileLine>{{obs, "13:24"}, {obs, "13:29"}}));
+        EXPECT_EQ(folder.Read("arch.txt"), "13:24\n13:29\n") << "the other file is written";
+        // Still no folder: a step without a picture tries again and says nothing more.
+        const std::size_t said = shown.size();
+        q.Flush();
+        EXPECT_EQ(q.Waiting().size(), 2u);
+        EXPECT_EQ(shown.size(), said);
+    }
+    ASSERT_TRUE(folder.Exists(WaitingFileName));
+
+    SaveQueue again = Start();
+    EXPECT_EQ(again.Waiting(), (std::vector<FileLine>{{obs, "13:24"}, {obs, "13:29"}}));
+    again.ShowWaiting();
+    EXPECT_EQ(shown.back(), "Status: 2 line(s) waiting for their file (see debug.txt)");
+    std::filesystem::create_directories(folder.Path() / "out");
+    // The waiting lines go first, before the fresh one of the next save.
+    std::vector<std::string> failures;
+    again.Append("", F("history.txt"), {{obs, "13:34"}}, failures);
+    EXPECT_EQ(folder.Read("out/obs.txt"), "13:24\n13:29\n13:34\n");
+    EXPECT_TRUE(again.Waiting().empty());
+    EXPECT_FALSE(folder.Exists(WaitingFileName));
+}
+
+TEST_F(SaveQueueTest, AFlushAppendsTheWaitingLinesOnceTheirFileCanBeWritten) {
+    const std::string obs = F("out/obs.txt");
+    SaveQueue q = Start();
+    std::vector<std::string> failures;
+    q.Append("", F("history.txt"), {{obs, "1"}, {obs, "2"}}, failures);
+    q.Close();
+    std::filesystem::create_directories(folder.Path() / "out");
+    steps.clear();
+    q.Flush();
+    EXPECT_EQ(folder.Read("out/obs.txt"), "1\n2\n");
+    EXPECT_TRUE(q.Waiting().empty());
+    EXPECT_FALSE(folder.Exists(WaitingFileName));
+    EXPECT_FALSE(folder.Exists(JournalFileName));
+    EXPECT_EQ(steps, (std::vector<std::string>{"journal written", "appended to " + obs}));
+    steps.clear();
+    q.Flush(); // nothing waits: no journal, no step
+    EXPECT_TRUE(steps.empty());
+}
+
+// A save cut off after its first file: what the next start does with it.
+TEST_F(SaveQueueTest, ASaveCutOffIsTakenBackWhileItsPictureWaitsAndCompletedOtherwise) {
+    struct Case {
+        const char* name;
+        bool pictureStays;   // the picture is still in the input folder
+        bool finalRewritten; // the file whose rewrite ends the save was rewritten
+        const char* a;       // the first file after the restart
+        bool pictureAfter;
+    };
+    const Case cases[] = {
+        {"picture waits: read again", true, false, "old\n", true},
+        {"picture gone: completed", false, false, "old\n1\n", false},
+        {"save went through: completed, picture removed", true, true, "old\n1\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"a.txt", "b.txt", "pic.jpg", JournalFileName, WaitingFileName})
+            std::filesystem::remove(F(name));
+        folder.Write("a.txt", "old\n");
+        folder.Write("history.txt", "h1\n");
+        if (c.pictureStays) folder.Write("pic.jpg", "picture");
+        try {
+            SaveQueue q = Start("appended to " + F("a.txt"));
+            std::vector<std::string> failures;
+            q.Append(F("pic.jpg"), F("history.txt"), {{F("a.txt"), "1"}, {F("b.txt"), "2"}},
+                     failures);
+            ADD_FAILURE() << "no crash";
+        } catch (const Crash&) {
+        }
+        ASSERT_EQ(folder.Read("a.txt"), "old\n1\n");
+        if (c.finalRewritten) {
+            folder.Write("history.new", "h2\n");
+            std::filesystem::rename(F("history.new"), F("history.txt"));
+        }
+
+        SaveQueue q = Start();
+        EXPECT_EQ(folder.Read("a.txt"), c.a);
+        // The second file had nothing yet: taken back it stays absent, completed it has its line.
+        EXPECT_EQ(folder.Read("b.txt"), std::string(c.a) == "old\n" ? "" : "2\n");
+        EXPECT_EQ(folder.Exists("pic.jpg"), c.pictureAfter);
+        EXPECT_FALSE(folder.Exists(JournalFileName));
+        EXPECT_TRUE(q.Waiting().empty());
+        EXPECT_TRUE(setAside.empty());
+    }
+}
+
+TEST_F(SaveQueueTest, AJournalOrWaitingFileThatCannotBeReadIsSetAsideOnce) {
+    folder.Write(JournalFileName, "dalmir journal 1\n3:abc");
+    folder.Write(WaitingFileName, "not the waiting lines");
+    SaveQueue q = Start();
+    EXPECT_EQ(setAside, (std::vector<std::string>{
+                            std::string(WaitingFileName) + ": the waiting lines cannot be read",
+                            std::string(JournalFileName) +
+                                ": the journal of an unfinished save cannot be read"}));
+    EXPECT_TRUE(q.Waiting().empty());
+    q.StartUp(); // only the first start looks
+    EXPECT_EQ(setAside.size(), 2u);
+}
+
+TEST_F(SaveQueueTest, OnlyTheFirstStartRemovesLeftoverTemporaryFiles) {
+    // A temporary of a writer that stopped for good (no process has that number).
+    const std::string leftover = ".dalmir.ini.tmp99999999-1";
+    folder.Write(leftover, "half");
+    SaveQueue q = Start();
+    EXPECT_FALSE(folder.Exists(leftover));
+    folder.Write(leftover, "half");
+    q.StartUp();
+    EXPECT_TRUE(folder.Exists(leftover));
+}
+
+} // namespace
