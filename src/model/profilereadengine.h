@@ -42,10 +42,12 @@ private:
     bool NeedChar();
 
     // A line of a plain kind (not Own) into its field of N, with its comment block; false when
-    // it is refused.
+    // it is refused. With the slant and byte readers in profilereadplain.cpp.
     template <class Node, class Parent>
     bool ReadPlain(const ProfileKeyword<Node, Parent>& K, Node& N);
 
+    // One handler per level, each in its file: profilereadroot.cpp, profilereadlocation.cpp,
+    // profilereadvalue.cpp, profilereadchar.cpp (with the control areas and the layout).
     void HandleRoot(const RootKeyword& K);
     void HandleLocation(const LocationKeyword& K);
     void HandleValue(const ValueKeyword& K);
