@@ -18,6 +18,7 @@
 #include "model/profilewrite.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
+#include "shared/qtmodalwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,18 +35,6 @@
 #include <functional>
 
 namespace {
-
-// Runs fn once the window is shown modally (its own event loop is then running).
-void WhenShownModally(QWidget* w, std::function<void()> fn) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [w, fn, poll] {
-        if (!w->isVisible() || QApplication::activeModalWidget() != w) return;
-        poll->stop();
-        poll->deleteLater();
-        fn();
-    });
-    poll->start(10);
-}
 
 int RunLoopWithWatchdog() {
     QTimer watchdog;
@@ -186,7 +175,7 @@ private slots:
         QStringList linesSeen;
         bool heldSeen = false, busySeen = true;
         int historySeen = -1;
-        WhenShownModally(opened, [&] {
+        WhenShown(opened, [&] {
             shown = true;
             heldSeen = Hold;
             busySeen = form_->CycleBusy();
