@@ -1,20 +1,17 @@
 // The main window during the reading cycle's one-second pause: it paints and takes clicks, and a
 // command that needs the cycle, clicked meanwhile, acts right after the tick. No tick runs inside
 // another, no picture is read twice and none is lost.
-#include "app/appfixture.h"
+#include "app/consolefixture.h"
 
 #include "app/cyclewait.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"
-#include "camsim/console.h"
-#include "camsim/demolayout.h"
 #include "camsim/simprofile.h"
 #include "editors/forms/editorforms.h"
 #include "editors/forms/gsettings2.h"
 #include "history/forms/history.h"
 #include "history/forms/historyforms.h"
 #include "history/historycopy.h"
-#include "model/jpegio.h"
 #include "model/profilewrite.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
@@ -65,15 +62,13 @@ void WriteProfile(const std::string& folder) {
 
 } // namespace
 
-class CycleWaitTest : public QObject, public MainWindowFixture {
+class CycleWaitTest : public QObject, public ConsoleWindowFixture {
     Q_OBJECT
 
 private slots:
     void init() {
-        StartWork();
+        StartConsoleWork();
         if (QTest::currentTestFailed()) return;
-        for (const char* sub : {"input", "output", "sky"})
-            QVERIFY(QDir(work_->Path("")).mkpath(sub));
         WriteProfile(work_->Path("").toStdString());
         if (QTest::currentTestFailed()) return;
         Unit1ModuleStart();
@@ -92,7 +87,9 @@ private slots:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         a = Drop("20190504_132400", 11.0);
+        QVERIFY(!a.isEmpty());
         b = Drop("20190504_132900", 12.0);
+        QVERIFY(!b.isEmpty());
     }
     void cleanup() {
         if (GSF2) GSF2->hide();
@@ -255,15 +252,9 @@ private:
     QString Drop(const std::string& stamp, double te) {
         camsim::demo::Readings r;
         r.Temperature = te;
-        const Picture p = camsim::DrawConsole(camsim::demo::Cells(r), camsim::ConsoleLook{});
-        const QString path =
-            work_->Path("input/") + QString::fromStdString(camsim::PictureName(stamp, "EST"));
-        [&] { QVERIFY(SaveJpegFile(p, path.toStdString()).Ok); }();
-        return path;
+        return DropConsole(stamp, r);
     }
-    QStringList Lines(const char* name) const {
-        return QtWorkFolder::Read(work_->Path(name)).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList Lines(const char* name) const { return work_->Lines(name); }
     // One tick as the timer gives it, `during` run in the middle of its pause; then the
     // commands that waited for it run.
     void TickClicking(const std::function<void()>& during) {

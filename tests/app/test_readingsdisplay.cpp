@@ -234,8 +234,7 @@ private slots:
         form_->btnRelOne->click(); // saves 12:39
         QCOMPARE(QtWorkFolder::Read(obs), QString("12:34\n12:39\n"));
         QCOMPARE(QtWorkFolder::Read(archive), QString("12:34\n12:39\n"));
-        const QStringList history =
-            QtWorkFolder::Read(work_->Path("history.txt")).split('\n', Qt::SkipEmptyParts);
+        const QStringList history = work_->Lines("history.txt");
         QCOMPARE(history.filter(QRegularExpression("^2020-06-02@12:34,")).size(), 1);
         QCOMPARE(history.filter(QRegularExpression("^2020-06-02@12:39,")).size(), 1);
         QCOMPARE(history.filter(QRegularExpression("^2020-06-02@")).size(), 2);

@@ -13,7 +13,11 @@ public:
     QString Path(const QString& name) const {
         return QString::fromStdString(File(name.toStdString()));
     }
-    QStringList LogLines() const { return Read(Path("debug.txt")).split('\n', Qt::SkipEmptyParts); }
+    // The file's lines without the empty ones; none when it cannot be read.
+    QStringList Lines(const QString& name) const {
+        return Read(Path(name)).split('\n', Qt::SkipEmptyParts);
+    }
+    QStringList LogLines() const { return Lines("debug.txt"); }
 
     static QString Read(const QString& path) {
         QFile f(path);
