@@ -17,9 +17,9 @@ class FrameCloseTest : public QObject {
 
 private slots:
     void closingByTheFrameSkipsProgramExit() {
-        WorkFolder work;
+        QtWorkFolder work;
         QVERIFY(work.Valid());
-        QVERIFY(WorkFolder::Write(work.Path("auxsettings.ini"), "Fog\n6\n"));
+        QVERIFY(QtWorkFolder::Write(work.Path("auxsettings.ini"), "Fog\n6\n"));
         Unit1ModuleStart();
         {
             TMainForm form(nullptr, [] {});
@@ -42,7 +42,7 @@ private slots:
             QCOMPARE(QCoreApplication::exec(), 0);
             QVERIFY(!form.isVisible());
         }
-        QCOMPARE(WorkFolder::Read(work.Path("auxsettings.ini")), QString("Fog\n6\n"));
+        QCOMPARE(QtWorkFolder::Read(work.Path("auxsettings.ini")), QString("Fog\n6\n"));
         QVERIFY(OSMRoot.OSMLocations[1].OSMValues.Held(1));
         QVERIFY(OSMRoot.OSMLocations[1].History.Held());
 

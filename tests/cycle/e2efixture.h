@@ -147,7 +147,7 @@ protected:
         return names;
     }
 
-    TempDir dir;
+    ScratchFolder dir;
     FakeWindow window;
     LocalDateTime now{2019, 5, 4, 13, 30, 0, 0};
     int pauses = 0;

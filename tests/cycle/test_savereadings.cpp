@@ -28,7 +28,7 @@ protected:
         return names;
     }
 
-    TempDir dir;
+    ScratchFolder dir;
     FakeWindow window;
     ReadingCycle cycle{window, FixedNoon, nullptr, dir.Str()};
 };

@@ -362,7 +362,7 @@ TEST_F(ValueScan, ConversionsAndPostCalibration) {
 }
 
 TEST_F(ValueScan, WarningsNameTheUnknownFunctionAndConversion) {
-    TempDir dir;
+    ScratchFolder dir;
     ResetLogger();
     Attach(dir / "debug.txt", false);
     SetDebugLevel(0);
@@ -386,7 +386,7 @@ TEST_F(ValueScan, WarningsNameTheUnknownFunctionAndConversion) {
 }
 
 TEST_F(ValueScan, AnInputThatNamesNoValueIsWarnedAboutOnceForEachValueAndName) {
-    TempDir dir;
+    ScratchFolder dir;
     ResetLogger();
     Attach(dir / "debug.txt", false);
     SetDebugLevel(0);

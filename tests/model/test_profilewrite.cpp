@@ -2,7 +2,7 @@
 
 #include "model/historyfile.h"
 #include "model/zqmutils.h"
-#include "scratchfolder.h"
+#include "shared/workfolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -770,14 +770,15 @@ TEST_F(ProfileFiles, AMissingFolderIsReportedNotThrown) {
 }
 
 TEST_F(ProfileFiles, TheLiveTreeGoesToTheWorkingFolder) {
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path());
-    InitOSMRoot(OSMRoot, true);
-    OSMRoot.LocationsCnt = 1;
-    OSMRoot.OSMLocations[1].Name = "Home";
-    OSMRoot.UseHistory = true;
-    const bool written = WriteOSMProfile();
-    std::filesystem::current_path(before);
+    bool written = false;
+    {
+        const CurrentFolder here(dir.Path());
+        InitOSMRoot(OSMRoot, true);
+        OSMRoot.LocationsCnt = 1;
+        OSMRoot.OSMLocations[1].Name = "Home";
+        OSMRoot.UseHistory = true;
+        written = WriteOSMProfile();
+    }
     ASSERT_TRUE(written);
     EXPECT_NE(dir.Read("dalmir.ini").find("\nLocation Home\n"), std::string::npos);
     EXPECT_EQ(dir.Read("history.txt"), "Home\nFFFFFFFFFFF\n0,0,0,0,0,0,0,0,0,0,0\n0\n");

@@ -1,3 +1,4 @@
+#include "shared/scratchfolder.h"
 #include "support/logger.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,7 @@ std::vector<std::string> readLines(const fs::path& Path) {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> Counter{0};
-        Dir = fs::temp_directory_path() /
-              ("dalmir-logger-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        LogPath = Dir / "debug.txt";
+        LogPath = Dir.Path() / "debug.txt";
         ResetLogger();
         SetDefaultLogFileName(LogPath.string());
         Now.Year = 2019;
@@ -55,11 +51,9 @@ protected:
         ResetLogger();
         SetLogClock(nullptr);
         SetDefaultLogFileName("debug.txt");
-        std::error_code Ignored;
-        fs::remove_all(Dir, Ignored);
     }
 
-    fs::path Dir;
+    ScratchFolder Dir;
     fs::path LogPath;
     LocalDateTime Now;
 };
@@ -155,7 +149,7 @@ TEST_F(LogTest, AttachWithoutBufferedLinesWritesNothing) {
 
 TEST_F(LogTest, AttachOnlyWorksOnceAndTheFirstNameStays) {
     SetHideDT(true);
-    const fs::path Other = Dir / "other.txt";
+    const fs::path Other = Dir.Path() / "other.txt";
     Attach(false);
     Info("a");
     Attach(Other.string(), false);
@@ -331,7 +325,7 @@ TEST_F(LogTest, ProcedureAndPrefixAreCutTo255ButTheTextIsNot) {
 }
 
 TEST_F(LogTest, UnwritableFileDropsLinesAndSaysSoOnce) {
-    const fs::path Missing = Dir / "no-such-folder" / "debug.txt";
+    const fs::path Missing = Dir.Path() / "no-such-folder" / "debug.txt";
     Info("buffered");
     testing::internal::CaptureStderr();
     Attach(Missing.string(), false);

@@ -1,6 +1,8 @@
 #pragma once
 // A fresh folder of its own for a test that touches files, removed with everything in it when
-// the test ends. Tests run in parallel, so no two ever share one.
+// the test ends (kept when KEEP_TMP is set, to look at afterwards). Tests run in parallel, so no
+// two ever share one.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,13 +12,14 @@
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    ScratchFolder() : keep_(std::getenv("KEEP_TMP") != nullptr) {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
                 ("dalmir-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~ScratchFolder() {
+        if (keep_) return;
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -26,9 +29,12 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::string Str() const { return path_.string(); }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string& name) const { return File(name); }
 
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(File(name), std::ios::binary) << text;
+    // False when the file could not be written whole.
+    bool Write(const std::string& name, const std::string& text) const {
+        std::ofstream out(File(name), std::ios::binary);
+        return static_cast<bool>(out << text) && static_cast<bool>(out.flush());
     }
     std::string Read(const std::string& name) const {
         std::ifstream in(File(name), std::ios::binary);
@@ -47,4 +53,5 @@ public:
 
 private:
     std::filesystem::path path_;
+    bool keep_;
 };
