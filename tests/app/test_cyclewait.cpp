@@ -16,6 +16,7 @@
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
 #include "shared/qtmodalwindow.h"
+#include "shared/qtwatchdog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,14 +33,6 @@
 #include <functional>
 
 namespace {
-
-int RunLoopWithWatchdog() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(10000);
-    return QCoreApplication::exec();
-}
 
 // Two locations that read the simulated console, each writing "hh:mm temperature" per picture.
 void WriteProfile(const std::string& folder) {
@@ -223,7 +216,7 @@ private slots:
         QTimer::singleShot(0, form_.get(), [this] {
             TickClicking([this] { QTest::mouseClick(form_->btnExit, Qt::LeftButton); });
         });
-        QCOMPARE(RunLoopWithWatchdog(), 0);
+        QCOMPARE(RunLoopWithWatchdog(std::chrono::seconds(10)), 0);
         QVERIFY(clickedInWait);
         QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
         QVERIFY(QFile::exists(b)); // for the next run
@@ -240,7 +233,7 @@ private slots:
                 QVERIFY(form_->isVisible()); // not in the middle of the step
             });
         });
-        QCOMPARE(RunLoopWithWatchdog(), 0);
+        QCOMPARE(RunLoopWithWatchdog(std::chrono::seconds(10)), 0);
         QVERIFY(clickedInWait);
         QVERIFY(!form_->isVisible());
         QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});

@@ -8,6 +8,7 @@
 #include "app/warmup.h"
 #include "model/jpegio.h"
 #include "model/zqodata.h"
+#include "shared/qtwatchdog.h"
 
 #include <QImage>
 #include <QLabel>
@@ -188,11 +189,7 @@ private slots:
         QVERIFY(SaveJpegFile(grey, work_->Path(PictureName).toStdString()));
 
         QTimer::singleShot(0, form_.get(), [this] { Tick(); });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        watchdog.start(5000);
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(RunLoopWithWatchdog(), 0);
 
         QVERIFY(!QFile::exists(work_->Path("SHUTDOWN")));
         QVERIFY(QFile::exists(work_->Path(PictureName))); // the shutdown beats the picture

@@ -6,6 +6,7 @@
 #include "app/unit1.h"
 #include "app/unit1state.h"
 #include "model/zqodata.h"
+#include "shared/qtwatchdog.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -35,11 +36,7 @@ private slots:
                 QCloseEvent close;
                 QCoreApplication::sendEvent(form.windowHandle(), &close);
             });
-            QTimer watchdog;
-            watchdog.setSingleShot(true);
-            connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-            watchdog.start(5000);
-            QCOMPARE(QCoreApplication::exec(), 0);
+            QCOMPARE(RunLoopWithWatchdog(), 0);
             QVERIFY(!form.isVisible());
         }
         QCOMPARE(QtWorkFolder::Read(work.Path("auxsettings.ini")), QString("Fog\n6\n"));

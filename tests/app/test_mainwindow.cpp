@@ -9,6 +9,7 @@
 #include "app/unit1.h"
 #include "app/unit1state.h"
 #include "model/zqodata.h"
+#include "shared/qtwatchdog.h"
 #include "support/handlerguard.h"
 
 #include <QCheckBox>
@@ -25,15 +26,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Runs the event loop until it ends by itself; gives up after a few seconds.
-int RunLoopWithWatchdog() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(5000);
-    return QCoreApplication::exec();
-}
 
 QString TextOf(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();

@@ -129,23 +129,20 @@ protected:
 
     // One timer tick, one clock second after the last.
     void Tick() {
+        NextSecond();
+        cycle.Timer1Timer();
+    }
+    void NextSecond() {
         ++now.Second;
         if (now.Second == 60) {
             now.Second = 0;
             ++now.Minute;
         }
-        cycle.Timer1Timer();
     }
 
     std::string Out(const std::string& name) { return ReadText(dir / name); }
     std::string Log() { return ReadText(dir / "debug.txt"); }
-    std::vector<std::string> InputFiles() {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "in"))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> InputFiles() { return dir.Names("in"); }
 
     ScratchFolder dir;
     FakeWindow window;

@@ -81,6 +81,15 @@ inline bool Exists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
+// How many times the text holds part (a log line said once, or at every tick).
+inline std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 // A readable name for a parameterized case from its text (GoogleTest allows only letters,
 // digits and underscores).
 inline std::string CaseName(std::size_t index, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "model/historyfile.h"
 #include "model/zqmutils.h"
+#include "profilenodes.h"
 #include "shared/workfolder.h"
 
 #include <csignal>
@@ -35,25 +36,10 @@ protected:
         L.Name = name;
         return L;
     }
-    // A value set up as the reader creates one: it inherits the root's settings.
     OSMValueType& AddValue(OSMLocationType& L, const std::string& name) {
-        OSMValueType& V = L.OSMValues[++L.ValuesCnt];
-        V.Name = name;
-        V.Thresh = root->DefaultThresh;
-        V.Slant = root->Slant;
-        V.SegOffs = root->SegOffs;
-        V.SegWidth = root->SegWidth;
-        return V;
+        return profiletest::NewValue(*root, L, name);
     }
-    OSMCharacterType& AddChar(OSMValueType& V) {
-        V.Measure = true;
-        OSMCharacterType& C = V.OSMChars[++V.CharsCnt];
-        C.Thresh = V.Thresh;
-        C.Slant = V.Slant;
-        C.SegOffs = V.SegOffs;
-        C.SegWidth = V.SegWidth;
-        return C;
-    }
+    OSMCharacterType& AddChar(OSMValueType& V) { return profiletest::NewChar(V); }
     // The text after the root lines (which end with "SegWidth"): the locations.
     std::string TreeText() {
         const std::string text = OSMProfileText(*root);

@@ -2,6 +2,7 @@
 // A fresh folder of its own for a test that touches files, removed with everything in it when
 // the test ends (kept when KEEP_TMP is set, to look at afterwards). Tests run in parallel, so no
 // two ever share one.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 class ScratchFolder {
 public:
@@ -43,6 +45,14 @@ public:
         return s.str();
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+    // The names of the entries in the folder (or in a folder inside it), sorted.
+    std::vector<std::string> Names(const std::string& sub = "") const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path_ / sub))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     // How many entries the folder holds, to see that no temporary file is left behind.
     std::size_t EntryCount() const {
         std::size_t n = 0;
