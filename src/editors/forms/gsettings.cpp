@@ -8,6 +8,7 @@
 #include "editors/kit/wiring.h"
 #include "editors/navigatorcopy.h"
 #include "model/ocrxfer.h"
+#include "model/profilekeywords.h"
 #include "model/zqmutils.h"
 
 #include <QComboBox>
@@ -38,24 +39,26 @@ void ShowYesNo(QComboBox* c, bool value) {
     c->setCurrentIndex(value ? 0 : 1);
 }
 
+// A "#" opens the comment block of its setting's line, as the keyword table names it; the
+// null-observation text has no line of its own.
 using R = OSMRootType;
 const CommentButton<R> CommentButtons[] = {
-    {"hashSearchPath", "Global>Search Path", &R::InputPathComments},
-    {"hashReportURL", "Global>Reporting URL", &R::ReportURLComments},
-    {"hashWGetPath", "Global>WGet Path", &R::WGetResultPathComments},
-    {"hashOutputPath", "Global>Output Path", &R::OutputPathComments},
-    {"hashSkyPath", "Global>Sky Path", &R::SkyPathComments},
-    {"hashDefThresh", "Global>Default Threshold", &R::DefaultThreshComments},
-    {"hashGSlant", "Global>Default Slant", &R::SlantComments},
-    {"hashSegOffs", "Global>Segment Offset", &R::SegOffsComments},
-    {"btnhashSegWidth", "Global>Segment Width", &R::SegWidthComments},
-    {"hashDebugLevel", "Global>Log Debug Level", &R::LogDebugLevelComments},
-    {"hashSunshine", "Global>Treat Sunshine", &R::TreatSunComments},
-    {"hashLogAnnounce", "Global>Log Announce", &R::LogAnnounceComments},
-    {"hashSaveGood", "Global>Save Good", &R::SaveGoodComments},
-    {"hashSaveBad", "Global>Save Bad", &R::SaveBadComments},
+    {"hashSearchPath", "Global>Search Path", CommentOf<R>("InputPath")},
+    {"hashReportURL", "Global>Reporting URL", CommentOf<R>("ReportURL")},
+    {"hashWGetPath", "Global>WGet Path", CommentOf<R>("WGetResultPath")},
+    {"hashOutputPath", "Global>Output Path", CommentOf<R>("OutputPath")},
+    {"hashSkyPath", "Global>Sky Path", CommentOf<R>("SkyPath")},
+    {"hashDefThresh", "Global>Default Threshold", CommentOf<R>("DefaultThresh")},
+    {"hashGSlant", "Global>Default Slant", CommentOf<R>("GSlant")},
+    {"hashSegOffs", "Global>Segment Offset", CommentOf<R>("SegOffs")},
+    {"btnhashSegWidth", "Global>Segment Width", CommentOf<R>("SegWidth")},
+    {"hashDebugLevel", "Global>Log Debug Level", CommentOf<R>("LogDebugLevel")},
+    {"hashSunshine", "Global>Treat Sunshine", CommentOf<R>("TreatSun")},
+    {"hashLogAnnounce", "Global>Log Announce", CommentOf<R>("LogAnnounce")},
+    {"hashSaveGood", "Global>Save Good", CommentOf<R>("SaveGood")},
+    {"hashSaveBad", "Global>Save Bad", CommentOf<R>("SaveBad")},
     {"hashNullObs", "Global>Null Observation", &R::NullObservationComments},
-    {"HashUseHist", "UseHistory", &R::UseHistoryComments},
+    {"HashUseHist", "UseHistory", CommentOf<R>("UseHistory")},
 };
 
 void SetBold(QLabel* l) {
