@@ -78,27 +78,26 @@ void ProfileKeywordReader::RefuseWithItsNode(KeywordId K, const std::string& Why
     Refuse(Why);
 }
 
-bool ProfileKeywordReader::NeedLocation() {
-    if (L_ != 0) return true;
-    Refuse(LocRefusedAt_ ? "its location, line " + N2S(LocRefusedAt_) + ", was skipped"
-                         : std::string("no \"Location\" line before it"));
+bool ProfileKeywordReader::NeedOpen(bool Open, int RefusedAt, const char* Node,
+                                    const char* Missing) {
+    if (Open) return true;
+    Refuse(RefusedAt ? std::string("its ") + Node + ", line " + N2S(RefusedAt) + ", was skipped"
+                     : std::string(Missing));
     return false;
+}
+
+bool ProfileKeywordReader::NeedLocation() {
+    return NeedOpen(L_ != 0, LocRefusedAt_, "location", "no \"Location\" line before it");
 }
 
 bool ProfileKeywordReader::NeedValue() {
-    if (!NeedLocation()) return false;
-    if (V_ != 0) return true;
-    Refuse(ValRefusedAt_ ? "its value, line " + N2S(ValRefusedAt_) + ", was skipped"
-                         : std::string("no \"Value\" line before it in its location"));
-    return false;
+    return NeedLocation() &&
+           NeedOpen(V_ != 0, ValRefusedAt_, "value", "no \"Value\" line before it in its location");
 }
 
 bool ProfileKeywordReader::NeedChar() {
-    if (!NeedValue()) return false;
-    if (C_ != 0) return true;
-    Refuse(CharRefusedAt_ ? "its character, line " + N2S(CharRefusedAt_) + ", was skipped"
-                          : std::string("no \"Character\" line before it in its value"));
-    return false;
+    return NeedValue() && NeedOpen(C_ != 0, CharRefusedAt_, "character",
+                                   "no \"Character\" line before it in its value");
 }
 
 void ProfileKeywordReader::Handle(const std::string& Raw) {

@@ -40,6 +40,9 @@ private:
     bool NeedLocation();
     bool NeedValue();
     bool NeedChar();
+    // One level's check: Open, or refused for the opening line refused at RefusedAt (naming the
+    // Node), or with Missing when there was none.
+    bool NeedOpen(bool Open, int RefusedAt, const char* Node, const char* Missing);
 
     // A line of a plain kind (not Own) into its field of N, with its comment block; false when
     // it is refused. With the slant and byte readers in profilereadplain.cpp.

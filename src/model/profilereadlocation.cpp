@@ -31,23 +31,23 @@ void ProfileKeywordReader::HandleLocation(const LocationKeyword& K) {
         ReadPlain(K, Loc);
         return;
     }
-    std::string Text;
+    // The text between the quotes into Field, with the comment block; What names it when the
+    // quotes are missing.
+    const auto quoted = [this](auto& Field, std::string& Comments, const char* What) {
+        std::string Text;
+        if (!QuotedText(Param_, Text)) {
+            Refuse(std::string(What) + " is not between single quotes");
+            return;
+        }
+        Field = Text;
+        Comments = PendingComment;
+    };
     switch (K.Id) {
     case KeywordId::OutputFile:
-        if (!QuotedText(Param_, Text)) {
-            Refuse("the file name is not between single quotes");
-            return;
-        }
-        Loc.OutputFileName = Text;
-        Loc.OutputFileNameComments = PendingComment;
+        quoted(Loc.OutputFileName, Loc.OutputFileNameComments, "the file name");
         break;
     case KeywordId::Output:
-        if (!QuotedText(Param_, Text)) {
-            Refuse("the output definition is not between single quotes");
-            return;
-        }
-        Loc.OutputDefinition = Text;
-        Loc.OutputDefinitionComments = PendingComment;
+        quoted(Loc.OutputDefinition, Loc.OutputDefinitionComments, "the output definition");
         break;
     default:
         break;

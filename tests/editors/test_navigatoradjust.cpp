@@ -56,7 +56,7 @@ private slots:
             QCOMPARE(shown->objectName(), QString("GPositioner"));
             const TGPositioner* g = GPositioner;
             QCOMPARE(g->Source, std::string("GS2"));
-            QCOMPARE((BoundingBox{g->XMin, g->YMin, g->XMax, g->YMax}), box);
+            QCOMPARE(g->Limits, box);
             QCOMPARE(g->ORoot.OSMLocations[1].ValuesCnt, uint8_t(5));
         });
         QVERIFY(Navigator::Changes);
@@ -72,7 +72,8 @@ private slots:
             QCOMPARE(int(VPosForm->ThisLoc), 1);
             QCOMPARE(int(VPosForm->ThisVal), 3);
             QCOMPARE(VPosForm->Source, std::string("GS2"));
-            QCOMPARE(VPosForm->XMin, ValueBoundingBox(Navigator::ORoot.OSMLocations[1]).XMin);
+            QCOMPARE(VPosForm->Limits.XMin,
+                     ValueBoundingBox(Navigator::ORoot.OSMLocations[1]).XMin);
         });
         QVERIFY(Navigator::Changes);
     }

@@ -112,24 +112,25 @@ void TGSettingsForm::Compose() {
         ++row;
     };
 
-    edSearchPath = edit("edSearchPath", 255);
-    edSearchPath->setEnabled(false);
-    btnSPB = button("Browse", "btnSPB");
-    addRow("Path to Search for Images:", edSearchPath, btnSPB, "hashSearchPath");
+    // A folder row: the box only shows the folder; its Browse button changes it.
+    const auto pathRow = [&](const char* label, QLineEdit*& box, const char* boxName, int maxLength,
+                             QPushButton*& browse, const char* browseName, const char* hashName) {
+        box = edit(boxName, maxLength);
+        box->setEnabled(false);
+        browse = button("Browse", browseName);
+        addRow(label, box, browse, hashName);
+    };
+
+    pathRow("Path to Search for Images:", edSearchPath, "edSearchPath", 255, btnSPB, "btnSPB",
+            "hashSearchPath");
     edWebURL = edit("edWebURL", 255);
     addRow("URL for Net-based Reporting:", edWebURL, nullptr, "hashReportURL");
-    edWGETPath = edit("edWGETPath", 255);
-    edWGETPath->setEnabled(false);
-    btnWGP = button("Browse", "btnWGP");
-    addRow("- Path to WGET result file", edWGETPath, btnWGP, "hashWGetPath");
-    edOutputPath = edit("edOutputPath", 255);
-    edOutputPath->setEnabled(false);
-    BbtnOP = button("Browse", "BbtnOP");
-    addRow("Path to Output Files:", edOutputPath, BbtnOP, "hashOutputPath");
-    edSkyPath = edit("edSkyPath", 255);
-    edSkyPath->setEnabled(false);
-    BbtnSP = button("Browse", "BbtnSP");
-    addRow("Path to sky-conditions file:", edSkyPath, BbtnSP, "hashSkyPath");
+    pathRow("- Path to WGET result file", edWGETPath, "edWGETPath", 255, btnWGP, "btnWGP",
+            "hashWGetPath");
+    pathRow("Path to Output Files:", edOutputPath, "edOutputPath", 255, BbtnOP, "BbtnOP",
+            "hashOutputPath");
+    pathRow("Path to sky-conditions file:", edSkyPath, "edSkyPath", 255, BbtnSP, "BbtnSP",
+            "hashSkyPath");
     edDefThresh = number("edDefThresh", 3);
     edDefThresh->setAlignment(Qt::AlignRight);
     addRow("Default Threshold (0..100):", edDefThresh, nullptr, "hashDefThresh");
@@ -155,16 +156,12 @@ void TGSettingsForm::Compose() {
     addRow("Save Images when Readings Good:", cbSaveGood, nullptr, "hashSaveGood");
     // The picture copies are saved into the working folder: no setting lies behind these
     // two path rows.
-    edGoodPath = edit("edGoodPath", 32767);
-    edGoodPath->setEnabled(false);
-    btnGP = button("Browse", "btnGP");
-    addRow("Path to save good images:", edGoodPath, btnGP, "hashGoodPath");
+    pathRow("Path to save good images:", edGoodPath, "edGoodPath", 32767, btnGP, "btnGP",
+            "hashGoodPath");
     cbSaveBad = YesNoBox(this, "cbSaveBad");
     addRow("Save Images when Readings Bad:", cbSaveBad, nullptr, "hashSaveBad");
-    edBadPath = edit("edBadPath", 32767);
-    edBadPath->setEnabled(false);
-    btnBP = button("Browse", "btnBP");
-    addRow("Path to save bad images:", edBadPath, btnBP, "hashBadPath");
+    pathRow("Path to save bad images:", edBadPath, "edBadPath", 32767, btnBP, "btnBP",
+            "hashBadPath");
     edNullObservation = edit("edNullObservation", 255);
     addRow("Null-Observation Text:", edNullObservation, nullptr, "hashNullObs");
     cbUseHist = YesNoBox(this, "cbUseHist");
