@@ -43,14 +43,6 @@ inline camsim::demo::Readings Temperature(double te) {
     return r;
 }
 
-inline std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 class CycleE2E : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
 #include "shared/scratchfolder.h"
+#include "shared/textfile.h"
 
 #include <gtest/gtest.h>
 
@@ -65,16 +66,6 @@ inline OSMValueType& AddReading(uint8_t L, const std::string& name, double r, co
     v.SValue = s;
     v.SDValue = sd.empty() ? s : sd;
     return v;
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline bool Exists(const std::string& path) {

@@ -97,10 +97,7 @@ protected:
     void TearDown() override { ResetLogger(); }
     std::string Log() {
         Detach();
-        std::ifstream in(dir_.Path() / "debug.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return dir_.Read("debug.txt");
     }
     ScratchFolder dir_;
 };
@@ -153,9 +150,8 @@ protected:
     void SetUp() override { DefaultValidMap.clear(); }
     void TearDown() override { DefaultValidMap.clear(); }
     fs::path Write(const std::string& contents) {
-        const fs::path p = dir_.Path() / DefaultValidMapFileName;
-        std::ofstream(p, std::ios::binary) << contents;
-        return p;
+        dir_.Write(DefaultValidMapFileName, contents);
+        return dir_.Path() / DefaultValidMapFileName;
     }
     ScratchFolder dir_;
 };

@@ -2,12 +2,12 @@
 // A fresh folder of its own for a test that touches files, removed with everything in it when
 // the test ends (kept when KEEP_TMP is set, to look at afterwards). Tests run in parallel, so no
 // two ever share one.
+#include "textfile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -35,15 +35,9 @@ public:
 
     // False when the file could not be written whole.
     bool Write(const std::string& name, const std::string& text) const {
-        std::ofstream out(File(name), std::ios::binary);
-        return static_cast<bool>(out << text) && static_cast<bool>(out.flush());
+        return WriteText(File(name), text);
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read(const std::string& name) const { return ReadText(File(name)); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
     // The names of the entries in the folder (or in a folder inside it), sorted.
     std::vector<std::string> Names(const std::string& sub = "") const {

@@ -1,4 +1,5 @@
 #include "shared/scratchfolder.h"
+#include "shared/textfile.h"
 #include "support/logger.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream Buffer;
-    Buffer << In.rdbuf();
-    return Buffer.str();
-}
-
 std::vector<std::string> readLines(const fs::path& Path) {
-    std::vector<std::string> Lines;
-    std::ifstream In(Path);
-    for (std::string Line; std::getline(In, Line);)
-        Lines.push_back(Line);
-    return Lines;
+    return Lines(ReadText(Path));
 }
 
 // Fresh log state, a pinned clock and a temporary folder of its own for every test.
@@ -99,7 +89,7 @@ TEST_F(LogTest, SingleDigitDatePartsArePadded) {
     SetHideLN(true);
     Attach(false);
     Warn("w");
-    EXPECT_EQ(readFile(LogPath), "2020-01-02 @ 03:04:05.006 :WARNING: w\n");
+    EXPECT_EQ(ReadText(LogPath), "2020-01-02 @ 03:04:05.006 :WARNING: w\n");
 }
 
 TEST_F(LogTest, HideSwitchesLeaveTheirPartsOut) {
@@ -138,13 +128,13 @@ TEST_F(LogTest, BufferedLinesAreCountedAndWrittenOnAttach) {
     Attach(false);
     Info("three");
     // The buffered block is followed by one line end of its own, hence the blank line.
-    EXPECT_EQ(readFile(LogPath),
+    EXPECT_EQ(ReadText(LogPath),
               "(1)INFO: one\n(2)TRACE: dropped at level 2\n(3)INFO: two\n\n(4)INFO: three\n");
 }
 
 TEST_F(LogTest, AttachWithoutBufferedLinesWritesNothing) {
     Attach(false);
-    EXPECT_EQ(readFile(LogPath), "");
+    EXPECT_EQ(ReadText(LogPath), "");
 }
 
 TEST_F(LogTest, AttachOnlyWorksOnceAndTheFirstNameStays) {
@@ -160,7 +150,7 @@ TEST_F(LogTest, AttachOnlyWorksOnceAndTheFirstNameStays) {
     Detach(); // a second Detach does nothing
     Info("d");
     EXPECT_FALSE(fs::exists(Other));
-    EXPECT_EQ(readFile(LogPath), "(1)INFO: a\n(2)INFO: b\n(3)INFO: c\n(4)INFO: d\n");
+    EXPECT_EQ(ReadText(LogPath), "(1)INFO: a\n(2)INFO: b\n(3)INFO: c\n(4)INFO: d\n");
 }
 
 TEST_F(LogTest, AppendKeepsTheFileAndFreshEmptiesIt) {
@@ -172,20 +162,20 @@ TEST_F(LogTest, AppendKeepsTheFileAndFreshEmptiesIt) {
     Attach(LogPath.string(), true);
     Info("new");
     Detach();
-    EXPECT_EQ(readFile(LogPath), "old line\n(1)INFO: new\n");
+    EXPECT_EQ(ReadText(LogPath), "old line\n(1)INFO: new\n");
 
     ResetLogger();
     SetHideDT(true);
     Attach(LogPath.string(), false);
     Info("fresh");
-    EXPECT_EQ(readFile(LogPath), "(1)INFO: fresh\n");
+    EXPECT_EQ(ReadText(LogPath), "(1)INFO: fresh\n");
 }
 
 TEST_F(LogTest, AppendToAMissingFileCreatesIt) {
     SetHideDT(true);
     Attach(true);
     Info("x");
-    EXPECT_EQ(readFile(LogPath), "(1)INFO: x\n");
+    EXPECT_EQ(ReadText(LogPath), "(1)INFO: x\n");
 }
 
 TEST_F(LogTest, AfterDetachLinesAreAppendedToTheSameFile) {
@@ -197,7 +187,7 @@ TEST_F(LogTest, AfterDetachLinesAreAppendedToTheSameFile) {
     // Even when someone else removed the file meanwhile.
     fs::remove(LogPath);
     Info("later");
-    EXPECT_EQ(readFile(LogPath), "(3)INFO: later\n");
+    EXPECT_EQ(ReadText(LogPath), "(3)INFO: later\n");
 }
 
 struct LevelCase {
@@ -230,7 +220,7 @@ TEST_F(LogTest, LevelDecidesWhichLinesAreWritten) {
             Expected += std::string(1, Ch) + "\n";
         if (C.Level <= 3) Expected += "|\n";
     }
-    EXPECT_EQ(readFile(LogPath), Expected);
+    EXPECT_EQ(ReadText(LogPath), Expected);
 }
 
 TEST_F(LogTest, DroppedLinesDoNotAdvanceTheLineNumber) {
@@ -243,7 +233,7 @@ TEST_F(LogTest, DroppedLinesDoNotAdvanceTheLineNumber) {
     Warn("w");
     Error("e");
     Announce("a");
-    EXPECT_EQ(readFile(LogPath), "(1)ERROR: e\n(2)ANNOUNCE: a\n");
+    EXPECT_EQ(ReadText(LogPath), "(1)ERROR: e\n(2)ANNOUNCE: a\n");
 }
 
 TEST_F(LogTest, EnterAndPopAnnounceWithTheInnermostName) {
@@ -258,7 +248,7 @@ TEST_F(LogTest, EnterAndPopAnnounceWithTheInnermostName) {
     Info("back");
     Pop();
     Info("out");
-    EXPECT_EQ(readFile(LogPath), "Outer() :ANNOUNCE: Entering procedure Outer()\n"
+    EXPECT_EQ(ReadText(LogPath), "Outer() :ANNOUNCE: Entering procedure Outer()\n"
                                  "Inner() :ANNOUNCE: Entering procedure Inner()\n"
                                  "Inner() :INFO: inside\n"
                                  "Inner() :ANNOUNCE: Exiting procedure Inner()\n"
@@ -275,7 +265,7 @@ TEST_F(LogTest, AnnouncementsOffSilencesEnterAndPopButKeepsTheName) {
     Enter("P()");
     Info("x");
     Pop();
-    EXPECT_EQ(readFile(LogPath), "P() :INFO: x\n");
+    EXPECT_EQ(ReadText(LogPath), "P() :INFO: x\n");
 }
 
 TEST_F(LogTest, EnterOnAFullStackIsRefusedAndPairingStays) {
@@ -297,7 +287,7 @@ TEST_F(LogTest, EnterOnAFullStackIsRefusedAndPairingStays) {
         Pop();
     Info("empty");
     Pop();
-    EXPECT_EQ(readFile(LogPath), "P100 :ERROR: Procedure stack full, not entering P101\n"
+    EXPECT_EQ(ReadText(LogPath), "P100 :ERROR: Procedure stack full, not entering P101\n"
                                  "P100 :ERROR: Procedure stack full, not entering P102\n"
                                  "P100 :INFO: deep\n"
                                  "P100 :INFO: still 100\n"
