@@ -1,6 +1,7 @@
 // A value renamed and given a conversion in "Value Properties" and saved from the navigator
 // reaches the profile file, and the next picture's observation line reads it under its new name.
 #include "app/consolefixture.h"
+#include "windowdriver.h"
 
 #include "editors/forms/gsettings2.h"
 #include "editors/forms/vsettings.h"
@@ -12,12 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-void Leave(QLineEdit* box, const QString& text) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->setText(text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 QString LastLine(const QString& text) {
     const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
@@ -64,7 +59,7 @@ private slots:
                 TVSettingsForm* v = VSettingsForm;
                 valueWindowShown = v->isVisible();
                 shownName = v->edValueName->text();
-                Leave(v->edValueName, "Tx-A");
+                SetAndLeave(v->edValueName, "Tx-A");
                 v->cbConversion->setCurrentIndex(1); // CtoF
                 emit v->cbConversion->activated(1);
                 v->btnSave->click();

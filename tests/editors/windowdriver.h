@@ -13,3 +13,10 @@ inline void Enter(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
 }
+
+// Puts the text into the box at once, as a paste does, and presses Return in it.
+inline void SetAndLeave(QLineEdit* box, const QString& text) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
