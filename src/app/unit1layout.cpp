@@ -4,6 +4,7 @@
 #include "app/unit1.h"
 
 #include "app/appresources.h"
+#include "app/cachedlabel.h"
 #include "app/skytoggles.h"
 
 #include <QCheckBox>
@@ -33,6 +34,16 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRe
     l->setObjectName(name);
     l->setGeometry(geometry);
     l->setAlignment(align);
+    return l;
+}
+
+// The status line and the clock change all day among a few texts.
+QLabel* MakeCachedLabel(QWidget* parent, const char* name, const char* text,
+                        const QRect& geometry) {
+    auto* l = new CachedLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
@@ -85,7 +96,7 @@ void TMainForm::ComposeControls() {
         p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80)); // navy
         LblTitle->setPalette(p);
     }
-    currtime = MakeLabel(this, "currtime", "currtime", QRect(92, 36, 320, 20));
+    currtime = MakeCachedLabel(this, "currtime", "currtime", QRect(92, 36, 320, 20));
     Embolden(currtime);
 
     ComposeSkyEntry();
@@ -97,7 +108,7 @@ void TMainForm::ComposeControls() {
     ComposeCommands();
     ComposeStatistics();
 
-    LblStatus = MakeLabel(this, "LblStatus", "Status: Idle", QRect(RightX, 294, 350, 20));
+    LblStatus = MakeCachedLabel(this, "LblStatus", "Status: Idle", QRect(RightX, 294, 350, 20));
     Embolden(LblStatus);
     Label32 = MakeLabel(this, "Label32", "Scan Status:", QRect(RightX, 326, 100, 20));
     Image3 = MakeImage(this, "Image3", QRect(770, 318, 75, 45));
