@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRect>
 #include <QRegion>
 #include <QtEndian>
 
@@ -103,12 +104,12 @@ void CanvasView::ShowDrawn(Picture& canvas) {
         ShowWhole(canvas);
         return;
     }
-    // One request for all the boxes of a value: each request on its own costs more than
-    // taking the box.
-    QRegion drawn;
+    // One rectangle around all the boxes of a value: each request, and each rectangle painted,
+    // costs more than the pixels between the boxes, which the display image holds as shown.
+    QRect drawn;
     for (const PixelBox& b : canvas.Drawn) {
         Convert(canvas, b);
-        drawn += QRect(b.X1, b.Y1, b.X2 - b.X1 + 1, b.Y2 - b.Y1 + 1);
+        drawn |= QRect(b.X1, b.Y1, b.X2 - b.X1 + 1, b.Y2 - b.Y1 + 1);
     }
     if (!drawn.isEmpty()) update(drawn);
     canvas.Drawn.clear(); // keeps its room for the next value's boxes
@@ -116,13 +117,12 @@ void CanvasView::ShowDrawn(Picture& canvas) {
 
 void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    // The painter keeps to the region asked for; the picture is drawn over the smallest
-    // rectangle that holds it, in one go (a drawing for each of a value's boxes costs more
-    // than the pixels between them). Where no picture is, the window's background shows.
-    const QRect asked = event->region().boundingRect();
-    const QRect picture = asked & display_.rect();
-    if (!picture.isEmpty()) painter.drawImage(picture.topLeft(), display_, picture);
-    const QRegion rest = event->region() - QRegion(picture);
-    for (const QRect& r : rest)
+    // Rectangle by rectangle: drawn over a region of many, the picture would be clipped span
+    // by span, work the painter hands to threads of its own. Where no picture is, the
+    // window's background shows.
+    const QRegion picture(display_.rect());
+    for (const QRect& r : event->region() & picture)
+        painter.drawImage(r.topLeft(), display_, r);
+    for (const QRect& r : event->region() - picture)
         painter.fillRect(r, palette().brush(backgroundRole()));
 }
