@@ -6,6 +6,8 @@
 #include "app/appresources.h"
 #include "app/cachedlabel.h"
 #include "app/skytoggles.h"
+#include "editors/kit/controls.h"
+#include "editors/kit/formbase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,47 +30,27 @@ void Embolden(QWidget* w) {
     w->setFont(f);
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& geometry,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setAlignment(align);
+// A control at its fixed place in the window.
+template <class W> W* At(W* w, const QRect& geometry) {
+    w->setGeometry(geometry);
+    return w;
+}
+
+QLabel* RightAligned(QLabel* l) {
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
-// The status line and the clock change all day among a few texts.
-QLabel* MakeCachedLabel(QWidget* parent, const char* name, const char* text,
-                        const QRect& geometry) {
-    auto* l = new CachedLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
-
+// A picture box: no text, the picture from the top left corner.
 QLabel* MakeImage(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
+    auto* l = At(Named(new QLabel(parent), name), geometry);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text,
-                        const QRect& geometry) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* MakeRightAlignedEdit(QWidget* parent, const char* name, const char* text,
                                 const QRect& geometry) {
-    auto* e = new QLineEdit(QString::fromUtf8(text), parent);
-    e->setObjectName(name);
-    e->setGeometry(geometry);
+    auto* e = At(Named(new QLineEdit(QString::fromUtf8(text), parent), name), geometry);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
 }
@@ -86,7 +68,7 @@ void TMainForm::ComposeControls() {
     Image2->setPixmap(QPixmap(":/app/image2.png"));
     Image2->setScaledContents(true);
 
-    LblTitle = MakeLabel(this, "LblTitle", "DALMIR v. ", QRect(92, 8, 320, 24));
+    LblTitle = At(NamedLabel(this, "LblTitle", "DALMIR v. "), QRect(92, 8, 320, 24));
     {
         QFont f = LblTitle->font();
         f.setBold(true);
@@ -96,41 +78,42 @@ void TMainForm::ComposeControls() {
         p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80)); // navy
         LblTitle->setPalette(p);
     }
-    currtime = MakeCachedLabel(this, "currtime", "currtime", QRect(92, 36, 320, 20));
+    // The status line and the clock change all day among a few texts.
+    currtime = At(Named(new CachedLabel("currtime", this), "currtime"), QRect(92, 36, 320, 20));
     Embolden(currtime);
 
     ComposeSkyEntry();
 
-    Image1 = new CanvasView(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(8, 188, 640, 480);
+    Image1 = At(Named(new CanvasView(this), "Image1"), QRect(8, 188, 640, 480));
 
     ComposeCommands();
     ComposeStatistics();
 
-    LblStatus = MakeCachedLabel(this, "LblStatus", "Status: Idle", QRect(RightX, 294, 350, 20));
+    LblStatus =
+        At(Named(new CachedLabel("Status: Idle", this), "LblStatus"), QRect(RightX, 294, 350, 20));
     Embolden(LblStatus);
-    Label32 = MakeLabel(this, "Label32", "Scan Status:", QRect(RightX, 326, 100, 20));
+    Label32 = At(NamedLabel(this, "Label32", "Scan Status:"), QRect(RightX, 326, 100, 20));
     Image3 = MakeImage(this, "Image3", QRect(770, 318, 75, 45));
 
-    LMPA = MakeLabel(this, "LMPA", "Enter Precipitation: ", QRect(RightX, 374, 136, 22));
+    LMPA = At(NamedLabel(this, "LMPA", "Enter Precipitation: "), QRect(RightX, 374, 136, 22));
     EdMPA = MakeRightAlignedEdit(this, "EdMPA", "0.0", QRect(800, 372, 60, 26));
-    ListBox4 = new QListWidget(this);
-    ListBox4->setObjectName("ListBox4");
-    ListBox4->setGeometry(868, 368, 56, 44);
+    ListBox4 = At(Named(new QListWidget(this), "ListBox4"), QRect(868, 368, 56, 44));
     ListBox4->addItems({"mm", "cm"});
     ListBox4->setCurrentRow(0);
 
     ComposeReadings();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
+    // A window that is no dialog gives its buttons no Enter of their own; said here once, as the
+    // settings windows say it, for every button of the window.
+    MakeButtonsNotDefault(this);
+
+    Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(5000);
 }
 
 void TMainForm::ComposeSkyEntry() {
-    Label3 = MakeLabel(this, "Label3",
-                       "Duration of selected Sky Observation (minutes):", QRect(8, 66, 330, 22));
+    Label3 = At(NamedLabel(this, "Label3", "Duration of selected Sky Observation (minutes):"),
+                QRect(8, 66, 330, 22));
     Edit1 = MakeRightAlignedEdit(this, "Edit1", "20", QRect(340, 64, 50, 26));
 
     ToggleBox** fields[SkyToggleCount] = {&tbLtRn, &tbRn,      &tbHvyRn, &tbLtSnow,
@@ -138,38 +121,36 @@ void TMainForm::ComposeSkyEntry() {
                                           &tbHail, &tbFrzRn,   &tbDriz,  &tbIP};
     for (int n = 1; n <= SkyToggleCount; ++n) {
         const int i = n - 1;
-        auto* t = new ToggleBox(QString::fromUtf8(SkyToggle(n).Caption), this);
-        t->setObjectName(SkyToggle(n).Name);
-        t->setGeometry(8 + (i % 6) * 106, 94 + (i / 6) * 44, 104, 34);
-        *fields[i] = t;
+        *fields[i] = At(
+            Named(new ToggleBox(QString::fromUtf8(SkyToggle(n).Caption), this), SkyToggle(n).Name),
+            QRect(8 + (i % 6) * 106, 94 + (i / 6) * 44, 104, 34));
     }
 }
 
 void TMainForm::ComposeCommands() {
-    Label16 = MakeLabel(this, "Label16", "Action:", QRect(RightX, 8, 100, 20));
+    Label16 = At(NamedLabel(this, "Label16", "Action:"), QRect(RightX, 8, 100, 20));
     Embolden(Label16);
 
     const int w = 84, h = 28, row1 = 30, row2 = 62;
-    BtnSettings = MakeButton(this, "BtnSettings", "Settings", QRect(RightX, row1, w, h));
+    BtnSettings = At(NamedButton(this, "BtnSettings", "Settings"), QRect(RightX, row1, w, h));
     BtnSettings->setEnabled(false);
-    btnHist = MakeButton(this, "btnHist", "History", QRect(RightX + 88, row1, w, h));
+    btnHist = At(NamedButton(this, "btnHist", "History"), QRect(RightX + 88, row1, w, h));
     btnHist->setEnabled(false);
-    btnHold = MakeButton(this, "btnHold", "Hold", QRect(RightX + 176, row1, w, h));
-    btnRelOne = MakeButton(this, "btnRelOne", "Release One", QRect(RightX + 264, row1, w, h));
+    btnHold = At(NamedButton(this, "btnHold", "Hold"), QRect(RightX + 176, row1, w, h));
+    btnRelOne = At(NamedButton(this, "btnRelOne", "Release One"), QRect(RightX + 264, row1, w, h));
     btnRelOne->setVisible(false);
-    BtnRepro = MakeButton(this, "BtnRepro", "Reprocess", QRect(RightX, row2, w, h));
+    BtnRepro = At(NamedButton(this, "BtnRepro", "Reprocess"), QRect(RightX, row2, w, h));
     BtnRepro->setEnabled(false);
-    btnReload = MakeButton(this, "btnReload", "Reload", QRect(RightX + 88, row2, w, h));
-    btnExit = MakeButton(this, "btnExit", "Exit", QRect(RightX + 264, row2, w, h));
+    btnReload = At(NamedButton(this, "btnReload", "Reload"), QRect(RightX + 88, row2, w, h));
+    btnExit = At(NamedButton(this, "btnExit", "Exit"), QRect(RightX + 264, row2, w, h));
 }
 
 void TMainForm::ComposeStatistics() {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
+    Panel1 = Named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setGeometry(RightX, 96, 350, 192);
 
-    Label2 = MakeLabel(Panel1, "Label2", "Statistics for (today)", QRect(8, 6, 334, 20));
+    Label2 = At(NamedLabel(Panel1, "Label2", "Statistics for (today)"), QRect(8, 6, 334, 20));
     Embolden(Label2);
 
     struct Row {
@@ -189,24 +170,19 @@ void TMainForm::ComposeStatistics() {
     };
     int y = 30;
     for (const Row& r : rows) {
-        MakeLabel(Panel1, r.captionName, r.caption, QRect(8, y, 200, 18));
-        *r.field =
-            MakeLabel(Panel1, r.name, "", QRect(230, y, 80, 18), Qt::AlignRight | Qt::AlignVCenter);
+        At(NamedLabel(Panel1, r.captionName, r.caption), QRect(8, y, 200, 18));
+        *r.field = RightAligned(At(NamedLabel(Panel1, r.name, ""), QRect(230, y, 80, 18)));
         y += 18;
     }
-    MakeLabel(Panel1, "capRunToday", "Show statistics for:", QRect(8, 160, 200, 22));
-    btnRunToday = MakeButton(Panel1, "btnRunToday", "This Run", QRect(230, 158, 100, 26));
+    At(NamedLabel(Panel1, "capRunToday", "Show statistics for:"), QRect(8, 160, 200, 22));
+    btnRunToday = At(NamedButton(Panel1, "btnRunToday", "This Run"), QRect(230, 158, 100, 26));
 }
 
 void TMainForm::ComposeReadings() {
-    Label11 = MakeLabel(this, "Label11", "Most Recent Readings:", QRect(RightX, 416, 170, 20));
+    Label11 = At(NamedLabel(this, "Label11", "Most Recent Readings:"), QRect(RightX, 416, 170, 20));
     Embolden(Label11);
-    cbLoc = new QComboBox(this);
-    cbLoc->setObjectName("cbLoc");
-    cbLoc->setGeometry(RightX, 438, 150, 24);
-    cbCycle = new QCheckBox("Cycle", this);
-    cbCycle->setObjectName("cbCycle");
-    cbCycle->setGeometry(RightX + 160, 438, 80, 24);
+    cbLoc = At(Named(new QComboBox(this), "cbLoc"), QRect(RightX, 438, 150, 24));
+    cbCycle = At(Named(new QCheckBox("Cycle", this), "cbCycle"), QRect(RightX + 160, 438, 80, 24));
 
     struct Reading {
         QLabel** field;
@@ -233,16 +209,16 @@ void TMainForm::ComposeReadings() {
     for (const Reading& r : readings) {
         const QString base = QString::fromUtf8(r.name);
         const QByteArray captionName = ("cap" + base).toUtf8();
-        MakeLabel(this, captionName.constData(), r.caption,
-                  QRect(RightX, y, r.width > 90 ? 40 : 170, 19));
-        *r.field = MakeLabel(this, r.name, "", QRect(valueRight - r.width, y, r.width, 19),
-                             Qt::AlignRight | Qt::AlignVCenter);
+        At(NamedLabel(this, captionName.constData(), r.caption),
+           QRect(RightX, y, r.width > 90 ? 40 : 170, 19));
+        *r.field = RightAligned(
+            At(NamedLabel(this, r.name, ""), QRect(valueRight - r.width, y, r.width, 19)));
         if (r.unit) {
             // The precipitation unit label is named on its own: the readings display sets it.
             const QByteArray unitName =
                 (*r.field == LPrO) ? QByteArray("Label17") : ("unit" + base).toUtf8();
-            QLabel* unit =
-                MakeLabel(this, unitName.constData(), r.unit, QRect(valueRight + 6, y, 60, 19));
+            QLabel* unit = At(NamedLabel(this, unitName.constData(), r.unit),
+                              QRect(valueRight + 6, y, 60, 19));
             if (*r.field == LPrO) Label17 = unit;
         }
         y += 19;

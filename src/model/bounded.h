@@ -11,6 +11,14 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// The place of index i in an array indexed Lo..Hi; an index outside is refused.
+template <int Lo, int Hi> std::size_t BoundIndex(int i) {
+    if (i < Lo || i > Hi)
+        throw BoundError("index " + std::to_string(i) + " outside " + std::to_string(Lo) + ".." +
+                         std::to_string(Hi));
+    return static_cast<std::size_t>(i - Lo);
+}
+
 // Fixed-size array indexed Lo..Hi with every access checked.
 template <class T, int Lo, int Hi> class BArray {
 public:
@@ -26,12 +34,7 @@ public:
     auto end() const { return items_.end(); }
 
 private:
-    static std::size_t Index(int i) {
-        if (!InRange(i))
-            throw BoundError("index " + std::to_string(i) + " outside " + std::to_string(Lo) +
-                             ".." + std::to_string(Hi));
-        return static_cast<std::size_t>(i - Lo);
-    }
+    static std::size_t Index(int i) { return BoundIndex<Lo, Hi>(i); }
     std::array<T, Hi - Lo + 1> items_{};
 };
 
@@ -52,12 +55,7 @@ public:
     }
 
 private:
-    static std::size_t Index(int i) {
-        if (!InRange(i))
-            throw BoundError("index " + std::to_string(i) + " outside " + std::to_string(Lo) +
-                             ".." + std::to_string(Hi));
-        return static_cast<std::size_t>(i - Lo);
-    }
+    static std::size_t Index(int i) { return BoundIndex<Lo, Hi>(i); }
     T* Get(int i) const {
         T* p = slots_[Index(i)].get();
         if (!p) throw BoundError("record " + std::to_string(i) + " has been released");

@@ -37,6 +37,18 @@ void Refuse(const char* routine, int L, int V, int C, const std::string& what,
          std::to_string(C) + " " + why + "; the character is not read");
 }
 
+// Segment slot S of the character at (L, V, C), or null after a warning when there is no such
+// character or slot.
+OSMSegmentType* SegmentAt(const char* routine, int L, int V, int C, int S) {
+    OSMCharacterType* ch = CharacterAt(routine, L, V, C);
+    if (!ch) return nullptr;
+    if (S < 0 || S > MaxSegSlot) {
+        Refuse(routine, L, V, C, "segment " + std::to_string(S), "does not exist");
+        return nullptr;
+    }
+    return &ch->OSMSegments[S];
+}
+
 // Sum of the brightness over a box that lies inside the picture. Rows are walked
 // in memory order; the order of the additions does not change a whole-number sum.
 int64_t BoxSum(const Picture& p, int x1, int y1, int x2, int y2) {
@@ -94,13 +106,9 @@ bool ScanOSMControl(int L, int V, int C) {
 }
 
 std::optional<uint8_t> ScanOSMSegment(int L, int V, int C, int S) {
-    OSMCharacterType* ch = CharacterAt("ScanOSMSegment()", L, V, C);
-    if (!ch) return std::nullopt;
-    if (S < 0 || S > MaxSegSlot) {
-        Refuse("ScanOSMSegment()", L, V, C, "segment " + std::to_string(S), "does not exist");
-        return std::nullopt;
-    }
-    OSMSegmentType& g = ch->OSMSegments[S];
+    OSMSegmentType* segment = SegmentAt("ScanOSMSegment()", L, V, C, S);
+    if (!segment) return std::nullopt;
+    OSMSegmentType& g = *segment;
     const int64_t threshold = int64_t{Avg} * g.SegThresh / 100;
 
     // The tree keeps the corners in order, so a later save writes them so.
@@ -125,13 +133,9 @@ std::optional<uint8_t> ScanOSMSegment(int L, int V, int C, int S) {
 }
 
 std::optional<int32_t> OSMSegmentBrightness(int L, int V, int C, int S) {
-    OSMCharacterType* ch = CharacterAt("OSMSegmentBrightness()", L, V, C);
-    if (!ch) return std::nullopt;
-    if (S < 0 || S > MaxSegSlot) {
-        Refuse("OSMSegmentBrightness()", L, V, C, "segment " + std::to_string(S), "does not exist");
-        return std::nullopt;
-    }
-    const OSMSegmentType& g = ch->OSMSegments[S];
+    const OSMSegmentType* segment = SegmentAt("OSMSegmentBrightness()", L, V, C, S);
+    if (!segment) return std::nullopt;
+    const OSMSegmentType& g = *segment;
     const int x1 = g.X1, y1 = g.Y1, x2 = g.X2, y2 = g.Y2;
     const int64_t area = int64_t{x2 - x1 + 1} * (y2 - y1 + 1);
     if (area == 0) {

@@ -3,6 +3,7 @@
 #include "support/zefstring.h"
 
 #include <array>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace {
@@ -347,7 +348,32 @@ template <class F> auto OnRow(KeywordRef K, F&& Do) {
     return Do(RowOf(CharKeywords(), K.Row));
 }
 
+template <class Node, class Parent>
+std::string Node::*CommentIn(std::span<const ProfileKeyword<Node, Parent>> Rows, KeywordLevel Level,
+                             const char* LevelName, std::string_view Keyword) {
+    const KeywordRef K = FindKeyword(Keyword);
+    if (K.Known() && K.Level == Level && Rows[K.Row].Comments) return Rows[K.Row].Comments;
+    throw std::logic_error("no comment of the " + std::string(LevelName) + " keyword \"" +
+                           std::string(Keyword) + "\"");
+}
+
 } // namespace
+
+template <> std::string OSMRootType::*CommentOf<OSMRootType>(std::string_view Keyword) {
+    return CommentIn(RootKeywords(), KeywordLevel::Root, "root", Keyword);
+}
+
+template <> std::string OSMLocationType::*CommentOf<OSMLocationType>(std::string_view Keyword) {
+    return CommentIn(LocationKeywords(), KeywordLevel::Location, "location", Keyword);
+}
+
+template <> std::string OSMValueType::*CommentOf<OSMValueType>(std::string_view Keyword) {
+    return CommentIn(ValueKeywords(), KeywordLevel::Value, "value", Keyword);
+}
+
+template <> std::string OSMCharacterType::*CommentOf<OSMCharacterType>(std::string_view Keyword) {
+    return CommentIn(CharKeywords(), KeywordLevel::Char, "character", Keyword);
+}
 
 KeywordId IdOf(KeywordRef K) {
     return OnRow(K, [](const auto* Row) { return Row ? Row->Id : KeywordId::None; });

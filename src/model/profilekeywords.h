@@ -111,6 +111,16 @@ KeywordFormats FormatsOf(KeywordRef K);
 // Whether a line of the format (current: true) may hold the keyword.
 bool InFormat(KeywordFormats In, bool Current);
 
+// The field that keeps the comment block standing before Keyword's line, for a keyword of the
+// level whose nodes are of type Node (the root, a location, a value, a character): what the
+// windows' "#" buttons edit. A keyword of another level, or whose line takes no comment block,
+// is a programming error (std::logic_error).
+template <class Node> std::string Node::*CommentOf(std::string_view Keyword);
+template <> std::string OSMRootType::*CommentOf<OSMRootType>(std::string_view Keyword);
+template <> std::string OSMLocationType::*CommentOf<OSMLocationType>(std::string_view Keyword);
+template <> std::string OSMValueType::*CommentOf<OSMValueType>(std::string_view Keyword);
+template <> std::string OSMCharacterType::*CommentOf<OSMCharacterType>(std::string_view Keyword);
+
 // The calibration constants in the order of their rows, which is the order of the value
 // window's calibration boxes.
 std::span<double OSMValueType::*const> CalibrationFields();

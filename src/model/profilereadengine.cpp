@@ -1,57 +1,17 @@
+// The profile reader's line flow: each line to its level's handler, the refusals and the
+// nodes a line needs open.
 #include "model/profilereadengine.h"
 
 #include "model/profilekeywords.h"
 #include "model/profilelines.h"
-#include "model/profilenodes.h"
-#include "model/profilenumbers.h"
+#include "model/profileparamtext.h"
 #include "model/zqodata.h"
 #include "support/logger.h"
 #include "support/zefstring.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
-
-namespace {
-
-std::string Cut255(std::string S) {
-    if (S.size() > 255) S.resize(255);
-    return S;
-}
-
-// A text for a field of at most 255 characters. The cut can leave blanks at the end, which the
-// next read would trim off; they go now, so the field reads back as it is written.
-std::string Field255(const std::string& S) {
-    return S.size() > 255 ? RTrim(Cut255(S)) : S;
-}
-
-// The text between the first single quote and the next one; false without both.
-bool QuotedText(const std::string& S, std::string& Out) {
-    const std::size_t Open = S.find('\'');
-    if (Open == std::string::npos) return false;
-    const std::size_t Close = S.find('\'', Open + 1);
-    if (Close == std::string::npos) return false;
-    Out = S.substr(Open + 1, Close - Open - 1);
-    return true;
-}
-
-std::string ConversionCode(const std::string& Param) {
-    static const std::pair<const char*, const char*> Names[] = {
-        {"CTOF", "CF"},     {"FTOC", "FC"},     {"INTOMB", "IB"}, {"MBTOIN", "BI"},
-        {"MPHTOKMH", "MK"}, {"KMHTOMPH", "KM"}, {"INTOMM", "IM"}, {"MMTOIN", "MI"},
-        {"INTOCM", "IC"},   {"CMTOIN", "CI"},
-    };
-    const std::string U = Upper(Cut255(Param));
-    for (const auto& [Name, Code] : Names)
-        if (U == Name || U == Code) return Code;
-    return "Er" + U;
-}
-
-OSMValueType& ValueAt(uint8_t L, uint8_t V) {
-    return OSMRoot.OSMLocations[L].OSMValues[V];
-}
-
-} // namespace
 
 ProfileKeywordReader::ProfileKeywordReader(std::istream& F, ProfileFormat Format,
                                            std::string ProfilePath, int LinesBefore)
@@ -118,27 +78,26 @@ void ProfileKeywordReader::RefuseWithItsNode(KeywordId K, const std::string& Why
     Refuse(Why);
 }
 
-bool ProfileKeywordReader::NeedLocation() {
-    if (L_ != 0) return true;
-    Refuse(LocRefusedAt_ ? "its location, line " + N2S(LocRefusedAt_) + ", was skipped"
-                         : std::string("no \"Location\" line before it"));
+bool ProfileKeywordReader::NeedOpen(bool Open, int RefusedAt, const char* Node,
+                                    const char* Missing) {
+    if (Open) return true;
+    Refuse(RefusedAt ? std::string("its ") + Node + ", line " + N2S(RefusedAt) + ", was skipped"
+                     : std::string(Missing));
     return false;
+}
+
+bool ProfileKeywordReader::NeedLocation() {
+    return NeedOpen(L_ != 0, LocRefusedAt_, "location", "no \"Location\" line before it");
 }
 
 bool ProfileKeywordReader::NeedValue() {
-    if (!NeedLocation()) return false;
-    if (V_ != 0) return true;
-    Refuse(ValRefusedAt_ ? "its value, line " + N2S(ValRefusedAt_) + ", was skipped"
-                         : std::string("no \"Value\" line before it in its location"));
-    return false;
+    return NeedLocation() &&
+           NeedOpen(V_ != 0, ValRefusedAt_, "value", "no \"Value\" line before it in its location");
 }
 
 bool ProfileKeywordReader::NeedChar() {
-    if (!NeedValue()) return false;
-    if (C_ != 0) return true;
-    Refuse(CharRefusedAt_ ? "its character, line " + N2S(CharRefusedAt_) + ", was skipped"
-                          : std::string("no \"Character\" line before it in its value"));
-    return false;
+    return NeedValue() && NeedOpen(C_ != 0, CharRefusedAt_, "character",
+                                   "no \"Character\" line before it in its value");
 }
 
 void ProfileKeywordReader::Handle(const std::string& Raw) {
@@ -163,7 +122,7 @@ void ProfileKeywordReader::Handle(const std::string& Raw) {
     }
     if (KW_[0] == '+') {
         if (!NeedValue()) return;
-        OSMValueType& Val = ValueAt(L_, V_);
+        OSMValueType& Val = OSMRoot.OSMLocations[L_].OSMValues[V_];
         Val.Formula = Keyword_.substr(1);
         Val.FormulaComments = PendingComment;
         return;
@@ -191,218 +150,6 @@ void ProfileKeywordReader::Handle(const std::string& Raw) {
         break;
     case KeywordLevel::Char:
         HandleChar(CharKeywords()[K.Row]);
-        break;
-    }
-}
-
-bool ProfileKeywordReader::ReadByteStrict(uint8_t& Out, const char* What) {
-    int64_t N = 0;
-    if (!TryStrictWhole(Param_, 0, 255, N)) {
-        Refuse(std::string(What) + " is not a whole number 0..255");
-        return false;
-    }
-    Out = static_cast<uint8_t>(N);
-    return true;
-}
-
-bool ProfileKeywordReader::ReadSlant(int8_t& Slant) {
-    if (Param_.empty()) return true;
-    int64_t N = 0;
-    if (!TryStrictWhole(Param_, -128, 127, N)) {
-        Refuse("the slant is not a whole number -128..127");
-        return false;
-    }
-    // The older format gives zero slants by their own keywords; there 0 and below change nothing.
-    if (Format_ == ProfileFormat::Older && N < 1) return true;
-    Slant = static_cast<int8_t>(N);
-    return true;
-}
-
-template <class Node, class Parent>
-bool ProfileKeywordReader::ReadPlain(const ProfileKeyword<Node, Parent>& K, Node& N) {
-    switch (K.Kind) {
-    case KeywordKind::Flag:
-        N.*K.Flag = true;
-        break;
-    case KeywordKind::Text:
-        N.*K.Text = Param_;
-        break;
-    case KeywordKind::Calibration: {
-        const double X = AtoR(Param_);
-        if (X != 0) N.*K.Real = X;
-        break;
-    }
-    case KeywordKind::Limit: {
-        double X = 0;
-        if (!TryStrictReal(Param_, X)) {
-            Refuse(std::string(K.What) + " is not a number");
-            return false;
-        }
-        N.*K.Real = X;
-        break;
-    }
-    case KeywordKind::Byte:
-        if (!ReadByteStrict(N.*K.Byte, K.What)) return false;
-        break;
-    case KeywordKind::Slant:
-        if (!ReadSlant(N.*K.Slant)) return false;
-        break;
-    case KeywordKind::NoSlant:
-        N.*K.Slant = 0;
-        break;
-    case KeywordKind::Own:
-        return false;
-    }
-    if (K.Comments) N.*K.Comments = PendingComment;
-    return true;
-}
-
-template bool ProfileKeywordReader::ReadPlain(const CharKeyword& K, OSMCharacterType& N);
-
-void ProfileKeywordReader::HandleRoot(const RootKeyword& K) {
-    OSMRootType& R = OSMRoot;
-    if (K.Kind != KeywordKind::Own) {
-        if (ReadPlain(K, R) && K.Id == KeywordId::UseHistory)
-            Trace("dalmir profile specifies to use the history module.");
-        return;
-    }
-    const std::string& PC = PendingComment;
-    switch (K.Id) {
-    case KeywordId::LogDebugLevel: {
-        int64_t N = 0;
-        if (!TryStrictWhole(Param_, 0, 127, N)) {
-            Refuse("the log level is not a whole number 0..127");
-            return;
-        }
-        R.LogDebugLevel = static_cast<uint8_t>(N);
-        R.LogDebugLevelComments = PC;
-        SetDebugLevel(static_cast<int8_t>(N));
-        break;
-    }
-    case KeywordId::LogAnnounce:
-        R.LogAnnounce = Param_ == "Yes";
-        R.LogAnnounceComments = PC;
-        SetAnnouncements(R.LogAnnounce);
-        break;
-    default:
-        break;
-    }
-}
-
-void ProfileKeywordReader::HandleLocation(const LocationKeyword& K) {
-    if (K.Id == KeywordId::Location) {
-        V_ = 0;
-        C_ = 0;
-        ValRefusedAt_ = CharRefusedAt_ = 0;
-        const uint8_t NewL =
-            OSMRoot.LocationsCnt < MaxLocations ? NewOSMLocation(Field255(Param_)) : 0;
-        if (NewL == 0) {
-            L_ = 0;
-            LocRefusedAt_ = LineStart_;
-            Refuse("a fifth location; a profile holds at most 4");
-            return;
-        }
-        L_ = NewL;
-        LocRefusedAt_ = 0;
-        OSMRoot.OSMLocations[L_].NameComments = PendingComment;
-        return;
-    }
-    if (!NeedLocation()) return;
-    OSMLocationType& Loc = OSMRoot.OSMLocations[L_];
-    if (K.Kind != KeywordKind::Own) {
-        ReadPlain(K, Loc);
-        return;
-    }
-    std::string Text;
-    switch (K.Id) {
-    case KeywordId::OutputFile:
-        if (!QuotedText(Param_, Text)) {
-            Refuse("the file name is not between single quotes");
-            return;
-        }
-        Loc.OutputFileName = Text;
-        Loc.OutputFileNameComments = PendingComment;
-        break;
-    case KeywordId::Output:
-        if (!QuotedText(Param_, Text)) {
-            Refuse("the output definition is not between single quotes");
-            return;
-        }
-        Loc.OutputDefinition = Text;
-        Loc.OutputDefinitionComments = PendingComment;
-        break;
-    default:
-        break;
-    }
-}
-
-void ProfileKeywordReader::HandleValue(const ValueKeyword& K) {
-    if (K.Id == KeywordId::Value) {
-        if (!NeedLocation()) return;
-        C_ = 0;
-        CharRefusedAt_ = 0;
-        const uint8_t NewV =
-            OSMRoot.OSMLocations[L_].ValuesCnt < MaxValues ? NewOSMValue(L_, Field255(Param_)) : 0;
-        if (NewV == 0) {
-            V_ = 0;
-            ValRefusedAt_ = LineStart_;
-            Refuse("a seventeenth value; a location holds at most 16");
-            return;
-        }
-        V_ = NewV;
-        ValRefusedAt_ = 0;
-        OSMValueType& Val = ValueAt(L_, V_);
-        Val.Comments = PendingComment;
-        Val.Thresh = OSMRoot.DefaultThresh;
-        Val.Slant = OSMRoot.Slant;
-        return;
-    }
-    if (!NeedValue()) return;
-    OSMValueType& Val = ValueAt(L_, V_);
-    if (K.Kind != KeywordKind::Own) {
-        if (!ReadPlain(K, Val)) return;
-        switch (K.Id) {
-        case KeywordId::Differential:
-            // Nothing reads the count; it only must not wrap.
-            if (OSMRoot.DiffCnt < 255) ++OSMRoot.DiffCnt;
-            break;
-        case KeywordId::Unmeasured:
-            Val.Measure = false;
-            Val.MeasureLock = true;
-            break;
-        case KeywordId::Measure:
-            Val.MeasureLock = true;
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    const std::string& PC = PendingComment;
-    switch (K.Id) {
-    case KeywordId::Persist: {
-        int64_t N = 0;
-        if (!TryStrictWhole(Param_, INT32_MIN, INT32_MAX, N)) {
-            Refuse("the persistence is not a 32-bit whole number");
-            return;
-        }
-        Val.PersistIterations = static_cast<int32_t>(N);
-        Val.PersistIterationsComments = PC;
-        break;
-    }
-    case KeywordId::Convert:
-        Val.ConversionType = ConversionCode(Param_);
-        Val.ConversionTypeComments = PC;
-        break;
-    case KeywordId::LastValue:
-        Val.Diff_Last = AtoR(Param_);
-        Val.Diff_LastComments = PC;
-        break;
-    case KeywordId::Copy:
-        Val.CopyFrom = Field255(Param_);
-        Val.CopyFromComments = PC;
-        break;
-    default:
         break;
     }
 }

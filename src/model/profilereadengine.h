@@ -40,12 +40,17 @@ private:
     bool NeedLocation();
     bool NeedValue();
     bool NeedChar();
+    // One level's check: Open, or refused for the opening line refused at RefusedAt (naming the
+    // Node), or with Missing when there was none.
+    bool NeedOpen(bool Open, int RefusedAt, const char* Node, const char* Missing);
 
     // A line of a plain kind (not Own) into its field of N, with its comment block; false when
-    // it is refused.
+    // it is refused. With the slant and byte readers in profilereadplain.cpp.
     template <class Node, class Parent>
     bool ReadPlain(const ProfileKeyword<Node, Parent>& K, Node& N);
 
+    // One handler per level, each in its file: profilereadroot.cpp, profilereadlocation.cpp,
+    // profilereadvalue.cpp, profilereadchar.cpp (with the control areas and the layout).
     void HandleRoot(const RootKeyword& K);
     void HandleLocation(const LocationKeyword& K);
     void HandleValue(const ValueKeyword& K);

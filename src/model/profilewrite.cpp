@@ -157,6 +157,14 @@ const std::string& CommentsOf(const ProfileKeyword<Node, Parent>& K, const Node&
     return K.Comments ? N.*K.Comments : none;
 }
 
+// A number left out by its row's rule: a zero, or the same as its parent's (the parent's field is
+// only read under that rule; the other rows have none).
+template <class T, class Parent>
+bool Omitted(WrittenWhen When, T X, const Parent& Up, T Parent::*ParentField) {
+    return (When == WrittenWhen::NotZero && X == 0) ||
+           (When == WrittenWhen::DiffersFromParent && X == Up.*ParentField);
+}
+
 // A line of a plain kind, when its setting is to be written.
 template <class Node, class Parent>
 void WritePlain(ProfileText& P, int indent, const ProfileKeyword<Node, Parent>& K, const Node& N,
@@ -175,22 +183,14 @@ void WritePlain(ProfileText& P, int indent, const ProfileKeyword<Node, Parent>& 
     case KeywordKind::Limit:
         if (N.*K.Real != INIL) P.Setting(comments, indent, K.Keyword, " ", NumberText(N.*K.Real));
         break;
-    case KeywordKind::Byte: {
-        const uint8_t x = N.*K.Byte;
-        if ((K.When == WrittenWhen::NotZero && x == 0) ||
-            (K.When == WrittenWhen::DiffersFromParent && x == Up.*K.ParentByte))
-            break;
-        P.Setting(comments, indent, K.Keyword, " ", x);
+    case KeywordKind::Byte:
+        if (!Omitted(K.When, N.*K.Byte, Up, K.ParentByte))
+            P.Setting(comments, indent, K.Keyword, " ", N.*K.Byte);
         break;
-    }
-    case KeywordKind::Slant: {
-        const int8_t x = N.*K.Slant;
-        if ((K.When == WrittenWhen::NotZero && x == 0) ||
-            (K.When == WrittenWhen::DiffersFromParent && x == Up.*K.ParentSlant))
-            break;
-        P.Setting(comments, indent, K.Keyword, " ", x);
+    case KeywordKind::Slant:
+        if (!Omitted(K.When, N.*K.Slant, Up, K.ParentSlant))
+            P.Setting(comments, indent, K.Keyword, " ", N.*K.Slant);
         break;
-    }
     case KeywordKind::NoSlant:
     case KeywordKind::Own:
         break;

@@ -1,47 +1,15 @@
 #pragma once
-// A fresh working folder for one window test: the program's files ("debug.txt",
-// "auxsettings.ini", the profile) are written there, never in the source tree.
+// The main window as the program brings it up, in a working folder of the test's own.
 #include "app/unit1.h"
 #include "app/unit1state.h"
-#include "support/logger.h"
+#include "shared/qtworkfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
-
-class WorkFolder {
-public:
-    WorkFolder() : previous_(QDir::currentPath()), dir_(std::make_unique<QTemporaryDir>()) {
-        QDir::setCurrent(dir_->path());
-        ResetLogger();
-    }
-    ~WorkFolder() {
-        ResetLogger(); // closes "debug.txt" before the folder goes
-        QDir::setCurrent(previous_);
-    }
-    bool Valid() const { return dir_->isValid(); }
-    QString Path(const QString& name) const { return dir_->filePath(name); }
-
-    static QString Read(const QString& path) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll());
-    }
-    static bool Write(const QString& path, const QByteArray& content) {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               f.write(content) == content.size();
-    }
-    QStringList LogLines() const { return Read(Path("debug.txt")).split('\n', Qt::SkipEmptyParts); }
-
-private:
-    QString previous_;
-    std::unique_ptr<QTemporaryDir> dir_;
-};
 
 // The main window of one test as the program brings it up, in the test's own work folder. A
 // test class derives from it next to QObject and calls StartWork() from its init() slot and
@@ -49,7 +17,7 @@ private:
 class MainWindowFixture {
 protected:
     void StartWork() {
-        work_ = std::make_unique<WorkFolder>();
+        work_ = std::make_unique<QtWorkFolder>();
         QVERIFY(work_->Valid());
     }
     void EndWork() {
@@ -59,7 +27,7 @@ protected:
     }
     // Writes "dalmir.ini" with the profile (none at all when it is empty), then opens the window.
     void OpenWindow(const QByteArray& profile = "V2\n") {
-        if (!profile.isEmpty()) QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), profile));
+        if (!profile.isEmpty()) QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), profile));
         ShowWindow();
     }
     // Opens the window over whatever profile the folder holds.
@@ -71,6 +39,6 @@ protected:
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
 
-    std::unique_ptr<WorkFolder> work_;
+    std::unique_ptr<QtWorkFolder> work_;
     std::unique_ptr<TMainForm> form_;
 };

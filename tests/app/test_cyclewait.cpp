@@ -1,23 +1,22 @@
 // The main window during the reading cycle's one-second pause: it paints and takes clicks, and a
 // command that needs the cycle, clicked meanwhile, acts right after the tick. No tick runs inside
 // another, no picture is read twice and none is lost.
-#include "app/appfixture.h"
+#include "app/consolefixture.h"
 
 #include "app/cyclewait.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"
-#include "camsim/console.h"
-#include "camsim/demolayout.h"
 #include "camsim/simprofile.h"
 #include "editors/forms/editorforms.h"
 #include "editors/forms/gsettings2.h"
 #include "history/forms/history.h"
 #include "history/forms/historyforms.h"
 #include "history/historycopy.h"
-#include "model/jpegio.h"
 #include "model/profilewrite.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
+#include "shared/qtmodalwindow.h"
+#include "shared/qtwatchdog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,26 +33,6 @@
 #include <functional>
 
 namespace {
-
-// Runs fn once the window is shown modally (its own event loop is then running).
-void WhenShownModally(QWidget* w, std::function<void()> fn) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [w, fn, poll] {
-        if (!w->isVisible() || QApplication::activeModalWidget() != w) return;
-        poll->stop();
-        poll->deleteLater();
-        fn();
-    });
-    poll->start(10);
-}
-
-int RunLoopWithWatchdog() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(10000);
-    return QCoreApplication::exec();
-}
 
 // Two locations that read the simulated console, each writing "hh:mm temperature" per picture.
 void WriteProfile(const std::string& folder) {
@@ -76,15 +55,13 @@ void WriteProfile(const std::string& folder) {
 
 } // namespace
 
-class CycleWaitTest : public QObject, public MainWindowFixture {
+class CycleWaitTest : public QObject, public ConsoleWindowFixture {
     Q_OBJECT
 
 private slots:
     void init() {
-        StartWork();
+        StartConsoleWork();
         if (QTest::currentTestFailed()) return;
-        for (const char* sub : {"input", "output", "sky"})
-            QVERIFY(QDir(work_->Path("")).mkpath(sub));
         WriteProfile(work_->Path("").toStdString());
         if (QTest::currentTestFailed()) return;
         Unit1ModuleStart();
@@ -103,7 +80,9 @@ private slots:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         a = Drop("20190504_132400", 11.0);
+        QVERIFY(!a.isEmpty());
         b = Drop("20190504_132900", 12.0);
+        QVERIFY(!b.isEmpty());
     }
     void cleanup() {
         if (GSF2) GSF2->hide();
@@ -186,7 +165,7 @@ private slots:
         QStringList linesSeen;
         bool heldSeen = false, busySeen = true;
         int historySeen = -1;
-        WhenShownModally(opened, [&] {
+        WhenShown(opened, [&] {
             shown = true;
             heldSeen = Hold;
             busySeen = form_->CycleBusy();
@@ -237,12 +216,12 @@ private slots:
         QTimer::singleShot(0, form_.get(), [this] {
             TickClicking([this] { QTest::mouseClick(form_->btnExit, Qt::LeftButton); });
         });
-        QCOMPARE(RunLoopWithWatchdog(), 0);
+        QCOMPARE(RunLoopWithWatchdog(std::chrono::seconds(10)), 0);
         QVERIFY(clickedInWait);
         QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
         QVERIFY(QFile::exists(b)); // for the next run
         // ExtraSkyCount counted the tick's picture down before the exit saved it.
-        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n2\n"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n2\n"));
         QVERIFY(!OSMRoot.OSMLocations[1].OSMValues.Held(1));
     }
 
@@ -254,7 +233,7 @@ private slots:
                 QVERIFY(form_->isVisible()); // not in the middle of the step
             });
         });
-        QCOMPARE(RunLoopWithWatchdog(), 0);
+        QCOMPARE(RunLoopWithWatchdog(std::chrono::seconds(10)), 0);
         QVERIFY(clickedInWait);
         QVERIFY(!form_->isVisible());
         QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
@@ -266,15 +245,9 @@ private:
     QString Drop(const std::string& stamp, double te) {
         camsim::demo::Readings r;
         r.Temperature = te;
-        const Picture p = camsim::DrawConsole(camsim::demo::Cells(r), camsim::ConsoleLook{});
-        const QString path =
-            work_->Path("input/") + QString::fromStdString(camsim::PictureName(stamp, "EST"));
-        [&] { QVERIFY(SaveJpegFile(p, path.toStdString()).Ok); }();
-        return path;
+        return DropConsole(stamp, r);
     }
-    QStringList Lines(const char* name) const {
-        return WorkFolder::Read(work_->Path(name)).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList Lines(const char* name) const { return work_->Lines(name); }
     // One tick as the timer gives it, `during` run in the middle of its pause; then the
     // commands that waited for it run.
     void TickClicking(const std::function<void()>& during) {

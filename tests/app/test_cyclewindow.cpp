@@ -8,6 +8,7 @@
 #include "app/warmup.h"
 #include "model/jpegio.h"
 #include "model/zqodata.h"
+#include "shared/qtwatchdog.h"
 
 #include <QImage>
 #include <QLabel>
@@ -145,7 +146,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, duration);
         QFETCH(QString, lit);
-        QVERIFY(WorkFolder::Write(work_->Path("ExtraSky.txt"), file));
+        QVERIFY(QtWorkFolder::Write(work_->Path("ExtraSky.txt"), file));
         Tick();
         QVERIFY(!QFile::exists(work_->Path("ExtraSky.txt")));
         QCOMPARE(form_->Edit1->text(), duration);
@@ -158,11 +159,11 @@ private slots:
     }
 
     void resetTurnsEveryToggleOff() {
-        QVERIFY(WorkFolder::Write(work_->Path("ExtraSky.txt"), "Hail\n5\n"));
+        QVERIFY(QtWorkFolder::Write(work_->Path("ExtraSky.txt"), "Hail\n5\n"));
         Tick();
         QVERIFY(form_->tbHail->isChecked());
         form_->Cycle().LastTimerCheck.clear(); // a second tick within the same clock second
-        QVERIFY(WorkFolder::Write(work_->Path("ExtraSky.txt"), "Reset\n0\n"));
+        QVERIFY(QtWorkFolder::Write(work_->Path("ExtraSky.txt"), "Reset\n0\n"));
         Tick();
         for (QPushButton* t : form_->SkyToggles())
             QVERIFY(!t->isChecked());
@@ -183,20 +184,16 @@ private slots:
     void aShutdownFileEndsTheProgramThroughProgramExit() {
         CurrentExtraSky = "Drizzle";
         ExtraSkyCount = 7;
-        QVERIFY(WorkFolder::Write(work_->Path("SHUTDOWN"), ""));
+        QVERIFY(QtWorkFolder::Write(work_->Path("SHUTDOWN"), ""));
         const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
         QVERIFY(SaveJpegFile(grey, work_->Path(PictureName).toStdString()));
 
         QTimer::singleShot(0, form_.get(), [this] { Tick(); });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        watchdog.start(5000);
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(RunLoopWithWatchdog(), 0);
 
         QVERIFY(!QFile::exists(work_->Path("SHUTDOWN")));
         QVERIFY(QFile::exists(work_->Path(PictureName))); // the shutdown beats the picture
-        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString("Drizzle\n7\n"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Drizzle\n7\n"));
         QVERIFY(!OSMRoot.OSMLocations[1].OSMValues.Held(1));
         // No later tick works on the released tree.
         form_->Cycle().LastTimerCheck.clear();

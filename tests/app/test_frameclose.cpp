@@ -6,6 +6,7 @@
 #include "app/unit1.h"
 #include "app/unit1state.h"
 #include "model/zqodata.h"
+#include "shared/qtwatchdog.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -17,9 +18,9 @@ class FrameCloseTest : public QObject {
 
 private slots:
     void closingByTheFrameSkipsProgramExit() {
-        WorkFolder work;
+        QtWorkFolder work;
         QVERIFY(work.Valid());
-        QVERIFY(WorkFolder::Write(work.Path("auxsettings.ini"), "Fog\n6\n"));
+        QVERIFY(QtWorkFolder::Write(work.Path("auxsettings.ini"), "Fog\n6\n"));
         Unit1ModuleStart();
         {
             TMainForm form(nullptr, [] {});
@@ -35,14 +36,10 @@ private slots:
                 QCloseEvent close;
                 QCoreApplication::sendEvent(form.windowHandle(), &close);
             });
-            QTimer watchdog;
-            watchdog.setSingleShot(true);
-            connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-            watchdog.start(5000);
-            QCOMPARE(QCoreApplication::exec(), 0);
+            QCOMPARE(RunLoopWithWatchdog(), 0);
             QVERIFY(!form.isVisible());
         }
-        QCOMPARE(WorkFolder::Read(work.Path("auxsettings.ini")), QString("Fog\n6\n"));
+        QCOMPARE(QtWorkFolder::Read(work.Path("auxsettings.ini")), QString("Fog\n6\n"));
         QVERIFY(OSMRoot.OSMLocations[1].OSMValues.Held(1));
         QVERIFY(OSMRoot.OSMLocations[1].History.Held());
 

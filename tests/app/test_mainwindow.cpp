@@ -9,6 +9,7 @@
 #include "app/unit1.h"
 #include "app/unit1state.h"
 #include "model/zqodata.h"
+#include "shared/qtwatchdog.h"
 #include "support/handlerguard.h"
 
 #include <QCheckBox>
@@ -25,15 +26,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Runs the event loop until it ends by itself; gives up after a few seconds.
-int RunLoopWithWatchdog() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(5000);
-    return QCoreApplication::exec();
-}
 
 QString TextOf(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
@@ -53,7 +45,7 @@ private slots:
     void cleanup() { EndWork(); }
 
     void startsAFreshDebugLog() {
-        QVERIFY(WorkFolder::Write(work_->Path("debug.txt"), "left over from the last run\n"));
+        QVERIFY(QtWorkFolder::Write(work_->Path("debug.txt"), "left over from the last run\n"));
         Unit1ModuleStart();
         const QStringList lines = work_->LogLines();
         QVERIFY(!lines.isEmpty());
@@ -268,7 +260,7 @@ private slots:
         QVERIFY(OSMRoot.OSMLocations[1].OSMValues.Held(1));
         QTimer::singleShot(0, form_->btnExit, &QPushButton::click);
         QCOMPARE(RunLoopWithWatchdog(), 0);
-        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n3\n"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n3\n"));
         QVERIFY(!QFile::exists(work_->Path("auxsettings.ini.tmp")));
         for (int l = 1; l <= MaxLocations; ++l) {
             QVERIFY(!OSMRoot.OSMLocations[l].OSMValues.Held(1));
@@ -283,10 +275,10 @@ private slots:
 
     void exitWithNoConditionWritesAnEmptyFile() {
         OpenWindow();
-        QVERIFY(WorkFolder::Write(work_->Path("auxsettings.ini"), "Fog\n6\n"));
+        QVERIFY(QtWorkFolder::Write(work_->Path("auxsettings.ini"), "Fog\n6\n"));
         QTimer::singleShot(0, form_->btnExit, &QPushButton::click);
         QCOMPARE(RunLoopWithWatchdog(), 0);
-        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString(""));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString(""));
     }
 
     void exitEndsTheProgramEvenWhenTheSettingsCannotBeSaved() {
@@ -321,13 +313,13 @@ private slots:
     }
 
     void theDefaultValidMapIsReadAtStart() {
-        QVERIFY(WorkFolder::Write(work_->Path("DefaultValidMap.txt"), " '0=0,6=1' \nsecond\n"));
+        QVERIFY(QtWorkFolder::Write(work_->Path("DefaultValidMap.txt"), " '0=0,6=1' \nsecond\n"));
         Unit1ModuleStart();
         QCOMPARE(QString::fromStdString(DefaultValidMap), QString(" '0=0,6=1' "));
     }
 
     void anErrorEndsOnlyTheHandler() {
-        QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
+        QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
         Unit1ModuleStart();
         OSMRoot.LocationsCnt = 5; // past the four locations: filling the list is refused
         form_ = std::make_unique<TMainForm>(nullptr, [] {});

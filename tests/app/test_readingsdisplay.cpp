@@ -210,11 +210,11 @@ private slots:
 
         // The next Release One saves that picture under its own time, and finds no other.
         form_->btnRelOne->click();
-        QCOMPARE(WorkFolder::Read(obs), QString("reading\n"));
+        QCOMPARE(QtWorkFolder::Read(obs), QString("reading\n"));
         QVERIFY(QFile::exists(work_->Path("Alpha-Observations_2020-06.txt")));
         // A step that found no picture leaves no reading time: nothing more is saved.
         form_->btnRelOne->click();
-        QCOMPARE(WorkFolder::Read(obs), QString("reading\n"));
+        QCOMPARE(QtWorkFolder::Read(obs), QString("reading\n"));
         QCOMPARE(QDir(work_->Path("")).entryList({"*-Observations_1800-*"}).size(), 0);
         QVERIFY(Hold);
         QCOMPARE(form_->btnHold->text(), QString("Rel All"));
@@ -226,16 +226,15 @@ private slots:
         const QString archive = work_->Path("Alpha-Observations_2020-06.txt");
         DropPicture();
         Tick(); // not held: read and saved
-        QCOMPARE(WorkFolder::Read(obs), QString("12:34\n"));
+        QCOMPARE(QtWorkFolder::Read(obs), QString("12:34\n"));
 
         form_->btnHold->click();
         DropPicture("zqread_20200602_1239_-EST.jpg");
         form_->btnRelOne->click(); // takes the 12:39 picture, saves nothing
         form_->btnRelOne->click(); // saves 12:39
-        QCOMPARE(WorkFolder::Read(obs), QString("12:34\n12:39\n"));
-        QCOMPARE(WorkFolder::Read(archive), QString("12:34\n12:39\n"));
-        const QStringList history =
-            WorkFolder::Read(work_->Path("history.txt")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(QtWorkFolder::Read(obs), QString("12:34\n12:39\n"));
+        QCOMPARE(QtWorkFolder::Read(archive), QString("12:34\n12:39\n"));
+        const QStringList history = work_->Lines("history.txt");
         QCOMPARE(history.filter(QRegularExpression("^2020-06-02@12:34,")).size(), 1);
         QCOMPARE(history.filter(QRegularExpression("^2020-06-02@12:39,")).size(), 1);
         QCOMPARE(history.filter(QRegularExpression("^2020-06-02@")).size(), 2);
@@ -249,11 +248,11 @@ private slots:
         QVERIFY(!QFile::exists(obs));
         form_->btnHold->click(); // Rel All
         QVERIFY(!Hold);
-        QCOMPARE(WorkFolder::Read(obs), QString("12:34\n"));
+        QCOMPARE(QtWorkFolder::Read(obs), QString("12:34\n"));
         // Holding and releasing again saves nothing more.
         form_->btnHold->click();
         form_->btnHold->click();
-        QCOMPARE(WorkFolder::Read(obs), QString("12:34\n"));
+        QCOMPARE(QtWorkFolder::Read(obs), QString("12:34\n"));
     }
 
     void reprocessRescansTheLoadedPicture() {
@@ -280,7 +279,7 @@ private slots:
         QVERIFY(form_->btnHist->isEnabled());
 
         QVERIFY(
-            WorkFolder::Write(work_->Path("dalmir.ini"), "V2\nLocation Gamma\nLocation Delta\n"));
+            QtWorkFolder::Write(work_->Path("dalmir.ini"), "V2\nLocation Gamma\nLocation Delta\n"));
         form_->btnHold->click();
         form_->btnReload->click();
         QVERIFY(!OSMRoot.UseHistory);

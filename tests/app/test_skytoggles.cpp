@@ -239,7 +239,7 @@ private slots:
         form_->tbHail->click();
         QCOMPARE(int(ExtraSkyCount), 3);
         SaveAuxOSM();
-        QCOMPARE(WorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n3\n"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n3\n"));
 
         Restart();
         QCOMPARE(form_->Edit1->text(), QString("15"));
@@ -291,7 +291,7 @@ private slots:
         QFETCH(QString, condition);
         QFETCH(int, count);
         QFETCH(bool, warned);
-        QVERIFY(WorkFolder::Write(work_->Path("auxsettings.ini"), file));
+        QVERIFY(QtWorkFolder::Write(work_->Path("auxsettings.ini"), file));
         OpenWindow();
         QCOMPARE(form_->Edit1->text(), duration);
         QCOMPARE(QString::fromStdString(CurrentExtraSky), condition);
@@ -307,7 +307,7 @@ private:
     // Keeps a profile the test (or the run before a restart) left in the folder.
     void OpenWindow() {
         if (!QFile::exists(work_->Path("dalmir.ini")))
-            QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
+            QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
         ShowWindow();
     }
     // A new run in the same folder, as after an exit.

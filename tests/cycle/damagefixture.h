@@ -24,11 +24,7 @@ protected:
     FakeWindow& CurrentWindow() { return restarted ? *restartedWindow : window; }
     // One tick of the cycle now running.
     void TickCurrent() {
-        ++now.Second;
-        if (now.Second == 60) {
-            now.Second = 0;
-            ++now.Minute;
-        }
+        NextSecond();
         Current().Timer1Timer();
     }
     // A profile as text, read by a RELOAD through the cycle.
@@ -36,13 +32,6 @@ protected:
         WriteText(dir / "dalmir.ini", profile);
         WriteText(dir / "in/RELOAD", "");
         TickCurrent();
-    }
-    std::size_t Count(const std::string& text, const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos;
-             at = text.find(what, at + what.size()))
-            ++n;
-        return n;
     }
 
     std::unique_ptr<FakeWindow> restartedWindow;

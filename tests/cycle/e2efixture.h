@@ -43,14 +43,6 @@ inline camsim::demo::Readings Temperature(double te) {
     return r;
 }
 
-inline std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 class CycleE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -129,25 +121,22 @@ protected:
 
     // One timer tick, one clock second after the last.
     void Tick() {
+        NextSecond();
+        cycle.Timer1Timer();
+    }
+    void NextSecond() {
         ++now.Second;
         if (now.Second == 60) {
             now.Second = 0;
             ++now.Minute;
         }
-        cycle.Timer1Timer();
     }
 
     std::string Out(const std::string& name) { return ReadText(dir / name); }
     std::string Log() { return ReadText(dir / "debug.txt"); }
-    std::vector<std::string> InputFiles() {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "in"))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> InputFiles() { return dir.Names("in"); }
 
-    TempDir dir;
+    ScratchFolder dir;
     FakeWindow window;
     LocalDateTime now{2019, 5, 4, 13, 30, 0, 0};
     int pauses = 0;

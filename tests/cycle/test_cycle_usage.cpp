@@ -1,6 +1,7 @@
 // The whole cycle in everyday use: Release One after Hold, folders left empty in the profile,
 // a location name that holds a "/", and the location list after a reload.
 #include "e2efixture.h"
+#include "shared/workfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,6 @@ int Count(const std::vector<std::string>& lines, const std::string& start) {
     return static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); }));
 }
-
-// Runs the test in another current folder and goes back at its end.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~CurrentFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
 
 TEST_F(CycleE2E, ReleaseOneSavesEachPictureExactlyOnce) {
     OSMRoot.UseHistory = true;

@@ -56,13 +56,6 @@ protected:
     std::string HomeLine(int n) { return Lines(Out("out/home_20190504.txt")).at(n); }
 };
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 TEST_F(RenamedLocation, CopiesAndFormulasOfItsValuesReadNilAndTheRestOfTheLineStays) {
     StoreAndLoadProfile();
     Drop("20190504_132400", "EST", Console());
@@ -89,10 +82,10 @@ TEST_F(RenamedLocation, CopiesAndFormulasOfItsValuesReadNilAndTheRestOfTheLineSt
     const std::string log = Log();
     EXPECT_EQ(Count(log, "WARNING: ScanOSMValue(); Cp-H: the copy source \"Te-C\" names no "
                          "value; it reads nil\n"),
-              1)
+              1u)
         << log;
-    EXPECT_EQ(Count(log, "Dw-H: the formula argument \"Te-C\" names no value"), 1) << log;
-    EXPECT_EQ(Count(log, "Dw-H: the formula argument \"RH-C\" names no value"), 1) << log;
+    EXPECT_EQ(Count(log, "Dw-H: the formula argument \"Te-C\" names no value"), 1u) << log;
+    EXPECT_EQ(Count(log, "Dw-H: the formula argument \"RH-C\" names no value"), 1u) << log;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // a file that cannot be written wait in order and outlive a restart, and a save cut off at any
 // step is taken back or completed at the next start.
 #include "cycle/savequeue.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

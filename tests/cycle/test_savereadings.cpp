@@ -20,15 +20,9 @@ protected:
         Jpg = MakePicture(40, 30, Rgb{200, 200, 200});
         Readings.RDate = PCtoD("2019-05-04") + 13 * 3600 + 25 * 60;
     }
-    std::vector<std::string> Files() {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Files() { return dir.Names(); }
 
-    TempDir dir;
+    ScratchFolder dir;
     FakeWindow window;
     ReadingCycle cycle{window, FixedNoon, nullptr, dir.Str()};
 };

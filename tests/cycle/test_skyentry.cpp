@@ -25,7 +25,7 @@ protected:
     void TearDown() override { ResetLogger(); }
     std::string Log() const { return ReadText(dir_ / "debug.txt"); }
 
-    TempDir dir_;
+    ScratchFolder dir_;
 };
 
 struct DurationCase {

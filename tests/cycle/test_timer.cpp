@@ -21,7 +21,7 @@ protected:
         cycle.Timer1Timer();
     }
 
-    TempDir dir; // an empty working folder: every step finds nothing
+    ScratchFolder dir; // an empty working folder: every step finds nothing
     FakeWindow window;
     LocalDateTime now{2019, 5, 4, 9, 5, 0, 0};
     int steps = 0; // one pause per picture search, so one per step

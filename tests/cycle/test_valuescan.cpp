@@ -362,7 +362,7 @@ TEST_F(ValueScan, ConversionsAndPostCalibration) {
 }
 
 TEST_F(ValueScan, WarningsNameTheUnknownFunctionAndConversion) {
-    TempDir dir;
+    ScratchFolder dir;
     ResetLogger();
     Attach(dir / "debug.txt", false);
     SetDebugLevel(0);
@@ -386,7 +386,7 @@ TEST_F(ValueScan, WarningsNameTheUnknownFunctionAndConversion) {
 }
 
 TEST_F(ValueScan, AnInputThatNamesNoValueIsWarnedAboutOnceForEachValueAndName) {
-    TempDir dir;
+    ScratchFolder dir;
     ResetLogger();
     Attach(dir / "debug.txt", false);
     SetDebugLevel(0);
@@ -403,12 +403,6 @@ TEST_F(ValueScan, AnInputThatNamesNoValueIsWarnedAboutOnceForEachValueAndName) {
     Detach();
     const std::string log = ReadText(dir / "debug.txt");
     ResetLogger();
-    auto count = [&](const std::string& text) {
-        int n = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++n;
-        return n;
-    };
     const char* const once[] = {
         "WARNING: ScanOSMValue(); Cp-A: the copy source \"Te-B\" names no value; it reads nil\n",
         "WARNING: ScanOSMValue(); Cq-A: the copy source \"Te-B\" names no value; it reads nil\n",
@@ -417,8 +411,8 @@ TEST_F(ValueScan, AnInputThatNamesNoValueIsWarnedAboutOnceForEachValueAndName) {
         "nil\n",
     };
     for (const char* w : once)
-        EXPECT_EQ(count(w), 1) << w << log;
-    EXPECT_EQ(count("names no value"), 4) << log;
+        EXPECT_EQ(Count(log, w), 1u) << w << log;
+    EXPECT_EQ(Count(log, "names no value"), 4u) << log;
     EXPECT_EQ(Val(7).SValue.str(), "WSW");
 }
 

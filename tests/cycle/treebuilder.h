@@ -5,6 +5,8 @@
 // parameterized cases.
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
+#include "shared/scratchfolder.h"
+#include "shared/textfile.h"
 
 #include <gtest/gtest.h>
 
@@ -66,52 +68,17 @@ inline OSMValueType& AddReading(uint8_t L, const std::string& name, double r, co
     return v;
 }
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        if (std::getenv("KEEP_TMP")) keep_ = true;
-        static std::atomic<int> n{0};
-        const auto base = std::filesystem::temp_directory_path();
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()
-                               ? ::testing::UnitTest::GetInstance()->current_test_info()->name()
-                               : "test";
-        // Parameterised cases are named "Case/param": keep the folder one level deep.
-        std::replace(test.begin(), test.end(), '/', '_');
-        path_ = base / ("dalmir-cycle-" + test + "-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(n++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        if (keep_) return;
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string Str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-    bool keep_ = false;
-};
-
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline bool Exists(const std::string& path) {
     return std::filesystem::exists(path);
+}
+
+// How many times the text holds part (a log line said once, or at every tick).
+inline std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size()))
+        ++n;
+    return n;
 }
 
 // A readable name for a parameterized case from its text (GoogleTest allows only letters,

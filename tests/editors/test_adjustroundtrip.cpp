@@ -1,30 +1,25 @@
 // The camera moved: once the demo layout is moved in the global adjuster by as much as the
 // console moved on the picture, and saved, the moved console reads to the same observation line
 // as the console did before the camera moved.
-#include "app/appfixture.h"
+#include "app/consolefixture.h"
 #include "modalsteps.h"
 
-#include "camsim/console.h"
-#include "camsim/demolayout.h"
 #include "editors/forms/globalpositioner.h"
 #include "editors/forms/gsettings2.h"
-#include "model/jpegio.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
-class AdjustRoundTripTest : public QObject, public MainWindowFixture {
+class AdjustRoundTripTest : public QObject, public ConsoleWindowFixture {
     Q_OBJECT
 private slots:
     void init() {
-        StartWork();
+        StartConsoleWork();
         if (QTest::currentTestFailed()) return;
-        for (const char* sub : {"input", "output", "sky"})
-            QVERIFY(QDir(work_->Path("")).mkpath(sub));
-        OpenWindow(WorkFolder::Read(DALMIR_SOURCE_DIR "/demo/dalmir.ini").toUtf8());
+        CopyDemo({"dalmir.ini"});
+        ShowWindow();
     }
     void cleanup() { EndWork(); }
 
@@ -62,7 +57,7 @@ private slots:
 
         QCOMPARE(Observe(12, 9), before);
         // The profile file carries the move: a fresh start reads the same.
-        const QString written = WorkFolder::Read(work_->Path("dalmir.ini"));
+        const QString written = QtWorkFolder::Read(work_->Path("dalmir.ini"));
         QVERIFY(written.contains("Auto XY1 52,59"));
     }
 
@@ -73,15 +68,12 @@ private:
         camsim::ConsoleLook look;
         look.ShiftX = dx;
         look.ShiftY = dy;
-        const Picture p = camsim::DrawConsole(camsim::demo::Cells({}), look);
-        const std::string name = camsim::PictureName("20200602_123400", "EST");
-        const QString path = work_->Path("input/" + QString::fromStdString(name));
-        if (!SaveJpegFile(p, path.toStdString())) return "picture not written";
+        const QString path = DropConsole("20200602_123400", {}, look);
+        if (path.isEmpty()) return "picture not written";
         form_->Cycle().LastTimerCheck.clear();
         QMetaObject::invokeMethod(form_->Timer1, "timeout");
         if (QFile::exists(path)) return "picture not read";
-        const QStringList lines = WorkFolder::Read(work_->Path("Airport-Observations_2020-06.txt"))
-                                      .split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = work_->Lines("Airport-Observations_2020-06.txt");
         return lines.isEmpty() ? QString("no line") : lines.last();
     }
 };

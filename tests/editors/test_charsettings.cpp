@@ -1,7 +1,6 @@
 // The character settings window over the demo's profile: what it shows for each kind of
 // character, the control area's two forms, the questions, what it keeps when it opens another
 // window, and one round trip from its boxes to a reading of the next picture.
-#include "app/appfixture.h"
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
 #include "digitclick.h"
@@ -18,6 +17,7 @@
 #include "model/profileread.h"
 #include "model/profilewrite.h"
 #include "model/zqmutils.h"
+#include "shared/qtworkfolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,11 +77,11 @@ Picture FaintSevenWithAHook() {
 
 class TestCharSettings : public QObject {
     Q_OBJECT
-    std::unique_ptr<WorkFolder> work_;
+    std::unique_ptr<QtWorkFolder> work_;
 
 private slots:
     void init() {
-        work_ = std::make_unique<WorkFolder>();
+        work_ = std::make_unique<QtWorkFolder>();
         QVERIFY(QFile::copy(DALMIR_SOURCE_DIR "/demo/dalmir.ini", work_->Path("dalmir.ini")));
         InitOSMRoot(OSMRoot, true);
         QVERIFY(LoadOSMProfile().Ok());
@@ -310,7 +310,7 @@ private slots:
         ShowPicture(FaintSevenWithAHook());
         QCOMPARE(ReadValue(1, Humidity), std::string("7"));
         // And so does the profile as written.
-        QVERIFY(WorkFolder::Read(work_->Path("dalmir.ini")).contains(",105=7"));
+        QVERIFY(QtWorkFolder::Read(work_->Path("dalmir.ini")).contains(",105=7"));
         ReleaseOSMRoot(OSMRoot);
         InitOSMRoot(OSMRoot, true);
         QVERIFY(LoadOSMProfile().Ok());

@@ -1,7 +1,7 @@
 // The global settings window as the user meets it: leaving boxes, the questions, the comment
 // buttons, and what Save hands to the navigator's copy.
-#include "app/appfixture.h"
 #include "editorslogic/treefixture.h"
+#include "shared/qtworkfolder.h"
 #include "windowdriver.h"
 
 #include "editors/forms/commentform.h"

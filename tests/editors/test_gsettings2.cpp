@@ -1,7 +1,7 @@
 // The settings navigator as the user meets it: which levels it lets the user open, the texts it
 // shows, the questions it asks, and what its Save puts on disk.
-#include "app/appfixture.h"
 #include "editorslogic/treefixture.h"
+#include "shared/qtworkfolder.h"
 
 #include "editors/forms/gsettings2.h"
 #include "editors/forms/locationsmanager.h"
@@ -75,7 +75,7 @@ class NavigatorTest : public QObject {
 
 private slots:
     void init() {
-        work_ = std::make_unique<WorkFolder>();
+        work_ = std::make_unique<QtWorkFolder>();
         Navigator::Initialized = false;
         Navigator::Changes = false;
         ReleaseOSMRoot(OSMRoot);
@@ -274,7 +274,7 @@ private slots:
 
         emit form_->cbChar->activated(0); // browsing alone marks changes
         QTest::mouseClick(form_->btnSave, Qt::LeftButton);
-        QVERIFY(WorkFolder::Read(work_->Path("dalmir.ini")).contains("DefaultThresh 61"));
+        QVERIFY(QtWorkFolder::Read(work_->Path("dalmir.ini")).contains("DefaultThresh 61"));
         QCOMPARE(int(OSMRoot.DefaultThresh), 61);
         QVERIFY(!Navigator::Changes);
         QVERIFY(form_->isVisible());
@@ -284,7 +284,7 @@ private slots:
     }
 
     void saveOverAProfileUnreadableAtStartSaysSoAndWritesNothing() {
-        QVERIFY(WorkFolder::Write(work_->Path("dalmir.ini"), "kept\n"));
+        QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), "kept\n"));
         KeepFromRewrite("dalmir.ini");
         FillCopy({1, 1, 1, 7});
         form_->GInit();
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(asker.Asked.size(), std::size_t{1});
         QCOMPARE(asker.Asked[0].Kind, std::string("Inform"));
         QVERIFY(QString::fromStdString(asker.Asked[0].Text).contains("dalmir.ini"));
-        QCOMPARE(WorkFolder::Read(work_->Path("dalmir.ini")), QString("kept\n"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("dalmir.ini")), QString("kept\n"));
         QCOMPARE(int(OSMRoot.LocationsCnt), 0);
         QVERIFY(Navigator::Changes);
     }
@@ -352,7 +352,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<WorkFolder> work_;
+    std::unique_ptr<QtWorkFolder> work_;
     std::unique_ptr<TGSF2> form_;
 };
 

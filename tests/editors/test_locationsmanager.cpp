@@ -1,8 +1,8 @@
 // The locations window and the output definitions editor as the user meets them: the name
 // check, what marks the window changed, the questions, New and Delete, and the definition
 // composed from token buttons.
-#include "app/appfixture.h"
 #include "editorslogic/treefixture.h"
+#include "shared/qtworkfolder.h"
 #include "windowdriver.h"
 
 #include "editors/forms/commentform.h"

@@ -1,7 +1,6 @@
 // The navigator's Adjust buttons and "Segments Properties": each fills its window's copy from the
 // navigator's, hands over the selection, the source tag and the box, and marks the navigator
 // changed; an automatic character is laid out afresh where its window says.
-#include "camsim/simprofile.h"
 #include "editors/boundingbox.h"
 #include "editors/forms/charpositioner.h"
 #include "editors/forms/globalpositioner.h"
@@ -10,6 +9,7 @@
 #include "editors/forms/vpos.h"
 #include "editors/navigatorcopy.h"
 #include "model/zqmutils.h"
+#include "navigatordemo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,10 +34,6 @@ void OpenFrom(QPushButton* button, const std::function<void(QWidget*)>& inside) 
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-OSMCharacterType& NavChar(int v, int c) {
-    return Navigator::ORoot.OSMLocations[1].OSMValues[v].OSMChars[c];
-}
-
 } // namespace
 
 class NavigatorAdjustTest : public QObject {
@@ -45,11 +41,7 @@ class NavigatorAdjustTest : public QObject {
 private slots:
     void init() {
         Navigator::Initialized = false;
-        ReleaseOSMRoot(Navigator::ORoot);
-        InitOSMRoot(Navigator::ORoot, true);
-        Navigator::ORoot.LocationsCnt = 1;
-        camsim::FillDemoLocation(Navigator::ORoot, 1, "Airport", 75);
-        Img = MakePicture(640, 480, Rgb{210, 210, 210});
+        FillNavigatorWithDemo();
         form_ = std::make_unique<TGSF2>();
         form_->GInit();
         form_->show();
@@ -64,7 +56,7 @@ private slots:
             QCOMPARE(shown->objectName(), QString("GPositioner"));
             const TGPositioner* g = GPositioner;
             QCOMPARE(g->Source, std::string("GS2"));
-            QCOMPARE((BoundingBox{g->XMin, g->YMin, g->XMax, g->YMax}), box);
+            QCOMPARE(g->Limits, box);
             QCOMPARE(g->ORoot.OSMLocations[1].ValuesCnt, uint8_t(5));
         });
         QVERIFY(Navigator::Changes);
@@ -80,7 +72,8 @@ private slots:
             QCOMPARE(int(VPosForm->ThisLoc), 1);
             QCOMPARE(int(VPosForm->ThisVal), 3);
             QCOMPARE(VPosForm->Source, std::string("GS2"));
-            QCOMPARE(VPosForm->XMin, ValueBoundingBox(Navigator::ORoot.OSMLocations[1]).XMin);
+            QCOMPARE(VPosForm->Limits.XMin,
+                     ValueBoundingBox(Navigator::ORoot.OSMLocations[1]).XMin);
         });
         QVERIFY(Navigator::Changes);
     }

@@ -1,6 +1,5 @@
 // The three position adjusters as a user drives them: the arrow images with Ctrl and Shift, the
 // red square, the W and H track bars, the questions, and where Save sends the result.
-#include "camsim/simprofile.h"
 #include "editors/forms/charpositioner.h"
 #include "editors/forms/globalpositioner.h"
 #include "editors/forms/vpos.h"
@@ -9,6 +8,7 @@
 #include "modalsteps.h"
 #include "model/ocrxfer.h"
 #include "model/zqmutils.h"
+#include "navigatordemo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,20 +27,12 @@ QString Text(QWidget* form, const char* label) {
 // The navigator's copy: the demo console as location 1, plus a copied value that holds
 // characters of its own.
 void FillNavigatorCopy() {
-    ReleaseOSMRoot(Navigator::ORoot);
-    InitOSMRoot(Navigator::ORoot, true);
-    Navigator::ORoot.LocationsCnt = 1;
-    camsim::FillDemoLocation(Navigator::ORoot, 1, "Airport", 75);
+    FillNavigatorWithDemo();
     OSMLocationType& loc = Navigator::ORoot.OSMLocations[1];
     OSMValueType& copied = loc.OSMValues[++loc.ValuesCnt];
     copied = loc.OSMValues[1];
     copied.Measure = false;
     copied.CopyFrom = "Te-A";
-    Img = MakePicture(640, 480, Rgb{210, 210, 210});
-}
-
-const OSMCharacterType& NavChar(int v, int c) {
-    return Navigator::ORoot.OSMLocations[1].OSMValues[v].OSMChars[c];
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The segments manager as a user drives it: the grid, the boxes' checks, the automatic store,
 // the list commands, Reset's two scopes and Save All into the navigator's copy.
-#include "camsim/simprofile.h"
 #include "editors/forms/commentform.h"
 #include "editors/forms/segedit2.h"
 #include "editors/kit/asker.h"
@@ -8,6 +7,7 @@
 #include "editors/navigatorcopy.h"
 #include "modalsteps.h"
 #include "model/zqmutils.h"
+#include "navigatordemo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,17 +36,10 @@ void ClickRow(int dataRow) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
-OSMCharacterType& NavChar(int v, int c) {
-    return Navigator::ORoot.OSMLocations[1].OSMValues[v].OSMChars[c];
-}
-
 // Value 1 character 1: a hand-placed plain character of 6 segments; slot s at (10s, 20)-(10s+5,
 // 40), bit 2^(s-1), threshold 60. Value 2 character 1: a weighted character of 10 slots.
 void FillNavigatorCopy() {
-    ReleaseOSMRoot(Navigator::ORoot);
-    InitOSMRoot(Navigator::ORoot, true);
-    Navigator::ORoot.LocationsCnt = 1;
-    camsim::FillDemoLocation(Navigator::ORoot, 1, "Airport", 75);
+    FillNavigatorWithDemo();
     for (bool weighted : {false, true}) {
         OSMCharacterType& C = NavChar(weighted ? 2 : 1, 1);
         InitOSMChar(C, true);
@@ -60,7 +53,6 @@ void FillNavigatorCopy() {
             g.SegThresh = 60;
         }
     }
-    Img = MakePicture(640, 480, Rgb{210, 210, 210});
 }
 
 QString Cell(int dataRow, int column) {

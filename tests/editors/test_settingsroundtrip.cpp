@@ -1,23 +1,19 @@
 // The whole road of a setting, through the real windows: the Settings button, the global
 // settings and locations windows, the navigator's Save; then "dalmir.ini" on disk holds the
 // change and the reading cycle reads the next picture with it.
-#include "app/appfixture.h"
+#include "app/consolefixture.h"
 #include "windowdriver.h"
 
-#include "camsim/console.h"
-#include "camsim/demolayout.h"
 #include "editors/forms/gsettings.h"
 #include "editors/forms/gsettings2.h"
 #include "editors/forms/locationsmanager.h"
 #include "editors/kit/asker.h"
 #include "editors/locationsmanagerlogic.h"
 #include "editors/navigatorcopy.h"
-#include "model/jpegio.h"
 #include "model/zqodata.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -33,12 +29,12 @@ void Click(QPushButton* b) {
 
 } // namespace
 
-class SettingsRoundTripTest : public QObject, public MainWindowFixture {
+class SettingsRoundTripTest : public QObject, public ConsoleWindowFixture {
     Q_OBJECT
 
 private slots:
     void init() {
-        StartWork();
+        StartConsoleWork();
         Navigator::Initialized = false;
         Locations::Initialized = false;
     }
@@ -88,7 +84,7 @@ private slots:
         QVERIFY(locations);
         QVERIFY2(asker.Asked.empty(), asker.Asked.empty() ? "" : asker.Asked[0].Text.c_str());
 
-        const QString profile = WorkFolder::Read(work_->Path("dalmir.ini"));
+        const QString profile = QtWorkFolder::Read(work_->Path("dalmir.ini"));
         QVERIFY(profile.contains("\nDefaultThresh 40\n"));
         QVERIFY(profile.contains("\nLocation Bravo\n"));
         QVERIFY(profile.contains("%Te-B%"));
@@ -107,10 +103,10 @@ private slots:
         QCOMPARE(archives.size(), 2);
         QVERIFY2(archives[0].startsWith("Airport-"), qPrintable(archives[0]));
         QVERIFY2(archives[1].startsWith("Bravo-"), qPrintable(archives[1]));
-        QVERIFY(WorkFolder::Read(work_->Path(archives[0])).contains("215"));
+        QVERIFY(QtWorkFolder::Read(work_->Path(archives[0])).contains("215"));
         // Its values keep their names until the value window renames them, so the rewritten
         // definition finds none of them yet.
-        const QString archive = WorkFolder::Read(work_->Path(archives[1]));
+        const QString archive = QtWorkFolder::Read(work_->Path(archives[1]));
         QVERIFY2(!archive.contains("215"), qPrintable(archive));
     }
 
@@ -143,7 +139,7 @@ private slots:
             ScriptedAsker asker;
             Click(form_->BtnSettings);
             QVERIFY(saved);
-            const QString profile = WorkFolder::Read(work_->Path("dalmir.ini"));
+            const QString profile = QtWorkFolder::Read(work_->Path("dalmir.ini"));
             QVERIFY(profile.contains(
                 QString("\nDefaultThresh %1\n").arg(QString(thresholds).section(' ', -1))));
             QVERIFY2(profile.contains("\nWGetResultPath ./\n"), thresholds);
@@ -234,20 +230,10 @@ private slots:
     }
 
 private:
-    void CopyDemo() {
-        const QString demo = DALMIR_SOURCE_DIR "/demo/";
-        QVERIFY(QFile::copy(demo + "dalmir.ini", work_->Path("dalmir.ini")));
-        QVERIFY(QFile::copy(demo + "DefaultValidMap.txt", work_->Path("DefaultValidMap.txt")));
-        for (const char* sub : {"input", "output", "sky"})
-            QVERIFY(QDir(work_->Path("")).mkpath(sub));
-    }
     void Drop(const std::string& stamp) {
         camsim::ConsoleLook look;
         look.Contrast = 0.5;
-        const Picture p = camsim::DrawConsole(camsim::demo::Cells({}), look);
-        const std::string path =
-            work_->Path("input/").toStdString() + camsim::PictureName(stamp, "EST");
-        QVERIFY(SaveJpegFile(p, path).Ok);
+        QVERIFY(!DropConsole(stamp, {}, look).isEmpty());
     }
 };
 

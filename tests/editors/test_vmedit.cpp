@@ -1,12 +1,12 @@
 // The valid map editor as the user meets it: the digit's bars under the mouse, the pairs it adds
 // and the questions it asks before losing what was done.
-#include "app/appfixture.h"
 #include "digitclick.h"
 #include "editors/forms/vmedit.h"
 #include "editors/kit/asker.h"
 #include "editors/kit/pictureview.h"
 #include "editors/vmeditrules.h"
 #include "model/zqmutils.h"
+#include "shared/qtworkfolder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +36,7 @@ QString Selected(const TVMForm& f) {
 
 class TestVMEdit : public QObject {
     Q_OBJECT
-    std::unique_ptr<WorkFolder> work_;
+    std::unique_ptr<QtWorkFolder> work_;
     std::unique_ptr<TVMForm> form_;
     OSMCharacterType target_;
 
@@ -55,7 +55,7 @@ class TestVMEdit : public QObject {
     }
 
 private slots:
-    void init() { work_ = std::make_unique<WorkFolder>(); }
+    void init() { work_ = std::make_unique<QtWorkFolder>(); }
     void cleanup() {
         form_.reset();
         work_.reset();

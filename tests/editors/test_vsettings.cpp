@@ -6,6 +6,7 @@
 #include "editors/kit/asker.h"
 #include "editors/navigatorcopy.h"
 #include "model/zqmutils.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,12 +64,6 @@ void MakeNavigatorCopy() {
     Navigator::ThisLoc = 1;
     Navigator::ThisVal = 1;
     Navigator::Changes = false;
-}
-
-void Leave(QLineEdit* box, const QString& text) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->setText(text);
-    QTest::keyClick(box, Qt::Key_Return);
 }
 
 } // namespace
@@ -189,7 +184,7 @@ private slots:
         };
         for (const Case& c : cases) {
             Changes = false;
-            Leave(c.box, c.typed);
+            SetAndLeave(c.box, c.typed);
             QCOMPARE(c.box->text(), c.shows);
             QCOMPARE(Changes, c.changes);
         }
@@ -198,7 +193,7 @@ private slots:
     // Edits of one value survive showing another one and reach the navigator with Save.
     void EditsOfAValueShownBeforeAreSaved() {
         Open();
-        Leave(form->edMinValid, "-20");
+        SetAndLeave(form->edMinValid, "-20");
         Pick(form->cbValue, 1);
         QCOMPARE(form->edValueName->text(), QString("RH-A"));
         QVERIFY(!Changes);
@@ -210,7 +205,7 @@ private slots:
 
     void BackAsksBeforeDroppingEditsOfAValueShownBefore() {
         Open();
-        Leave(form->edMinValid, "-20");
+        SetAndLeave(form->edMinValid, "-20");
         Pick(form->cbValue, 2);
         ScriptedAsker asker;
         asker.AnswerNo();
@@ -228,7 +223,7 @@ private slots:
 
     void DeleteAsksTwiceAndRebuildsTheList() {
         Open(1, 2);
-        Leave(form->edMinValid, "5");
+        SetAndLeave(form->edMinValid, "5");
         ScriptedAsker asker;
         asker.AnswerYes();
         asker.AnswerNo();
@@ -278,7 +273,7 @@ private slots:
 
     void ClearAndResetAskFirst() {
         Open();
-        Leave(form->edMinValid, "5");
+        SetAndLeave(form->edMinValid, "5");
         ScriptedAsker asker;
         form->btnClear->click(); // No: nothing happens
         QCOMPARE(asker.Asked.back().Text, std::string("Lose your Changes?"));
@@ -302,9 +297,9 @@ private slots:
 
     void ResetCurrentDropsOnlyWhatTheBoxesHeld() {
         Open();
-        Leave(form->edMinValid, "5");
+        SetAndLeave(form->edMinValid, "5");
         Pick(form->cbValue, 1); // value 1's edit is in the window's copy
-        Leave(form->edMinValid, "7");
+        SetAndLeave(form->edMinValid, "7");
         ScriptedAsker asker;
         asker.AnswerYes();
         asker.AnswerScope(ResetScope::Current);
@@ -316,7 +311,7 @@ private slots:
     // Save rewrites the references to a renamed value and shows what it handed on.
     void SaveRenamesReferencesAndHandsTheConversionOn() {
         Open();
-        Leave(form->edValueName, "Tx-A");
+        SetAndLeave(form->edValueName, "Tx-A");
         Pick(form->cbConversion, 1); // CtoF
         form->btnSave->click();
         QCOMPARE(NavValue(1, 1).Name.str(), std::string("Tx-A"));
@@ -365,7 +360,7 @@ private slots:
         ch.SegCnt = 1;
         ch.OSMSegments[1].X1 = 100, ch.OSMSegments[1].Y1 = 50;
         ch.OSMSegments[1].X2 = 110, ch.OSMSegments[1].Y2 = 60;
-        Leave(form->edMinValid, "3");
+        SetAndLeave(form->edMinValid, "3");
         QTimer::singleShot(0, [] {
             QVERIFY(VPosForm->isVisible());
             QCOMPARE(VPosForm->Source, std::string("VS"));

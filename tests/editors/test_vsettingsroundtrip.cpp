@@ -1,27 +1,18 @@
 // A value renamed and given a conversion in "Value Properties" and saved from the navigator
 // reaches the profile file, and the next picture's observation line reads it under its new name.
-#include "app/appfixture.h"
+#include "app/consolefixture.h"
+#include "windowdriver.h"
 
-#include "camsim/console.h"
-#include "camsim/demolayout.h"
 #include "editors/forms/gsettings2.h"
 #include "editors/forms/vsettings.h"
-#include "model/jpegio.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 namespace {
-
-void Leave(QLineEdit* box, const QString& text) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->setText(text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 QString LastLine(const QString& text) {
     const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
@@ -30,15 +21,9 @@ QString LastLine(const QString& text) {
 
 } // namespace
 
-class VSettingsRoundTrip : public QObject, public MainWindowFixture {
+class VSettingsRoundTrip : public QObject, public ConsoleWindowFixture {
     Q_OBJECT
 
-    void DropPicture(const char* stamp) {
-        const Picture p = camsim::DrawConsole(camsim::demo::Cells({}), camsim::ConsoleLook{});
-        const QString path =
-            work_->Path("input/" + QString::fromStdString(camsim::PictureName(stamp, "EST")));
-        QVERIFY(SaveJpegFile(p, path.toStdString()).Ok);
-    }
     // The cycle looks at most once per second of the clock.
     void Tick() {
         QTest::qWait(1100);
@@ -47,21 +32,19 @@ class VSettingsRoundTrip : public QObject, public MainWindowFixture {
 
 private slots:
     void init() {
-        StartWork();
-        for (const char* sub : {"input", "output", "sky"})
-            QVERIFY(QDir(work_->Path("")).mkpath(sub));
-        const QString demo = QString(DALMIR_SOURCE_DIR) + "/demo/";
-        QVERIFY(QFile::copy(demo + "DefaultValidMap.txt", work_->Path("DefaultValidMap.txt")));
-        QVERIFY(QFile::copy(demo + "dalmir.ini", work_->Path("dalmir.ini")));
+        StartConsoleWork();
+        if (QTest::currentTestFailed()) return;
+        CopyDemo();
+        if (QTest::currentTestFailed()) return;
         ShowWindow();
     }
     void cleanup() { EndWork(); }
 
     void RenamedConvertedValueReachesTheFileAndTheObservationLine() {
-        DropPicture("20201103_101500");
+        QVERIFY(!DropConsole("20201103_101500").isEmpty());
         Tick();
         const QString output = work_->Path("output/Airport_20201103.txt");
-        const QStringList before = LastLine(WorkFolder::Read(output)).split(',');
+        const QStringList before = LastLine(QtWorkFolder::Read(output)).split(',');
         QCOMPARE(before.size(), 10);
         QCOMPARE(before[2], QString("215")); // 21.5 degrees, multiplied by 10
 
@@ -76,7 +59,7 @@ private slots:
                 TVSettingsForm* v = VSettingsForm;
                 valueWindowShown = v->isVisible();
                 shownName = v->edValueName->text();
-                Leave(v->edValueName, "Tx-A");
+                SetAndLeave(v->edValueName, "Tx-A");
                 v->cbConversion->setCurrentIndex(1); // CtoF
                 emit v->cbConversion->activated(1);
                 v->btnSave->click();
@@ -91,7 +74,7 @@ private slots:
         QCOMPARE(shownName, QString("Te-A"));
         QVERIFY(!GSF2->isVisible());
 
-        const QString ini = WorkFolder::Read(work_->Path("dalmir.ini"));
+        const QString ini = QtWorkFolder::Read(work_->Path("dalmir.ini"));
         QVERIFY(ini.contains("  Value Tx-A\n"));
         QVERIFY(!ini.contains("Te-A"));
         QVERIFY(ini.contains("    Convert CtoF\n"));
@@ -100,9 +83,9 @@ private slots:
         QVERIFY(ini.contains("# Temperature, top left")); // the comments stay
 
         form_->btnHold->click(); // the cycle was held for the settings
-        DropPicture("20201103_102000");
+        QVERIFY(!DropConsole("20201103_102000").isEmpty());
         Tick();
-        const QStringList after = LastLine(WorkFolder::Read(output)).split(',');
+        const QStringList after = LastLine(QtWorkFolder::Read(output)).split(',');
         QCOMPARE(after.size(), 10);
         QCOMPARE(after[2], QString("707")); // 70.7 degrees Fahrenheit
         QCOMPARE(after[3], before[3]);      // the humidity, read as before

@@ -2,7 +2,7 @@
 // default into the values, characters and segments that still held the old one.
 #include "editors/gsettingslogic.h"
 #include "editors/numberparse.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 #include "treefixture.h"
 
 #include <gtest/gtest.h>

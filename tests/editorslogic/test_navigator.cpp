@@ -5,7 +5,7 @@
 #include "editors/segmentslots.h"
 #include "model/profileread.h"
 #include "model/profilewrite.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 #include "support/atomicfile.h"
 #include "treefixture.h"
 

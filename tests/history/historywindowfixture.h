@@ -10,15 +10,12 @@
 #include "history/forms/historyforms.h"
 #include "history/forms/histread.h"
 #include "history/historycopy.h"
+#include "shared/qtmodalwindow.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
-
-#include <functional>
 
 // Airport stores temperature (x10), pressure, dew point (x10), humidity, wind and its bearing,
 // humidex and wind chill, and the sky; Beach only its temperature.
@@ -65,7 +62,7 @@ protected:
     void StartHistory(const QByteArray& history = TwoLocationHistory) {
         StartWork();
         if (QTest::currentTestFailed()) return;
-        QVERIFY(WorkFolder::Write(work_->Path("history.txt"), history));
+        QVERIFY(QtWorkFolder::Write(work_->Path("history.txt"), history));
         OpenWindow(TwoLocationProfile);
         if (QTest::currentTestFailed()) return;
         Hold = true; // no tick of the cycle in between
@@ -97,18 +94,6 @@ protected:
         return Cell(row, col).data(Qt::FontRole).value<QFont>().bold();
     }
 };
-
-// Runs fn from inside the event loop of the modal window w, once w shows.
-inline void WhenShown(QWidget* w, std::function<void()> fn) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [w, fn, poll] {
-        if (!w->isVisible() || QApplication::activeModalWidget() != w) return;
-        poll->stop();
-        poll->deleteLater();
-        fn();
-    });
-    poll->start(10);
-}
 
 // Types text into the box as the user would and leaves it for the next box.
 inline void Enter(QLineEdit* box, const QString& text, QWidget* next) {

@@ -1,28 +1,10 @@
 // A correction from end to end: the demo profile reads simulated console pictures through the
 // main window's cycle, the user corrects one stored reading in the history windows, saves and
 // resends, and the files on disk carry the correction.
+#include "app/consolefixture.h"
 #include "historywindowfixture.h"
 
-#include "camsim/console.h"
-#include "camsim/demolayout.h"
-#include "model/jpegio.h"
-
-#include <QDir>
-
-namespace {
-
-QByteArray SourceFile(const QString& relative) {
-    QFile f(QString(DALMIR_SOURCE_DIR) + "/" + relative);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList LinesOf(const QString& text) {
-    return text.split('\n', Qt::SkipEmptyParts);
-}
-
-} // namespace
-
-class HistoryEndToEnd : public QObject, public MainWindowFixture {
+class HistoryEndToEnd : public QObject, public ConsoleWindowFixture {
     Q_OBJECT
 private slots:
     void cleanup() {
@@ -32,11 +14,8 @@ private slots:
     }
 
     void aCorrectedReadingReachesTheHistoryTheProfileAndItsResendFile() {
-        StartWork();
-        for (const char* name : {"dalmir.ini", "DefaultValidMap.txt"})
-            QVERIFY(WorkFolder::Write(work_->Path(name), SourceFile(QString("demo/") + name)));
-        for (const char* sub : {"input", "output", "sky"})
-            QVERIFY(QDir(work_->Path("")).mkpath(sub));
+        StartConsoleWork();
+        CopyDemo();
         ShowWindow();
         CreateHistoryForms();
 
@@ -54,16 +33,13 @@ private slots:
             r.Pressure = 1012.5;
             r.WindSpeed = 10;
             r.WindBearing = 180;
-            const Picture p = camsim::DrawConsole(camsim::demo::Cells(r), camsim::ConsoleLook{});
-            const std::string path =
-                work_->Path("input/").toStdString() + camsim::PictureName(s.stamp, "EST");
-            QVERIFY(SaveJpegFile(p, path).Ok);
+            const QString path = DropConsole(s.stamp, r);
+            QVERIFY(!path.isEmpty());
             form_->Cycle().CheckOSMData(); // what a tick does, without waiting for the clock
-            QVERIFY(!QFile::exists(QString::fromStdString(path)));
+            QVERIFY(!QFile::exists(path));
         }
         QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout")); // shows the History button
-        const QStringList live =
-            LinesOf(WorkFolder::Read(work_->Path("output/Airport_20190504.txt")));
+        const QStringList live = work_->Lines("output/Airport_20190504.txt");
         QCOMPARE(live.size(), 3);
         QVERIFY2(live[1].startsWith("2019-05-04 13:29,") && live[1].contains(",123,60,"),
                  qPrintable(live[1]));
@@ -98,12 +74,12 @@ private slots:
         expected[2] = "250";
         expected[4] = "167";
         expected[5] = "30";
-        QCOMPARE(WorkFolder::Read(work_->Path("output/Airport_20190504.-OV.txt")),
+        QCOMPARE(QtWorkFolder::Read(work_->Path("output/Airport_20190504.-OV.txt")),
                  expected.join(',') + "\n");
-        QCOMPARE(LinesOf(WorkFolder::Read(work_->Path("output/Airport_20190504.txt"))), live);
+        QCOMPARE(work_->Lines("output/Airport_20190504.txt"), live);
 
         // history.txt and the profile carry it across a reload.
-        const QStringList history = LinesOf(WorkFolder::Read(work_->Path("history.txt")));
+        const QStringList history = work_->Lines("history.txt");
         QVERIFY2(history.size() == 7 && history[5].startsWith("2019-05-04@13:29,250,"),
                  qPrintable(history.join('\n')));
         form_->btnReloadClick();

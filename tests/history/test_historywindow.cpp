@@ -76,9 +76,9 @@ private slots:
         QCOMPARE(Painted(2, 1), Black);
         QVERIFY(!History::Changes);
         QCOMPARE(OSMRoot.OSMLocations[1].History->Readings[2].Temp, std::string("135"));
-        QVERIFY(WorkFolder::Read(work_->Path("history.txt"))
+        QVERIFY(QtWorkFolder::Read(work_->Path("history.txt"))
                     .contains("2019-05-04@13:25,135,1012,100,60,10,180,nil,nil,,,,Sunny"));
-        QVERIFY(WorkFolder::Read(work_->Path("dalmir.ini")).contains("Location Beach"));
+        QVERIFY(QtWorkFolder::Read(work_->Path("dalmir.ini")).contains("Location Beach"));
     }
 
     void anEmptyHistoryShowsNoRowsAndADoubleClickOpensNothing() {
@@ -176,7 +176,7 @@ private slots:
     void saveIsRefusedWhileTheProfileCouldNotBeReadAtStart() {
         StartHistory();
         ShowHistory();
-        const QString before = WorkFolder::Read(work_->Path("history.txt"));
+        const QString before = QtWorkFolder::Read(work_->Path("history.txt"));
         KeepFromRewrite("./history.txt");
         History::OHist->Readings[1].Temp = "999";
         History::Changes = true;
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(asker.Asked[0].Text.find("history.txt") != std::string::npos);
         QVERIFY(History::Changes); // the edits stay
         QCOMPARE(OSMRoot.OSMLocations[1].History->Readings[1].Temp, std::string("250"));
-        QCOMPARE(WorkFolder::Read(work_->Path("history.txt")), before);
+        QCOMPARE(QtWorkFolder::Read(work_->Path("history.txt")), before);
     }
 
     void theHistoryButtonHoldsTheCycleAndShowsTheWindowModally() {

@@ -4,7 +4,7 @@
 #include "model/historyfile.h"
 #include "model/profileread.h"
 #include "model/profilewrite.h"
-#include "scratchfolder.h"
+#include "shared/workfolder.h"
 #include "support/atomicfile.h"
 
 #include <filesystem>
@@ -17,19 +17,10 @@ class WorkingCopy : public HistoryTree {
 protected:
     void SetUp() override {
         HistoryTree::SetUp();
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder.Path());
         OSMRoot.UseHistory = true;
         OSMRoot.OutputPath = folder.Str();
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        HistoryTree::TearDown();
-    }
-    ScratchFolder folder;
-
-private:
-    std::filesystem::path previous_;
+    WorkFolder folder;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "historytreefixture.h"
 
 #include "history/resend.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 
 #include <filesystem>
 

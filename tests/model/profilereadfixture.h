@@ -4,7 +4,7 @@
 #include "model/profileread.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 #include "support/logger.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "model/jpegio.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/historyfile.h"
 
 #include "model/zqmutils.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 #include "support/logger.h"
 
 #include <gtest/gtest.h>

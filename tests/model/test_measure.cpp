@@ -2,7 +2,7 @@
 #include "model/picture.h"
 #include "model/zqmutils.h"
 #include "model/zqodata.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 #include "support/logger.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "model/jpegio.h"
 #include "model/picture.h"
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

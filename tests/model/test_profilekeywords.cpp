@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -91,6 +92,22 @@ TEST(ProfileKeywords, TheCalibrationFieldsStandInTheOrderOfTheValueWindowsBoxes)
     ASSERT_EQ(fields.size(), std::size(expected));
     for (std::size_t i = 0; i < fields.size(); ++i)
         EXPECT_EQ(fields[i], expected[i]) << "box " << i;
+}
+
+// The windows' "#" buttons take the field they edit from here: a lookup of the wrong level, or
+// of a row without a comment block, would hand them another node's field or a null one.
+TEST(ProfileKeywords, CommentOfGivesTheCompanionOfItsLevelsKeywordOnly) {
+    EXPECT_EQ(CommentOf<OSMRootType>("GSlant"), &OSMRootType::SlantComments);
+    EXPECT_EQ(CommentOf<OSMRootType>("gslant"), &OSMRootType::SlantComments);
+    EXPECT_EQ(CommentOf<OSMLocationType>("Location"), &OSMLocationType::NameComments);
+    EXPECT_EQ(CommentOf<OSMValueType>("VSlant"), &OSMValueType::SlantComments);
+    EXPECT_EQ(CommentOf<OSMValueType>("+"), &OSMValueType::FormulaComments);
+    EXPECT_EQ(CommentOf<OSMCharacterType>("Weighted"), &OSMCharacterType::WeightedComments);
+
+    EXPECT_THROW(CommentOf<OSMRootType>("VSlant"), std::logic_error) << "a value keyword";
+    EXPECT_THROW(CommentOf<OSMCharacterType>("Value"), std::logic_error) << "a value keyword";
+    EXPECT_THROW(CommentOf<OSMValueType>("LastValid"), std::logic_error) << "no comment block";
+    EXPECT_THROW(CommentOf<OSMLocationType>("NoSuchKeyword"), std::logic_error);
 }
 
 } // namespace

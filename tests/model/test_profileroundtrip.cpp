@@ -7,6 +7,7 @@
 #include "model/profileread.h"
 #include "model/profilewrite.h"
 #include "model/validmap.h"
+#include "profilenodes.h"
 #include "profilereadfixture.h"
 #include "storeddump.h"
 #include "support/zefstring.h"
@@ -302,14 +303,7 @@ TEST_F(RoundTrip, AnUnknownConversionGrowsByItsErrorMarkAtEachRestart) {
 // Trees: write → read gives the tree that was written, in every field the file stores.
 
 OSMValueType& AddValue(int l, const std::string& name) {
-    OSMLocationType& loc = OSMRoot.OSMLocations[l];
-    OSMValueType& v = loc.OSMValues[++loc.ValuesCnt];
-    v.Name = name;
-    v.Thresh = OSMRoot.DefaultThresh;
-    v.Slant = OSMRoot.Slant;
-    v.SegOffs = OSMRoot.SegOffs;
-    v.SegWidth = OSMRoot.SegWidth;
-    return v;
+    return profiletest::NewValue(OSMRoot, OSMRoot.OSMLocations[l], name);
 }
 
 int AddLocation(const std::string& name) {
@@ -321,12 +315,7 @@ int AddLocation(const std::string& name) {
 
 // A new character as the character settings window makes it: the value's settings, a map.
 OSMCharacterType& AddChar(OSMValueType& v, const std::string& map = "125=0,96=1") {
-    v.Measure = true;
-    OSMCharacterType& c = v.OSMChars[++v.CharsCnt];
-    c.Thresh = v.Thresh;
-    c.Slant = v.Slant;
-    c.SegOffs = v.SegOffs;
-    c.SegWidth = v.SegWidth;
+    OSMCharacterType& c = profiletest::NewChar(v);
     LoadOSMValidMap(c, map);
     return c;
 }

@@ -2,7 +2,8 @@
 
 #include "model/historyfile.h"
 #include "model/zqmutils.h"
-#include "scratchfolder.h"
+#include "profilenodes.h"
+#include "shared/workfolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -35,25 +36,10 @@ protected:
         L.Name = name;
         return L;
     }
-    // A value set up as the reader creates one: it inherits the root's settings.
     OSMValueType& AddValue(OSMLocationType& L, const std::string& name) {
-        OSMValueType& V = L.OSMValues[++L.ValuesCnt];
-        V.Name = name;
-        V.Thresh = root->DefaultThresh;
-        V.Slant = root->Slant;
-        V.SegOffs = root->SegOffs;
-        V.SegWidth = root->SegWidth;
-        return V;
+        return profiletest::NewValue(*root, L, name);
     }
-    OSMCharacterType& AddChar(OSMValueType& V) {
-        V.Measure = true;
-        OSMCharacterType& C = V.OSMChars[++V.CharsCnt];
-        C.Thresh = V.Thresh;
-        C.Slant = V.Slant;
-        C.SegOffs = V.SegOffs;
-        C.SegWidth = V.SegWidth;
-        return C;
-    }
+    OSMCharacterType& AddChar(OSMValueType& V) { return profiletest::NewChar(V); }
     // The text after the root lines (which end with "SegWidth"): the locations.
     std::string TreeText() {
         const std::string text = OSMProfileText(*root);
@@ -770,14 +756,15 @@ TEST_F(ProfileFiles, AMissingFolderIsReportedNotThrown) {
 }
 
 TEST_F(ProfileFiles, TheLiveTreeGoesToTheWorkingFolder) {
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path());
-    InitOSMRoot(OSMRoot, true);
-    OSMRoot.LocationsCnt = 1;
-    OSMRoot.OSMLocations[1].Name = "Home";
-    OSMRoot.UseHistory = true;
-    const bool written = WriteOSMProfile();
-    std::filesystem::current_path(before);
+    bool written = false;
+    {
+        const CurrentFolder here(dir.Path());
+        InitOSMRoot(OSMRoot, true);
+        OSMRoot.LocationsCnt = 1;
+        OSMRoot.OSMLocations[1].Name = "Home";
+        OSMRoot.UseHistory = true;
+        written = WriteOSMProfile();
+    }
     ASSERT_TRUE(written);
     EXPECT_NE(dir.Read("dalmir.ini").find("\nLocation Home\n"), std::string::npos);
     EXPECT_EQ(dir.Read("history.txt"), "Home\nFFFFFFFFFFF\n0,0,0,0,0,0,0,0,0,0,0\n0\n");

@@ -1,5 +1,6 @@
 #include "model/validmap.h"
 #include "model/zqmutils.h"
+#include "shared/scratchfolder.h"
 #include "support/logger.h"
 
 #include <gtest/gtest.h>
@@ -89,28 +90,16 @@ TEST(ValidMapLimits, HundredEntriesFit) {
 class ValidMapLimitLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("dalmir-validmap-" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-                std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
         ResetLogger();
         SetDebugLevel(0);
-        Attach((dir_ / "debug.txt").string(), false);
+        Attach((dir_.Path() / "debug.txt").string(), false);
     }
-    void TearDown() override {
-        ResetLogger();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { ResetLogger(); }
     std::string Log() {
         Detach();
-        std::ifstream in(dir_ / "debug.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return dir_.Read("debug.txt");
     }
-    fs::path dir_;
+    ScratchFolder dir_;
 };
 
 TEST_F(ValidMapLimitLog, EntriesPastTheHundredthAreDroppedAndReported) {
@@ -158,32 +147,20 @@ TEST_F(LiveTree, LoadByIndexPastABoundIsRefused) {
 
 class DefaultMapFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("dalmir-defaultmap-" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-                std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-        DefaultValidMap.clear();
-    }
-    void TearDown() override {
-        DefaultValidMap.clear();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { DefaultValidMap.clear(); }
+    void TearDown() override { DefaultValidMap.clear(); }
     fs::path Write(const std::string& contents) {
-        const fs::path p = dir_ / DefaultValidMapFileName;
-        std::ofstream(p, std::ios::binary) << contents;
-        return p;
+        dir_.Write(DefaultValidMapFileName, contents);
+        return dir_.Path() / DefaultValidMapFileName;
     }
-    fs::path dir_;
+    ScratchFolder dir_;
 };
 
 TEST_F(DefaultMapFile, MissingFileLeavesTheMapAsItWas) {
-    ReadDefaultValidMap(dir_ / DefaultValidMapFileName);
+    ReadDefaultValidMap(dir_.Path() / DefaultValidMapFileName);
     EXPECT_EQ(DefaultValidMap, "");
     DefaultValidMap = "1=a";
-    ReadDefaultValidMap(dir_ / DefaultValidMapFileName);
+    ReadDefaultValidMap(dir_.Path() / DefaultValidMapFileName);
     EXPECT_EQ(DefaultValidMap, "1=a");
 }
 
@@ -217,9 +194,9 @@ TEST_F(DefaultMapFile, EmptyFileGivesAnEmptyMap) {
 }
 
 TEST_F(DefaultMapFile, UnreadableFileLeavesTheMapAsItWas) {
-    fs::create_directories(dir_ / DefaultValidMapFileName); // exists, but cannot be read
+    fs::create_directories(dir_.Path() / DefaultValidMapFileName); // exists, but cannot be read
     DefaultValidMap = "1=a";
-    ReadDefaultValidMap(dir_ / DefaultValidMapFileName);
+    ReadDefaultValidMap(dir_.Path() / DefaultValidMapFileName);
     EXPECT_EQ(DefaultValidMap, "1=a");
 }
 

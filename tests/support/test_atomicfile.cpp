@@ -1,6 +1,6 @@
 #include "support/atomicfile.h"
 
-#include "scratchfolder.h"
+#include "shared/scratchfolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "shared/scratchfolder.h"
+#include "shared/textfile.h"
 #include "support/logger.h"
 
 #include <gtest/gtest.h>
@@ -15,31 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream Buffer;
-    Buffer << In.rdbuf();
-    return Buffer.str();
-}
-
 std::vector<std::string> readLines(const fs::path& Path) {
-    std::vector<std::string> Lines;
-    std::ifstream In(Path);
-    for (std::string Line; std::getline(In, Line);)
-        Lines.push_back(Line);
-    return Lines;
+    return Lines(ReadText(Path));
 }
 
 // Fresh log state, a pinned clock and a temporary folder of its own for every test.
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> Counter{0};
-        Dir = fs::temp_directory_path() /
-              ("dalmir-logger-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        LogPath = Dir / "debug.txt";
+        LogPath = Dir.Path() / "debug.txt";
         ResetLogger();
         SetDefaultLogFileName(LogPath.string());
         Now.Year = 2019;
@@ -55,11 +41,9 @@ protected:
         ResetLogger();
         SetLogClock(nullptr);
         SetDefaultLogFileName("debug.txt");
-        std::error_code Ignored;
-        fs::remove_all(Dir, Ignored);
     }
 
-    fs::path Dir;
+    ScratchFolder Dir;
     fs::path LogPath;
     LocalDateTime Now;
 };
@@ -105,7 +89,7 @@ TEST_F(LogTest, SingleDigitDatePartsArePadded) {
     SetHideLN(true);
     Attach(false);
     Warn("w");
-    EXPECT_EQ(readFile(LogPath), "2020-01-02 @ 03:04:05.006 :WARNING: w\n");
+    EXPECT_EQ(ReadText(LogPath), "2020-01-02 @ 03:04:05.006 :WARNING: w\n");
 }
 
 TEST_F(LogTest, HideSwitchesLeaveTheirPartsOut) {
@@ -144,18 +128,18 @@ TEST_F(LogTest, BufferedLinesAreCountedAndWrittenOnAttach) {
     Attach(false);
     Info("three");
     // The buffered block is followed by one line end of its own, hence the blank line.
-    EXPECT_EQ(readFile(LogPath),
+    EXPECT_EQ(ReadText(LogPath),
               "(1)INFO: one\n(2)TRACE: dropped at level 2\n(3)INFO: two\n\n(4)INFO: three\n");
 }
 
 TEST_F(LogTest, AttachWithoutBufferedLinesWritesNothing) {
     Attach(false);
-    EXPECT_EQ(readFile(LogPath), "");
+    EXPECT_EQ(ReadText(LogPath), "");
 }
 
 TEST_F(LogTest, AttachOnlyWorksOnceAndTheFirstNameStays) {
     SetHideDT(true);
-    const fs::path Other = Dir / "other.txt";
+    const fs::path Other = Dir.Path() / "other.txt";
     Attach(false);
     Info("a");
     Attach(Other.string(), false);
@@ -166,7 +150,7 @@ TEST_F(LogTest, AttachOnlyWorksOnceAndTheFirstNameStays) {
     Detach(); // a second Detach does nothing
     Info("d");
     EXPECT_FALSE(fs::exists(Other));
-    EXPECT_EQ(readFile(LogPath), "(1)INFO: a\n(2)INFO: b\n(3)INFO: c\n(4)INFO: d\n");
+    EXPECT_EQ(ReadText(LogPath), "(1)INFO: a\n(2)INFO: b\n(3)INFO: c\n(4)INFO: d\n");
 }
 
 TEST_F(LogTest, AppendKeepsTheFileAndFreshEmptiesIt) {
@@ -178,20 +162,20 @@ TEST_F(LogTest, AppendKeepsTheFileAndFreshEmptiesIt) {
     Attach(LogPath.string(), true);
     Info("new");
     Detach();
-    EXPECT_EQ(readFile(LogPath), "old line\n(1)INFO: new\n");
+    EXPECT_EQ(ReadText(LogPath), "old line\n(1)INFO: new\n");
 
     ResetLogger();
     SetHideDT(true);
     Attach(LogPath.string(), false);
     Info("fresh");
-    EXPECT_EQ(readFile(LogPath), "(1)INFO: fresh\n");
+    EXPECT_EQ(ReadText(LogPath), "(1)INFO: fresh\n");
 }
 
 TEST_F(LogTest, AppendToAMissingFileCreatesIt) {
     SetHideDT(true);
     Attach(true);
     Info("x");
-    EXPECT_EQ(readFile(LogPath), "(1)INFO: x\n");
+    EXPECT_EQ(ReadText(LogPath), "(1)INFO: x\n");
 }
 
 TEST_F(LogTest, AfterDetachLinesAreAppendedToTheSameFile) {
@@ -203,7 +187,7 @@ TEST_F(LogTest, AfterDetachLinesAreAppendedToTheSameFile) {
     // Even when someone else removed the file meanwhile.
     fs::remove(LogPath);
     Info("later");
-    EXPECT_EQ(readFile(LogPath), "(3)INFO: later\n");
+    EXPECT_EQ(ReadText(LogPath), "(3)INFO: later\n");
 }
 
 struct LevelCase {
@@ -236,7 +220,7 @@ TEST_F(LogTest, LevelDecidesWhichLinesAreWritten) {
             Expected += std::string(1, Ch) + "\n";
         if (C.Level <= 3) Expected += "|\n";
     }
-    EXPECT_EQ(readFile(LogPath), Expected);
+    EXPECT_EQ(ReadText(LogPath), Expected);
 }
 
 TEST_F(LogTest, DroppedLinesDoNotAdvanceTheLineNumber) {
@@ -249,7 +233,7 @@ TEST_F(LogTest, DroppedLinesDoNotAdvanceTheLineNumber) {
     Warn("w");
     Error("e");
     Announce("a");
-    EXPECT_EQ(readFile(LogPath), "(1)ERROR: e\n(2)ANNOUNCE: a\n");
+    EXPECT_EQ(ReadText(LogPath), "(1)ERROR: e\n(2)ANNOUNCE: a\n");
 }
 
 TEST_F(LogTest, EnterAndPopAnnounceWithTheInnermostName) {
@@ -264,7 +248,7 @@ TEST_F(LogTest, EnterAndPopAnnounceWithTheInnermostName) {
     Info("back");
     Pop();
     Info("out");
-    EXPECT_EQ(readFile(LogPath), "Outer() :ANNOUNCE: Entering procedure Outer()\n"
+    EXPECT_EQ(ReadText(LogPath), "Outer() :ANNOUNCE: Entering procedure Outer()\n"
                                  "Inner() :ANNOUNCE: Entering procedure Inner()\n"
                                  "Inner() :INFO: inside\n"
                                  "Inner() :ANNOUNCE: Exiting procedure Inner()\n"
@@ -281,7 +265,7 @@ TEST_F(LogTest, AnnouncementsOffSilencesEnterAndPopButKeepsTheName) {
     Enter("P()");
     Info("x");
     Pop();
-    EXPECT_EQ(readFile(LogPath), "P() :INFO: x\n");
+    EXPECT_EQ(ReadText(LogPath), "P() :INFO: x\n");
 }
 
 TEST_F(LogTest, EnterOnAFullStackIsRefusedAndPairingStays) {
@@ -303,7 +287,7 @@ TEST_F(LogTest, EnterOnAFullStackIsRefusedAndPairingStays) {
         Pop();
     Info("empty");
     Pop();
-    EXPECT_EQ(readFile(LogPath), "P100 :ERROR: Procedure stack full, not entering P101\n"
+    EXPECT_EQ(ReadText(LogPath), "P100 :ERROR: Procedure stack full, not entering P101\n"
                                  "P100 :ERROR: Procedure stack full, not entering P102\n"
                                  "P100 :INFO: deep\n"
                                  "P100 :INFO: still 100\n"
@@ -331,7 +315,7 @@ TEST_F(LogTest, ProcedureAndPrefixAreCutTo255ButTheTextIsNot) {
 }
 
 TEST_F(LogTest, UnwritableFileDropsLinesAndSaysSoOnce) {
-    const fs::path Missing = Dir / "no-such-folder" / "debug.txt";
+    const fs::path Missing = Dir.Path() / "no-such-folder" / "debug.txt";
     Info("buffered");
     testing::internal::CaptureStderr();
     Attach(Missing.string(), false);

@@ -4,6 +4,7 @@
 #include "editors/kit/boxes.h"
 #include "editors/kit/numberbox.h"
 #include "editors/kit/wiring.h"
+#include "model/profilekeywords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,16 +173,19 @@ void TCSForm::BuildGroups() {
 
 namespace {
 
+// A "#" opens the comment block of its setting's line, as the keyword table names it; the
+// automatic box's corner lines share their keywords (XY1, XY2) with the segments' corners, so
+// their comments are named here.
 using C = OSMCharacterType;
 const CommentButton<C> CommentButtons[] = {
-    {"btnHashChar", "Character>Comments", &C::Comments},
-    {"btnHashValidMap", "Character>ValidMapComments", &C::OSMValidMapsComments},
-    {"btnHashWeighted", "Character>WeightedComments", &C::WeightedComments},
-    {"btnHashThresh", "Character>ThreshComments", &C::ThreshComments},
-    {"btnHashSlant", "Character>SlantComments", &C::SlantComments},
-    {"btnHashSegOffs", "Character>SegOffsComments", &C::SegOffsComments},
-    {"btnHashSegWidth", "Character>SegWidthComments", &C::SegWidthComments},
-    {"btnHashAuto", "Character>AutoDefinitionComments", &C::AutoDefinitionComments},
+    {"btnHashChar", "Character>Comments", CommentOf<C>("Character")},
+    {"btnHashValidMap", "Character>ValidMapComments", CommentOf<C>("ValidMap")},
+    {"btnHashWeighted", "Character>WeightedComments", CommentOf<C>("Weighted")},
+    {"btnHashThresh", "Character>ThreshComments", CommentOf<C>("Thresh")},
+    {"btnHashSlant", "Character>SlantComments", CommentOf<C>("Slant")},
+    {"btnHashSegOffs", "Character>SegOffsComments", CommentOf<C>("CSegOffs")},
+    {"btnHashSegWidth", "Character>SegWidthComments", CommentOf<C>("CSegWidth")},
+    {"btnHashAuto", "Character>AutoDefinitionComments", CommentOf<C>("Auto")},
     {"btnHashX1", "Character>AutoXY1Comments", &C::AutoXY1Comments},
     {"btnHashX2", "Character>AutoXY2Comments", &C::AutoXY2Comments},
 };

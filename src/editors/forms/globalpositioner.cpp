@@ -10,26 +10,19 @@
 TGPositioner* GPositioner = nullptr;
 
 TGPositioner::TGPositioner()
-    : TPositionerForm("GPositioner", "Global Position Adjuster", "Image1",
-                      {{"Shape1", "Shape2", "Shape3", "Shape4", "Shape5"}},
-                      "Lose any unsaved changes?") {
-    Label1 = AddLabel("Label1", "X: 0");
-    Label2 = AddLabel("Label2", "Y: 0");
+    : TOffsetPositioner("GPositioner", "Global Position Adjuster", "Image1",
+                        {{"Shape1", "Shape2", "Shape3", "Shape4", "Shape5"}},
+                        "Lose any unsaved changes?", "Label1", "X: ", "Label2", "Y: ") {
+    Label1 = XLabel();
+    Label2 = YLabel();
 }
 
 void TGPositioner::ReloadJpg() {
     Picture()->SetPicture(Img);
 }
 
-void TGPositioner::ShowAllFields() {
+void TGPositioner::ShowNode() {
     Picture()->ShowOverlay(Img, GlobalOverlay(ORoot));
-}
-
-void TGPositioner::Opening() {
-    // A fresh copy has no pending offset; the labels must not show the last opening's.
-    Label1->setText(QString("X: %1").arg(ORoot.XO));
-    Label2->setText(QString("Y: %1").arg(ORoot.YO));
-    ShowAllFields();
 }
 
 void TGPositioner::Save(OSMRootType& ORT) {
@@ -37,25 +30,6 @@ void TGPositioner::Save(OSMRootType& ORT) {
     Label1->setText("X: 0");
     Label2->setText("Y: 0");
     Changes = false;
-}
-
-void TGPositioner::Move(Arrow arrow, StepKeys keys) {
-    const BoundingBox box{XMin, YMin, XMax, YMax};
-    if (MoveOffset(arrow, keys, box, ORoot.XO, ORoot.YO) != 0) Changes = true;
-    if (arrow == Arrow::Left || arrow == Arrow::Right)
-        Label1->setText(QString("X: %1").arg(ORoot.XO));
-    else
-        Label2->setText(QString("Y: %1").arg(ORoot.YO));
-    ShowAllFields();
-}
-
-void TGPositioner::btnResetClick() {
-    ORoot.XO = 0;
-    ORoot.YO = 0;
-    Changes = false;
-    Label1->setText("X: 0");
-    Label2->setText("Y: 0");
-    ShowAllFields();
 }
 
 void TGPositioner::btnSaveClick() {
@@ -72,8 +46,7 @@ void AdjustGlobalPositions(OSMRootType& tree, const std::string& source) {
     TGPositioner& g = *GPositioner;
     InitOSMRoot(g.ORoot, true);
     XferOSM(tree, g.ORoot, true);
-    const BoundingBox box = GlobalBoundingBox(g.ORoot);
-    g.XMin = box.XMin, g.XMax = box.XMax, g.YMin = box.YMin, g.YMax = box.YMax;
+    g.Limits = GlobalBoundingBox(g.ORoot);
     g.Source = source;
     g.OpenerTree = &tree;
     g.ShowModal();

@@ -1,34 +1,30 @@
 #pragma once
 // "Global Position Adjuster": slides every measured value of every location over the current
 // picture at once, by a pending offset of the root that Save adds to the coordinates.
-#include "editors/forms/positionerform.h"
+#include "editors/forms/offsetpositioner.h"
 #include "model/zqodata.h"
 
 #include <string>
 
-class TGPositioner : public TPositionerForm {
+class TGPositioner : public TOffsetPositioner {
     Q_OBJECT
 public:
     TGPositioner();
 
     OSMRootType ORoot; // the working copy: the whole tree
-    int16_t XMin = 32767, XMax = 0, YMin = 32767, YMax = 0;
-    // Where Save moves the layout when Source is not the navigator's: the opener's own tree.
-    OSMRootType* OpenerTree = nullptr;
 
     QLabel* Label1;
     QLabel* Label2;
 
     void ReloadJpg();
-    void ShowAllFields();
     void Save(OSMRootType& ORT);
 
-    void Move(Arrow arrow, StepKeys keys) override;
-    void btnResetClick() override;
     void btnSaveClick() override;
 
 protected:
-    void Opening() override;
+    int16_t& XO() override { return ORoot.XO; }
+    int16_t& YO() override { return ORoot.YO; }
+    void ShowNode() override;
     void ReleaseCopy() override;
 };
 

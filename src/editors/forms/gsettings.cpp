@@ -8,6 +8,7 @@
 #include "editors/kit/wiring.h"
 #include "editors/navigatorcopy.h"
 #include "model/ocrxfer.h"
+#include "model/profilekeywords.h"
 #include "model/zqmutils.h"
 
 #include <QComboBox>
@@ -38,24 +39,26 @@ void ShowYesNo(QComboBox* c, bool value) {
     c->setCurrentIndex(value ? 0 : 1);
 }
 
+// A "#" opens the comment block of its setting's line, as the keyword table names it; the
+// null-observation text has no line of its own.
 using R = OSMRootType;
 const CommentButton<R> CommentButtons[] = {
-    {"hashSearchPath", "Global>Search Path", &R::InputPathComments},
-    {"hashReportURL", "Global>Reporting URL", &R::ReportURLComments},
-    {"hashWGetPath", "Global>WGet Path", &R::WGetResultPathComments},
-    {"hashOutputPath", "Global>Output Path", &R::OutputPathComments},
-    {"hashSkyPath", "Global>Sky Path", &R::SkyPathComments},
-    {"hashDefThresh", "Global>Default Threshold", &R::DefaultThreshComments},
-    {"hashGSlant", "Global>Default Slant", &R::SlantComments},
-    {"hashSegOffs", "Global>Segment Offset", &R::SegOffsComments},
-    {"btnhashSegWidth", "Global>Segment Width", &R::SegWidthComments},
-    {"hashDebugLevel", "Global>Log Debug Level", &R::LogDebugLevelComments},
-    {"hashSunshine", "Global>Treat Sunshine", &R::TreatSunComments},
-    {"hashLogAnnounce", "Global>Log Announce", &R::LogAnnounceComments},
-    {"hashSaveGood", "Global>Save Good", &R::SaveGoodComments},
-    {"hashSaveBad", "Global>Save Bad", &R::SaveBadComments},
+    {"hashSearchPath", "Global>Search Path", CommentOf<R>("InputPath")},
+    {"hashReportURL", "Global>Reporting URL", CommentOf<R>("ReportURL")},
+    {"hashWGetPath", "Global>WGet Path", CommentOf<R>("WGetResultPath")},
+    {"hashOutputPath", "Global>Output Path", CommentOf<R>("OutputPath")},
+    {"hashSkyPath", "Global>Sky Path", CommentOf<R>("SkyPath")},
+    {"hashDefThresh", "Global>Default Threshold", CommentOf<R>("DefaultThresh")},
+    {"hashGSlant", "Global>Default Slant", CommentOf<R>("GSlant")},
+    {"hashSegOffs", "Global>Segment Offset", CommentOf<R>("SegOffs")},
+    {"btnhashSegWidth", "Global>Segment Width", CommentOf<R>("SegWidth")},
+    {"hashDebugLevel", "Global>Log Debug Level", CommentOf<R>("LogDebugLevel")},
+    {"hashSunshine", "Global>Treat Sunshine", CommentOf<R>("TreatSun")},
+    {"hashLogAnnounce", "Global>Log Announce", CommentOf<R>("LogAnnounce")},
+    {"hashSaveGood", "Global>Save Good", CommentOf<R>("SaveGood")},
+    {"hashSaveBad", "Global>Save Bad", CommentOf<R>("SaveBad")},
     {"hashNullObs", "Global>Null Observation", &R::NullObservationComments},
-    {"HashUseHist", "UseHistory", &R::UseHistoryComments},
+    {"HashUseHist", "UseHistory", CommentOf<R>("UseHistory")},
 };
 
 void SetBold(QLabel* l) {
@@ -112,24 +115,25 @@ void TGSettingsForm::Compose() {
         ++row;
     };
 
-    edSearchPath = edit("edSearchPath", 255);
-    edSearchPath->setEnabled(false);
-    btnSPB = button("Browse", "btnSPB");
-    addRow("Path to Search for Images:", edSearchPath, btnSPB, "hashSearchPath");
+    // A folder row: the box only shows the folder; its Browse button changes it.
+    const auto pathRow = [&](const char* label, QLineEdit*& box, const char* boxName, int maxLength,
+                             QPushButton*& browse, const char* browseName, const char* hashName) {
+        box = edit(boxName, maxLength);
+        box->setEnabled(false);
+        browse = button("Browse", browseName);
+        addRow(label, box, browse, hashName);
+    };
+
+    pathRow("Path to Search for Images:", edSearchPath, "edSearchPath", 255, btnSPB, "btnSPB",
+            "hashSearchPath");
     edWebURL = edit("edWebURL", 255);
     addRow("URL for Net-based Reporting:", edWebURL, nullptr, "hashReportURL");
-    edWGETPath = edit("edWGETPath", 255);
-    edWGETPath->setEnabled(false);
-    btnWGP = button("Browse", "btnWGP");
-    addRow("- Path to WGET result file", edWGETPath, btnWGP, "hashWGetPath");
-    edOutputPath = edit("edOutputPath", 255);
-    edOutputPath->setEnabled(false);
-    BbtnOP = button("Browse", "BbtnOP");
-    addRow("Path to Output Files:", edOutputPath, BbtnOP, "hashOutputPath");
-    edSkyPath = edit("edSkyPath", 255);
-    edSkyPath->setEnabled(false);
-    BbtnSP = button("Browse", "BbtnSP");
-    addRow("Path to sky-conditions file:", edSkyPath, BbtnSP, "hashSkyPath");
+    pathRow("- Path to WGET result file", edWGETPath, "edWGETPath", 255, btnWGP, "btnWGP",
+            "hashWGetPath");
+    pathRow("Path to Output Files:", edOutputPath, "edOutputPath", 255, BbtnOP, "BbtnOP",
+            "hashOutputPath");
+    pathRow("Path to sky-conditions file:", edSkyPath, "edSkyPath", 255, BbtnSP, "BbtnSP",
+            "hashSkyPath");
     edDefThresh = number("edDefThresh", 3);
     edDefThresh->setAlignment(Qt::AlignRight);
     addRow("Default Threshold (0..100):", edDefThresh, nullptr, "hashDefThresh");
@@ -155,16 +159,12 @@ void TGSettingsForm::Compose() {
     addRow("Save Images when Readings Good:", cbSaveGood, nullptr, "hashSaveGood");
     // The picture copies are saved into the working folder: no setting lies behind these
     // two path rows.
-    edGoodPath = edit("edGoodPath", 32767);
-    edGoodPath->setEnabled(false);
-    btnGP = button("Browse", "btnGP");
-    addRow("Path to save good images:", edGoodPath, btnGP, "hashGoodPath");
+    pathRow("Path to save good images:", edGoodPath, "edGoodPath", 32767, btnGP, "btnGP",
+            "hashGoodPath");
     cbSaveBad = YesNoBox(this, "cbSaveBad");
     addRow("Save Images when Readings Bad:", cbSaveBad, nullptr, "hashSaveBad");
-    edBadPath = edit("edBadPath", 32767);
-    edBadPath->setEnabled(false);
-    btnBP = button("Browse", "btnBP");
-    addRow("Path to save bad images:", edBadPath, btnBP, "hashBadPath");
+    pathRow("Path to save bad images:", edBadPath, "edBadPath", 32767, btnBP, "btnBP",
+            "hashBadPath");
     edNullObservation = edit("edNullObservation", 255);
     addRow("Null-Observation Text:", edNullObservation, nullptr, "hashNullObs");
     cbUseHist = YesNoBox(this, "cbUseHist");

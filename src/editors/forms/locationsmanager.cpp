@@ -8,6 +8,7 @@
 #include "editors/locationsmanagerlogic.h"
 #include "editors/navigatorcopy.h"
 #include "model/ocrxfer.h"
+#include "model/profilekeywords.h"
 #include "model/zqmutils.h"
 
 #include <QCheckBox>
@@ -40,12 +41,13 @@ int Count() {
     return std::min<int>(LORoot.LocationsCnt, MaxLocations);
 }
 
+// A "#" opens the comment block of its setting's line, as the keyword table names it.
 using L = OSMLocationType;
 const CommentButton<L> CommentButtons[] = {
-    {"btnHashLocName", "Location:NameComments", &L::NameComments},
-    {"btnHashOutputFile", "Location:OutputFileNameComments", &L::OutputFileNameComments},
-    {"btnHashOutputDef", "Location:OutputDefinitionComments", &L::OutputDefinitionComments},
-    {"btnHashEC", "Location:ShowErrorCorrectionComments", &L::ShowECComments},
+    {"btnHashLocName", "Location:NameComments", CommentOf<L>("Location")},
+    {"btnHashOutputFile", "Location:OutputFileNameComments", CommentOf<L>("OutputFile")},
+    {"btnHashOutputDef", "Location:OutputDefinitionComments", CommentOf<L>("Output")},
+    {"btnHashEC", "Location:ShowErrorCorrectionComments", CommentOf<L>("ShowEC")},
 };
 
 } // namespace

@@ -10,41 +10,15 @@
 TVPosForm* VPosForm = nullptr;
 
 TVPosForm::TVPosForm()
-    : TPositionerForm("VPosForm", "Value Position Adjuster", "imgJpg",
-                      {{"ShapeUp", "ShapeLeft", "ShapeRight", "ShapeDown", "ShapeCentre"}},
-                      "Lose your unsaved changes?") {
-    lX = AddLabel("lX", "XO: 0");
-    LabelY = AddLabel("LabelY", "YO: 0");
+    : TOffsetPositioner("VPosForm", "Value Position Adjuster", "imgJpg",
+                        {{"ShapeUp", "ShapeLeft", "ShapeRight", "ShapeDown", "ShapeCentre"}},
+                        "Lose your unsaved changes?", "lX", "XO: ", "LabelY", "YO: ") {
+    lX = XLabel();
+    LabelY = YLabel();
 }
 
-void TVPosForm::Opening() {
-    lX->setText(QString("XO: %1").arg(Value().XO));
-    LabelY->setText(QString("YO: %1").arg(Value().YO));
-    ShowVal();
-}
-
-void TVPosForm::ShowVal() {
+void TVPosForm::ShowNode() {
     Picture()->ShowOverlay(Img, ValueOverlay(Value()));
-}
-
-void TVPosForm::Move(Arrow arrow, StepKeys keys) {
-    OSMValueType& v = Value();
-    if (MoveOffset(arrow, keys, BoundingBox{XMin, YMin, XMax, YMax}, v.XO, v.YO) != 0)
-        Changes = true;
-    if (arrow == Arrow::Left || arrow == Arrow::Right)
-        lX->setText(QString("XO: %1").arg(v.XO));
-    else
-        LabelY->setText(QString("YO: %1").arg(v.YO));
-    ShowVal();
-}
-
-void TVPosForm::btnResetClick() {
-    Value().XO = 0;
-    Value().YO = 0;
-    Changes = false;
-    lX->setText("XO: 0");
-    LabelY->setText("YO: 0");
-    ShowVal();
 }
 
 void TVPosForm::btnSaveClick() {
@@ -67,8 +41,7 @@ void AdjustValuePosition(OSMRootType& tree, uint8_t L, uint8_t V, const std::str
     TVPosForm& w = *VPosForm;
     w.ThisLoc = L;
     w.ThisVal = V;
-    const BoundingBox box = ValueBoundingBox(tree.OSMLocations[L]);
-    w.XMin = box.XMin, w.XMax = box.XMax, w.YMin = box.YMin, w.YMax = box.YMax;
+    w.Limits = ValueBoundingBox(tree.OSMLocations[L]);
     InitOSMLocation(w.OLoc, true);
     XferOSMLoc(tree.OSMLocations[L], w.OLoc, true);
     w.Source = source;

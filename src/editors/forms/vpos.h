@@ -1,33 +1,28 @@
 #pragma once
 // "Value Position Adjuster": slides one value with all its characters over the current picture,
 // by the value's pending offset that Save adds to the coordinates.
-#include "editors/forms/positionerform.h"
+#include "editors/forms/offsetpositioner.h"
 #include "model/zqodata.h"
 
 #include <string>
 
-class TVPosForm : public TPositionerForm {
+class TVPosForm : public TOffsetPositioner {
     Q_OBJECT
 public:
     TVPosForm();
 
     OSMLocationType OLoc; // the working copy: the location of the value
     uint8_t ThisLoc = 0, ThisVal = 0;
-    int16_t XMin = 32767, XMax = 0, YMin = 32767, YMax = 0;
-    // Where Save puts the value when Source is not the navigator's: the opener's own tree.
-    OSMRootType* OpenerTree = nullptr;
 
     QLabel* lX;
     QLabel* LabelY;
 
-    void ShowVal();
-
-    void Move(Arrow arrow, StepKeys keys) override;
-    void btnResetClick() override;
     void btnSaveClick() override;
 
 protected:
-    void Opening() override;
+    int16_t& XO() override { return Value().XO; }
+    int16_t& YO() override { return Value().YO; }
+    void ShowNode() override;
     void ReleaseCopy() override;
 
 private:

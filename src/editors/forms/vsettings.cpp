@@ -8,6 +8,7 @@
 #include "editors/navigatorcopy.h"
 #include "editors/vsettingsentries.h"
 #include "model/ocrxfer.h"
+#include "model/profilekeywords.h"
 #include "model/zqmutils.h"
 
 #include <QCheckBox>
@@ -33,31 +34,33 @@ TVSettingsForm* VSettingsForm = nullptr;
 
 namespace {
 
+// A "#" opens the comment block of its setting's line, as the keyword table names it; the name's
+// comment is a field of its own, apart from the block before the "Value" line.
 const CommentButton<OSMValueType> CommentButtons[] = {
     {"btnHashName", "Value:NameComments", &OSMValueType::NameComments},
-    {"btnHashMeasure", "Value:MeasureComments", &OSMValueType::MeasureComments},
-    {"btnHashPersist", "Value:PersistComments", &OSMValueType::PersistIterationsComments},
-    {"btnHashMinValid", "Value:MinValidComments", &OSMValueType::MinValidComments},
-    {"btnHashMaxValid", "Value:MaxValidComments", &OSMValueType::MaxValidComments},
-    {"btnHashCeiling", "Value:CeilingComments", &OSMValueType::CeilingComments},
-    {"btnHashFloor", "Value:FloorComments", &OSMValueType::FloorComments},
-    {"btnHashVSlant", "Value:SlantComments", &OSMValueType::SlantComments},
-    {"btnHashThresh", "Value:ThreshComments", &OSMValueType::ThreshComments},
-    {"btnHashSegOffs", "Value:SegOffsComments", &OSMValueType::SegOffsComments},
-    {"btnHashSegWidth", "Value:SegWidthComments", &OSMValueType::SegWidthComments},
-    {"btnHashMul10", "Value:Mul10Comments", &OSMValueType::Mul10Comments},
-    {"btnHashMul100", "Value:Mul100Comments", &OSMValueType::Mul100Comments},
-    {"btnHashDifferential", "Value:DifferentialComments", &OSMValueType::Diff_OnComments},
-    {"btnHashDiff_Last", "Value:Diff_LastComments", &OSMValueType::Diff_LastComments},
-    {"btnHashCopyFrom", "Value:CopyFromComments", &OSMValueType::CopyFromComments},
-    {"btnHashPreAdd", "Value:PreAddComments", &OSMValueType::CalPreAddComments},
-    {"btnHashPreSub", "Value:PreSubComments", &OSMValueType::CalPreSubComments},
-    {"btnHashPreMul", "Value:PreMulComments", &OSMValueType::CalPreMulComments},
-    {"btnHashPreDiv", "Value:PreDivComments", &OSMValueType::CalPreDivComments},
-    {"btnHashSky", "Value:SkyComments", &OSMValueType::SkyComments},
-    {"btnHashExtraSky", "Value:ExtraSkyComments", &OSMValueType::ExtraSkyComments},
-    {"btnHashMPA", "Value:MPrecipComments", &OSMValueType::MPrecipComments},
-    {"btnHashFormula", "Value:FormulaComments", &OSMValueType::FormulaComments},
+    {"btnHashMeasure", "Value:MeasureComments", CommentOf<OSMValueType>("Measure")},
+    {"btnHashPersist", "Value:PersistComments", CommentOf<OSMValueType>("Persist")},
+    {"btnHashMinValid", "Value:MinValidComments", CommentOf<OSMValueType>("MinValid")},
+    {"btnHashMaxValid", "Value:MaxValidComments", CommentOf<OSMValueType>("MaxValid")},
+    {"btnHashCeiling", "Value:CeilingComments", CommentOf<OSMValueType>("Ceiling")},
+    {"btnHashFloor", "Value:FloorComments", CommentOf<OSMValueType>("Floor")},
+    {"btnHashVSlant", "Value:SlantComments", CommentOf<OSMValueType>("VSlant")},
+    {"btnHashThresh", "Value:ThreshComments", CommentOf<OSMValueType>("VThresh")},
+    {"btnHashSegOffs", "Value:SegOffsComments", CommentOf<OSMValueType>("VSegOffs")},
+    {"btnHashSegWidth", "Value:SegWidthComments", CommentOf<OSMValueType>("VSegWidth")},
+    {"btnHashMul10", "Value:Mul10Comments", CommentOf<OSMValueType>("Mul10")},
+    {"btnHashMul100", "Value:Mul100Comments", CommentOf<OSMValueType>("Mul100")},
+    {"btnHashDifferential", "Value:DifferentialComments", CommentOf<OSMValueType>("Differential")},
+    {"btnHashDiff_Last", "Value:Diff_LastComments", CommentOf<OSMValueType>("LastValue")},
+    {"btnHashCopyFrom", "Value:CopyFromComments", CommentOf<OSMValueType>("Copy")},
+    {"btnHashPreAdd", "Value:PreAddComments", CommentOf<OSMValueType>("PreAdd")},
+    {"btnHashPreSub", "Value:PreSubComments", CommentOf<OSMValueType>("PreSub")},
+    {"btnHashPreMul", "Value:PreMulComments", CommentOf<OSMValueType>("PreMul")},
+    {"btnHashPreDiv", "Value:PreDivComments", CommentOf<OSMValueType>("PreDiv")},
+    {"btnHashSky", "Value:SkyComments", CommentOf<OSMValueType>("Sky")},
+    {"btnHashExtraSky", "Value:ExtraSkyComments", CommentOf<OSMValueType>("ExtraSky")},
+    {"btnHashMPA", "Value:MPrecipComments", CommentOf<OSMValueType>("MPrecip")},
+    {"btnHashFormula", "Value:FormulaComments", CommentOf<OSMValueType>("+")},
     {"btnHashAdd", "Value:AddComments", &OSMValueType::CalAddComments},
     {"btnHashSub", "Value:SubComments", &OSMValueType::CalSubComments},
     {"btnHashMul", "Value:MulComments", &OSMValueType::CalMulComments},
