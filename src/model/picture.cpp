@@ -18,12 +18,17 @@ Picture MakePicture(int width, int height, Rgb fill) {
 
 namespace {
 
-void NoteDrawn(Picture& p, int x1, int y1, int x2, int y2) {
+// Cuts the box (corners included) to the picture; false when nothing of it is left.
+bool Clip(const Picture& p, int& x1, int& y1, int& x2, int& y2) {
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
     x2 = std::min(x2, p.Width - 1);
     y2 = std::min(y2, p.Height - 1);
-    if (x1 > x2 || y1 > y2) return;
+    return x1 <= x2 && y1 <= y2;
+}
+
+void NoteDrawn(Picture& p, int x1, int y1, int x2, int y2) {
+    if (!Clip(p, x1, y1, x2, y2)) return;
     const PixelBox box{x1, y1, x2, y2};
     if (!p.Drawn.empty()) {
         const PixelBox& last = p.Drawn.back();
@@ -63,12 +68,8 @@ namespace {
 
 // Paints columns x1..x2 and rows y1..y2 (both included), clipped.
 void PaintInclusive(Picture& p, int x1, int y1, int x2, int y2, Rgb c) {
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, p.Width - 1);
-    y2 = std::min(y2, p.Height - 1);
     // A box wholly beside the picture clips to nothing: no row start may be formed for it.
-    if (x1 > x2 || y1 > y2) return;
+    if (!Clip(p, x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y) {
         uint8_t* px = &p.RGB[(static_cast<std::size_t>(y) * p.Width + x1) * 3];
         for (int x = x1; x <= x2; ++x, px += 3) {

@@ -35,50 +35,66 @@ void TCSForm::ApplyGroups() {
         EnableGroup(n, groups_[n]);
 }
 
+namespace {
+
+// A box of the window and its field of CharBoxes: a text box or a check box.
+struct BoxField {
+    std::string CharBoxes::*Text = nullptr;
+    QLineEdit* TCSForm::*Edit = nullptr;
+    bool CharBoxes::*Check = nullptr;
+    QCheckBox* TCSForm::*Box = nullptr;
+};
+
+constexpr BoxField Text(std::string CharBoxes::*field, QLineEdit* TCSForm::*box) {
+    return {.Text = field, .Edit = box};
+}
+
+constexpr BoxField Check(bool CharBoxes::*field, QCheckBox* TCSForm::*box) {
+    return {.Check = field, .Box = box};
+}
+
+// In the order the window fills them.
+constexpr BoxField BoxFields[] = {
+    Text(&CharBoxes::Valid, &TCSForm::edValid),
+    Check(&CharBoxes::Weighted, &TCSForm::cbWeighted),
+    Check(&CharBoxes::Decimal, &TCSForm::cbDecimal),
+    Text(&CharBoxes::Thresh, &TCSForm::edThresh),
+    Text(&CharBoxes::Slant, &TCSForm::edSlant),
+    Text(&CharBoxes::SegOffs, &TCSForm::edSegOffs),
+    Text(&CharBoxes::SegWidth, &TCSForm::edSegWidth),
+    Text(&CharBoxes::X1, &TCSForm::edX1),
+    Text(&CharBoxes::Y1, &TCSForm::edY1),
+    Text(&CharBoxes::X2, &TCSForm::edX2),
+    Text(&CharBoxes::Y2, &TCSForm::edY2),
+    Check(&CharBoxes::AutoH, &TCSForm::cbAutoH),
+    Check(&CharBoxes::AutoV, &TCSForm::cbAutoV),
+    Text(&CharBoxes::CX1, &TCSForm::EdCX1),
+    Text(&CharBoxes::CY1, &TCSForm::edCY1),
+    Text(&CharBoxes::CX2, &TCSForm::edCX2),
+    Text(&CharBoxes::CY2, &TCSForm::edCY2),
+    Text(&CharBoxes::Area, &TCSForm::edArea),
+};
+
+} // namespace
+
 CharBoxes TCSForm::ReadBoxes() const {
     CharBoxes b;
-    b.Valid = BoxText(edValid);
-    b.Weighted = cbWeighted->isChecked();
+    for (const BoxField& f : BoxFields)
+        if (f.Text)
+            b.*f.Text = BoxText(this->*f.Edit);
+        else
+            b.*f.Check = (this->*f.Box)->isChecked();
     b.WeightedEnabled = groups_[GroupWeighted];
-    b.Decimal = cbDecimal->isChecked();
-    b.Thresh = BoxText(edThresh);
-    b.Slant = BoxText(edSlant);
-    b.SegOffs = BoxText(edSegOffs);
-    b.SegWidth = BoxText(edSegWidth);
-    b.X1 = BoxText(edX1);
-    b.Y1 = BoxText(edY1);
-    b.X2 = BoxText(edX2);
-    b.Y2 = BoxText(edY2);
-    b.AutoH = cbAutoH->isChecked();
-    b.AutoV = cbAutoV->isChecked();
     b.Control = LastControlType;
-    b.CX1 = BoxText(EdCX1);
-    b.CY1 = BoxText(edCY1);
-    b.CX2 = BoxText(edCX2);
-    b.CY2 = BoxText(edCY2);
-    b.Area = BoxText(edArea);
     return b;
 }
 
 void TCSForm::WriteBoxes(const CharBoxes& b) {
-    SetBoxText(edValid, b.Valid);
-    cbWeighted->setChecked(b.Weighted);
-    cbDecimal->setChecked(b.Decimal);
-    SetBoxText(edThresh, b.Thresh);
-    SetBoxText(edSlant, b.Slant);
-    SetBoxText(edSegOffs, b.SegOffs);
-    SetBoxText(edSegWidth, b.SegWidth);
-    SetBoxText(edX1, b.X1);
-    SetBoxText(edY1, b.Y1);
-    SetBoxText(edX2, b.X2);
-    SetBoxText(edY2, b.Y2);
-    cbAutoH->setChecked(b.AutoH);
-    cbAutoV->setChecked(b.AutoV);
-    SetBoxText(EdCX1, b.CX1);
-    SetBoxText(edCY1, b.CY1);
-    SetBoxText(edCX2, b.CX2);
-    SetBoxText(edCY2, b.CY2);
-    SetBoxText(edArea, b.Area);
+    for (const BoxField& f : BoxFields)
+        if (f.Text)
+            SetBoxText(this->*f.Edit, b.*f.Text);
+        else
+            (this->*f.Box)->setChecked(b.*f.Check);
 }
 
 void TCSForm::ShowControlLabels(ControlKind kind) {
