@@ -2,26 +2,72 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRect>
+#include <QRegion>
 #include <QtEndian>
 
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <utility>
 
-CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {}
+CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
+    // The box paints every pixel it covers itself: the window's background is not painted
+    // under the picture first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+namespace {
+
+// The pixels of a row, three bytes each, in the screen's order (0xFFRRGGBB). Four bytes at a
+// time hold a pixel and the next one's first byte: swapped end for end and shifted, they give
+// the pixel. The last pixel may end the picture's buffer, so it is taken byte by byte.
+void ConvertRowPlain(const uint8_t* src, QRgb* dst, int count) {
+    for (int i = 0; i + 1 < count; ++i, src += 3) {
+        uint32_t word;
+        std::memcpy(&word, src, sizeof word);
+        *dst++ = 0xFF000000u | (qFromBigEndian(word) >> 8);
+    }
+    if (count > 0) *dst = qRgb(src[0], src[1], src[2]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels per step, the bytes put in place by one shuffle: the whole picture is taken once
+// per picture, and this is a tenth of the plain loop's work. A step reads sixteen bytes for the
+// twelve it takes, so it stops while six pixels are left and the plain loop ends the row.
+__attribute__((target("ssse3"))) void ConvertRowShuffled(const uint8_t* src, QRgb* dst, int count) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; count - i >= 6; i += 4, src += 12, dst += 4) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                         _mm_or_si128(_mm_shuffle_epi8(in, order), opaque));
+    }
+    ConvertRowPlain(src, dst, count - i);
+}
+
+void ConvertRow(const uint8_t* src, QRgb* dst, int count) {
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles)
+        ConvertRowShuffled(src, dst, count);
+    else
+        ConvertRowPlain(src, dst, count);
+}
+#else
+void ConvertRow(const uint8_t* src, QRgb* dst, int count) {
+    ConvertRowPlain(src, dst, count);
+}
+#endif
+
+} // namespace
 
 void CanvasView::Convert(const Picture& canvas, const PixelBox& box) {
     for (int y = box.Y1; y <= box.Y2; ++y) {
         const uint8_t* src = &canvas.RGB[(static_cast<std::size_t>(y) * canvas.Width + box.X1) * 3];
-        auto* dst = reinterpret_cast<QRgb*>(display_.scanLine(y)) + box.X1;
-        // Four bytes at a time hold a pixel and the next one's first byte: swapped end for end
-        // and shifted, they give the pixel in the screen's order. The last pixel of the row may
-        // end the picture's buffer, so it is taken byte by byte.
-        for (int x = box.X1; x < box.X2; ++x, src += 3) {
-            uint32_t word;
-            std::memcpy(&word, src, sizeof word);
-            *dst++ = 0xFF000000u | (qFromBigEndian(word) >> 8);
-        }
-        *dst = qRgb(src[0], src[1], src[2]);
+        ConvertRow(src, reinterpret_cast<QRgb*>(display_.scanLine(y)) + box.X1,
+                   box.X2 - box.X1 + 1);
     }
 }
 
@@ -58,16 +104,25 @@ void CanvasView::ShowDrawn(Picture& canvas) {
         ShowWhole(canvas);
         return;
     }
+    // One rectangle around all the boxes of a value: each request, and each rectangle painted,
+    // costs more than the pixels between the boxes, which the display image holds as shown.
+    QRect drawn;
     for (const PixelBox& b : canvas.Drawn) {
         Convert(canvas, b);
-        update(b.X1, b.Y1, b.X2 - b.X1 + 1, b.Y2 - b.Y1 + 1);
+        drawn |= QRect(b.X1, b.Y1, b.X2 - b.X1 + 1, b.Y2 - b.Y1 + 1);
     }
+    if (!drawn.isEmpty()) update(drawn);
     canvas.Drawn.clear(); // keeps its room for the next value's boxes
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
-    if (display_.isNull()) return;
     QPainter painter(this);
-    for (const QRect& r : event->region())
+    // Rectangle by rectangle: drawn over a region of many, the picture would be clipped span
+    // by span, work the painter hands to threads of its own. Where no picture is, the
+    // window's background shows.
+    const QRegion picture(display_.rect());
+    for (const QRect& r : event->region() & picture)
         painter.drawImage(r.topLeft(), display_, r);
+    for (const QRect& r : event->region() - picture)
+        painter.fillRect(r, palette().brush(backgroundRole()));
 }

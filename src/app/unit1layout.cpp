@@ -4,6 +4,7 @@
 #include "app/unit1.h"
 
 #include "app/appresources.h"
+#include "app/cachedlabel.h"
 #include "app/skytoggles.h"
 #include "editors/kit/controls.h"
 #include "editors/kit/formbase.h"
@@ -77,7 +78,8 @@ void TMainForm::ComposeControls() {
         p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80)); // navy
         LblTitle->setPalette(p);
     }
-    currtime = At(NamedLabel(this, "currtime", "currtime"), QRect(92, 36, 320, 20));
+    // The status line and the clock change all day among a few texts.
+    currtime = At(Named(new CachedLabel("currtime", this), "currtime"), QRect(92, 36, 320, 20));
     Embolden(currtime);
 
     ComposeSkyEntry();
@@ -87,7 +89,8 @@ void TMainForm::ComposeControls() {
     ComposeCommands();
     ComposeStatistics();
 
-    LblStatus = At(NamedLabel(this, "LblStatus", "Status: Idle"), QRect(RightX, 294, 350, 20));
+    LblStatus =
+        At(Named(new CachedLabel("Status: Idle", this), "LblStatus"), QRect(RightX, 294, 350, 20));
     Embolden(LblStatus);
     Label32 = At(NamedLabel(this, "Label32", "Scan Status:"), QRect(RightX, 326, 100, 20));
     Image3 = MakeImage(this, "Image3", QRect(770, 318, 75, 45));

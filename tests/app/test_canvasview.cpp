@@ -1,0 +1,90 @@
+// The picture box takes the canvas into the screen's form in steps of several pixels at a time:
+// every pixel must come out as the canvas holds it, at any width (rows that end inside a step,
+// the last pixel of the buffer), whole and for boxes drawn since.
+#include "app/canvasview.h"
+#include "model/picture.h"
+
+#include <QColor>
+#include <QtTest>
+
+#include <random>
+
+namespace {
+
+Picture Noise(int width, int height, unsigned seed) {
+    Picture p;
+    p.Width = width;
+    p.Height = height;
+    p.RGB.resize(static_cast<std::size_t>(width) * height * 3);
+    // Exactly as large as the pixels: a read past the end shows under the address checker.
+    p.RGB.shrink_to_fit();
+    std::mt19937 random(seed);
+    for (uint8_t& b : p.RGB)
+        b = static_cast<uint8_t>(random());
+    return p;
+}
+
+QString FirstWrongPixel(const Picture& canvas, const QImage& shown) {
+    if (shown.size() != QSize(canvas.Width, canvas.Height)) return "the size differs";
+    for (int y = 0; y < canvas.Height; ++y)
+        for (int x = 0; x < canvas.Width; ++x) {
+            const uint8_t* p = &canvas.RGB[(static_cast<std::size_t>(y) * canvas.Width + x) * 3];
+            if (shown.pixel(x, y) != qRgb(p[0], p[1], p[2]))
+                return QString("pixel %1,%2").arg(x).arg(y);
+        }
+    return {};
+}
+
+} // namespace
+
+class CanvasViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void TakesEveryPixelWhole_data() {
+        QTest::addColumn<int>("width");
+        for (int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 17, 640})
+            QTest::newRow(qPrintable(QString("%1 wide").arg(width))) << width;
+    }
+    void TakesEveryPixelWhole() {
+        QFETCH(int, width);
+        CanvasView view;
+        Picture canvas = Noise(width, 3, static_cast<unsigned>(width));
+        view.ShowWhole(canvas);
+        const QString wrong = FirstWrongPixel(canvas, view.Shown());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    void TakesTheBoxesDrawnSince() {
+        CanvasView view;
+        Picture canvas = Noise(23, 9, 1);
+        view.ShowWhole(canvas);
+        const Picture redrawn = Noise(23, 9, 2);
+        struct Row {
+            const char* what;
+            PixelBox box;
+        };
+        const Row rows[] = {
+            {"one pixel", {5, 1, 5, 1}},
+            {"a box inside", {2, 2, 10, 4}},
+            {"up to the right edge", {16, 3, 22, 5}},
+            {"the last pixel of the buffer", {17, 8, 22, 8}},
+            {"a whole row", {0, 6, 22, 6}},
+        };
+        for (const Row& r : rows) {
+            for (int y = r.box.Y1; y <= r.box.Y2; ++y)
+                for (int x = r.box.X1; x <= r.box.X2; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        const std::size_t at = (static_cast<std::size_t>(y) * 23 + x) * 3 + c;
+                        canvas.RGB[at] = redrawn.RGB[at];
+                    }
+            canvas.Drawn.push_back(r.box);
+            view.ShowDrawn(canvas);
+            const QString wrong = FirstWrongPixel(canvas, view.Shown());
+            QVERIFY2(wrong.isEmpty(), qPrintable(QString(r.what) + ": " + wrong));
+        }
+    }
+};
+
+QTEST_MAIN(CanvasViewTest)
+#include "test_canvasview.moc"
