@@ -5,6 +5,7 @@
 #include "editors/kit/exitcheck.h"
 #include "editors/kit/formbase.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,6 +42,22 @@ protected:
         ++backs;
         if (leaveOnBack) CloseForm();
     }
+};
+
+// A window's boxes listed with their fields, as the character and value windows list theirs.
+struct PairBoxes {
+    std::string Text;
+    bool On = false;
+};
+
+struct PairForm {
+    QLineEdit* edText = nullptr;
+    QCheckBox* cbOn = nullptr;
+};
+
+constexpr BoxField<PairBoxes, PairForm> PairFields[] = {
+    TextBox(&PairBoxes::Text, &PairForm::edText),
+    CheckBox(&PairBoxes::On, &PairForm::cbOn),
 };
 
 } // namespace
@@ -92,6 +109,31 @@ private slots:
         box.setMaxLength(3);
         SetBoxText(&box, "1234");
         QCOMPARE(box.text(), QString("1234"));
+    }
+
+    // Filling the boxes must reach each box of the list, the text ones and the check ones, and
+    // run no handler of a check box; reading must give back what was filled.
+    void BoxListFillsWithoutHandlersAndReadsBack() {
+        QLineEdit text;
+        text.setMaxLength(2);
+        QCheckBox on;
+        int toggles = 0;
+        QObject::connect(&on, &QCheckBox::toggled, [&toggles] { ++toggles; });
+        PairForm form{&text, &on};
+
+        WriteBoxFields(form, PairFields, PairBoxes{"1234", true});
+        QCOMPARE(text.text(), QString("1234"));
+        QVERIFY(on.isChecked());
+        QCOMPARE(toggles, 0);
+
+        PairBoxes read;
+        ReadBoxFields(form, PairFields, read);
+        QCOMPARE(read.Text, std::string("1234"));
+        QVERIFY(read.On);
+
+        on.setChecked(false);
+        ReadBoxFields(form, PairFields, read);
+        QVERIFY(!read.On);
     }
 
     void ScriptedAnswersInOrderAndNoWhenNoneLeft() {
