@@ -24,12 +24,6 @@ namespace {
 
 constexpr int RightX = 660; // left edge of the right-hand column
 
-void Embolden(QWidget* w) {
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
-
 // A control at its fixed place in the window.
 template <class W> W* At(W* w, const QRect& geometry) {
     w->setGeometry(geometry);
@@ -80,7 +74,7 @@ void TMainForm::ComposeControls() {
     }
     // The status line and the clock change all day among a few texts.
     currtime = At(Named(new CachedLabel("currtime", this), "currtime"), QRect(92, 36, 320, 20));
-    Embolden(currtime);
+    SetBold(currtime);
 
     ComposeSkyEntry();
 
@@ -91,7 +85,7 @@ void TMainForm::ComposeControls() {
 
     LblStatus =
         At(Named(new CachedLabel("Status: Idle", this), "LblStatus"), QRect(RightX, 294, 350, 20));
-    Embolden(LblStatus);
+    SetBold(LblStatus);
     Label32 = At(NamedLabel(this, "Label32", "Scan Status:"), QRect(RightX, 326, 100, 20));
     Image3 = MakeImage(this, "Image3", QRect(770, 318, 75, 45));
 
@@ -129,7 +123,7 @@ void TMainForm::ComposeSkyEntry() {
 
 void TMainForm::ComposeCommands() {
     Label16 = At(NamedLabel(this, "Label16", "Action:"), QRect(RightX, 8, 100, 20));
-    Embolden(Label16);
+    SetBold(Label16);
 
     const int w = 84, h = 28, row1 = 30, row2 = 62;
     BtnSettings = At(NamedButton(this, "BtnSettings", "Settings"), QRect(RightX, row1, w, h));
@@ -151,7 +145,7 @@ void TMainForm::ComposeStatistics() {
     Panel1->setGeometry(RightX, 96, 350, 192);
 
     Label2 = At(NamedLabel(Panel1, "Label2", "Statistics for (today)"), QRect(8, 6, 334, 20));
-    Embolden(Label2);
+    SetBold(Label2);
 
     struct Row {
         QLabel** field;
@@ -180,7 +174,7 @@ void TMainForm::ComposeStatistics() {
 
 void TMainForm::ComposeReadings() {
     Label11 = At(NamedLabel(this, "Label11", "Most Recent Readings:"), QRect(RightX, 416, 170, 20));
-    Embolden(Label11);
+    SetBold(Label11);
     cbLoc = At(Named(new QComboBox(this), "cbLoc"), QRect(RightX, 438, 150, 24));
     cbCycle = At(Named(new QCheckBox("Cycle", this), "cbCycle"), QRect(RightX + 160, 438, 80, 24));
 

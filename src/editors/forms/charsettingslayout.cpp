@@ -41,10 +41,7 @@ TCSForm::TCSForm(QWidget* parent) : FormBase("CSForm", "Character Properties", p
 void TCSForm::Build() {
     auto* outer = new QVBoxLayout(this);
     Label1 = NamedLabel(this, "Label1", "Character Properties");
-    QFont title = Label1->font();
-    title.setBold(true);
-    title.setPointSize(title.pointSize() + 4);
-    Label1->setFont(title);
+    SetTitleFont(Label1, 4);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet("color: navy;");
     outer->addWidget(Label1);

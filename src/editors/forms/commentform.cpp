@@ -18,9 +18,7 @@ TCForm::TCForm(QWidget* parent) : FormBase("CForm", "Comment Editor", parent) {
     Label1 = NamedLabel(this, "Label1",
                         "Here is the comment currently associated with the following field:");
     lFieldName = NamedLabel(this, "lFieldName", "lFieldName");
-    QFont bold = lFieldName->font();
-    bold.setBold(true);
-    lFieldName->setFont(bold);
+    SetBold(lFieldName);
     Label3 = NamedLabel(this, "Label3",
                         "Edit the comment as you wish, then select either Save or Back.");
     mFieldVal = Named(new QPlainTextEdit(this), "mFieldVal");

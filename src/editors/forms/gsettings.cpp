@@ -61,12 +61,6 @@ const CommentButton<R> CommentButtons[] = {
     {"HashUseHist", "UseHistory", CommentOf<R>("UseHistory")},
 };
 
-void SetBold(QLabel* l) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-}
-
 } // namespace
 
 TGSettingsForm::TGSettingsForm(QWidget* parent)
@@ -83,10 +77,7 @@ void TGSettingsForm::Compose() {
     auto* layout = new QVBoxLayout(this);
     Label1 = NamedLabel(this, "Label1", "Global Properties");
     Label1->setAlignment(Qt::AlignHCenter);
-    QFont title = Label1->font();
-    title.setPointSize(title.pointSize() + 4);
-    title.setBold(true);
-    Label1->setFont(title);
+    SetTitleFont(Label1, 4);
     layout->addWidget(Label1);
 
     auto* grid = new QGridLayout;

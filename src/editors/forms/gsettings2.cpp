@@ -49,12 +49,6 @@ void ClearText(QComboBox* combo) {
     combo->setEditText(QString());
 }
 
-void SetBold(QLabel* l) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-}
-
 int ValueCount(const OSMLocationType& loc) {
     return std::min<int>(loc.ValuesCnt, MaxValues);
 }
@@ -80,10 +74,7 @@ void TGSF2::Compose() {
     auto* layout = new QVBoxLayout(this);
     Label2 = NamedLabel(this, "Label2", "Settings");
     Label2->setAlignment(Qt::AlignHCenter);
-    QFont title = Label2->font();
-    title.setPointSize(title.pointSize() + 6);
-    title.setBold(true);
-    Label2->setFont(title);
+    SetTitleFont(Label2, 6);
     Label2->setStyleSheet("color: navy;");
     layout->addWidget(Label2);
 

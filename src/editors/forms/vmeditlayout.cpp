@@ -15,11 +15,7 @@ namespace {
 QLabel* AddLabel(QWidget* parent, const char* name, const char* text, int x, int y,
                  bool bold = false) {
     auto* l = NamedLabel(parent, name ? name : "", text);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
+    if (bold) SetBold(l);
     l->move(x, y);
     l->adjustSize();
     return l;

@@ -1,6 +1,7 @@
 #include "editors/kit/controls.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 
@@ -22,6 +23,19 @@ QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* caption) {
     auto* c = Named(new QCheckBox(QString::fromUtf8(caption), parent), name);
     c->setLayoutDirection(Qt::RightToLeft);
     return c;
+}
+
+void SetBold(QWidget* w) {
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+void SetTitleFont(QWidget* w, int larger) {
+    QFont f = w->font();
+    f.setPointSize(f.pointSize() + larger);
+    f.setBold(true);
+    w->setFont(f);
 }
 
 QPushButton* HashButton(QWidget* parent, const char* name, int width) {

@@ -35,5 +35,9 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const char* text,
 QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption);
 // A check box whose caption stands to the left of its box, as in every settings window.
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* caption);
+// The control's font made bold.
+void SetBold(QWidget* w);
+// A window's title line: bold, Larger points above the window's font.
+void SetTitleFont(QWidget* w, int larger);
 // The "#" button beside a box that opens the comment of the box's setting.
 QPushButton* HashButton(QWidget* parent, const char* name, int width = 28);
