@@ -18,14 +18,8 @@ void ProfileKeywordReader::HandleChar(const CharKeyword& K) {
         if (!NeedValue()) return;
         OSMValueType& Val = OSMRoot.OSMLocations[L_].OSMValues[V_];
         const uint8_t NewC = Val.CharsCnt < MaxChars ? NewOSMChar(L_, V_) : 0;
-        if (NewC == 0) {
-            C_ = 0;
-            CharRefusedAt_ = LineStart_;
-            Refuse("an eleventh character; a value holds at most 10");
+        if (!OpenNode(C_, CharRefusedAt_, NewC, "an eleventh character; a value holds at most 10"))
             return;
-        }
-        C_ = NewC;
-        CharRefusedAt_ = 0;
         OSMCharacterType& Ch = Val.OSMChars[C_];
         Ch.Comments = PendingComment;
         // "Optional" is an older spelling: it neither takes the slant nor switches measuring on.

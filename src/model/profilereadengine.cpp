@@ -86,6 +86,17 @@ bool ProfileKeywordReader::NeedOpen(bool Open, int RefusedAt, const char* Node,
     return false;
 }
 
+bool ProfileKeywordReader::OpenNode(uint8_t& Open, int& RefusedAt, uint8_t New, const char* Why) {
+    Open = New;
+    if (New == 0) {
+        RefusedAt = LineStart_;
+        Refuse(Why);
+        return false;
+    }
+    RefusedAt = 0;
+    return true;
+}
+
 bool ProfileKeywordReader::NeedLocation() {
     return NeedOpen(L_ != 0, LocRefusedAt_, "location", "no \"Location\" line before it");
 }

@@ -43,6 +43,10 @@ private:
     // One level's check: Open, or refused for the opening line refused at RefusedAt (naming the
     // Node), or with Missing when there was none.
     bool NeedOpen(bool Open, int RefusedAt, const char* Node, const char* Missing);
+    // An opening line: the node it made (New; 0 when its level is full) becomes the open one
+    // (Open). A full level refuses the line with Why and marks RefusedAt, so that the lines of
+    // the node that was not made are refused with it.
+    bool OpenNode(uint8_t& Open, int& RefusedAt, uint8_t New, const char* Why);
 
     // A line of a plain kind (not Own) into its field of N, with its comment block; false when
     // it is refused. With the slant and byte readers in profilereadplain.cpp.

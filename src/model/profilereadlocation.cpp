@@ -14,14 +14,8 @@ void ProfileKeywordReader::HandleLocation(const LocationKeyword& K) {
         ValRefusedAt_ = CharRefusedAt_ = 0;
         const uint8_t NewL =
             OSMRoot.LocationsCnt < MaxLocations ? NewOSMLocation(Field255(Param_)) : 0;
-        if (NewL == 0) {
-            L_ = 0;
-            LocRefusedAt_ = LineStart_;
-            Refuse("a fifth location; a profile holds at most 4");
+        if (!OpenNode(L_, LocRefusedAt_, NewL, "a fifth location; a profile holds at most 4"))
             return;
-        }
-        L_ = NewL;
-        LocRefusedAt_ = 0;
         OSMRoot.OSMLocations[L_].NameComments = PendingComment;
         return;
     }

@@ -16,14 +16,8 @@ void ProfileKeywordReader::HandleValue(const ValueKeyword& K) {
         CharRefusedAt_ = 0;
         const uint8_t NewV =
             OSMRoot.OSMLocations[L_].ValuesCnt < MaxValues ? NewOSMValue(L_, Field255(Param_)) : 0;
-        if (NewV == 0) {
-            V_ = 0;
-            ValRefusedAt_ = LineStart_;
-            Refuse("a seventeenth value; a location holds at most 16");
+        if (!OpenNode(V_, ValRefusedAt_, NewV, "a seventeenth value; a location holds at most 16"))
             return;
-        }
-        V_ = NewV;
-        ValRefusedAt_ = 0;
         OSMValueType& Val = OSMRoot.OSMLocations[L_].OSMValues[V_];
         Val.Comments = PendingComment;
         Val.Thresh = OSMRoot.DefaultThresh;

@@ -37,64 +37,42 @@ void TCSForm::ApplyGroups() {
 
 namespace {
 
-// A box of the window and its field of CharBoxes: a text box or a check box.
-struct BoxField {
-    std::string CharBoxes::*Text = nullptr;
-    QLineEdit* TCSForm::*Edit = nullptr;
-    bool CharBoxes::*Check = nullptr;
-    QCheckBox* TCSForm::*Box = nullptr;
-};
-
-constexpr BoxField Text(std::string CharBoxes::*field, QLineEdit* TCSForm::*box) {
-    return {.Text = field, .Edit = box};
-}
-
-constexpr BoxField Check(bool CharBoxes::*field, QCheckBox* TCSForm::*box) {
-    return {.Check = field, .Box = box};
-}
-
-// In the order the window fills them.
-constexpr BoxField BoxFields[] = {
-    Text(&CharBoxes::Valid, &TCSForm::edValid),
-    Check(&CharBoxes::Weighted, &TCSForm::cbWeighted),
-    Check(&CharBoxes::Decimal, &TCSForm::cbDecimal),
-    Text(&CharBoxes::Thresh, &TCSForm::edThresh),
-    Text(&CharBoxes::Slant, &TCSForm::edSlant),
-    Text(&CharBoxes::SegOffs, &TCSForm::edSegOffs),
-    Text(&CharBoxes::SegWidth, &TCSForm::edSegWidth),
-    Text(&CharBoxes::X1, &TCSForm::edX1),
-    Text(&CharBoxes::Y1, &TCSForm::edY1),
-    Text(&CharBoxes::X2, &TCSForm::edX2),
-    Text(&CharBoxes::Y2, &TCSForm::edY2),
-    Check(&CharBoxes::AutoH, &TCSForm::cbAutoH),
-    Check(&CharBoxes::AutoV, &TCSForm::cbAutoV),
-    Text(&CharBoxes::CX1, &TCSForm::EdCX1),
-    Text(&CharBoxes::CY1, &TCSForm::edCY1),
-    Text(&CharBoxes::CX2, &TCSForm::edCX2),
-    Text(&CharBoxes::CY2, &TCSForm::edCY2),
-    Text(&CharBoxes::Area, &TCSForm::edArea),
+// The window's boxes and their fields, in the order the window fills them.
+using F = TCSForm;
+using B = CharBoxes;
+constexpr BoxField<B, F> BoxFields[] = {
+    TextBox(&B::Valid, &F::edValid),
+    CheckBox(&B::Weighted, &F::cbWeighted),
+    CheckBox(&B::Decimal, &F::cbDecimal),
+    TextBox(&B::Thresh, &F::edThresh),
+    TextBox(&B::Slant, &F::edSlant),
+    TextBox(&B::SegOffs, &F::edSegOffs),
+    TextBox(&B::SegWidth, &F::edSegWidth),
+    TextBox(&B::X1, &F::edX1),
+    TextBox(&B::Y1, &F::edY1),
+    TextBox(&B::X2, &F::edX2),
+    TextBox(&B::Y2, &F::edY2),
+    CheckBox(&B::AutoH, &F::cbAutoH),
+    CheckBox(&B::AutoV, &F::cbAutoV),
+    TextBox(&B::CX1, &F::EdCX1),
+    TextBox(&B::CY1, &F::edCY1),
+    TextBox(&B::CX2, &F::edCX2),
+    TextBox(&B::CY2, &F::edCY2),
+    TextBox(&B::Area, &F::edArea),
 };
 
 } // namespace
 
 CharBoxes TCSForm::ReadBoxes() const {
     CharBoxes b;
-    for (const BoxField& f : BoxFields)
-        if (f.Text)
-            b.*f.Text = BoxText(this->*f.Edit);
-        else
-            b.*f.Check = (this->*f.Box)->isChecked();
+    ReadBoxFields(*this, BoxFields, b);
     b.WeightedEnabled = groups_[GroupWeighted];
     b.Control = LastControlType;
     return b;
 }
 
 void TCSForm::WriteBoxes(const CharBoxes& b) {
-    for (const BoxField& f : BoxFields)
-        if (f.Text)
-            SetBoxText(this->*f.Edit, b.*f.Text);
-        else
-            (this->*f.Box)->setChecked(b.*f.Check);
+    WriteBoxFields(*this, BoxFields, b);
 }
 
 void TCSForm::ShowControlLabels(ControlKind kind) {

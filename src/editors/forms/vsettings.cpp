@@ -73,6 +73,23 @@ const CommentButton<OSMValueType> CommentButtons[] = {
     {"btnHashTrack", "Value:TrackComments", CommentOf<OSMValueType>("Track")},
 };
 
+// The text and check boxes and their fields; the lists and the calibration boxes are filled and
+// read on their own.
+using F = TVSettingsForm;
+using B = ValueBoxes;
+constexpr BoxField<B, F> BoxFields[] = {
+    TextBox(&B::Name, &F::edValueName),     CheckBox(&B::Measure, &F::cbMeasure),
+    TextBox(&B::Persist, &F::edPersist),    TextBox(&B::MinValid, &F::edMinValid),
+    TextBox(&B::MaxValid, &F::edMaxValid),  TextBox(&B::Ceiling, &F::edCeiling),
+    TextBox(&B::Floor, &F::edFloor),        TextBox(&B::Slant, &F::edSlant),
+    TextBox(&B::Thresh, &F::edThresh),      TextBox(&B::SegOffs, &F::edSegOffs),
+    TextBox(&B::SegWidth, &F::edSegWidth),  CheckBox(&B::Mul10, &F::cbMul10),
+    CheckBox(&B::Mul100, &F::cbMul100),     CheckBox(&B::Differential, &F::cbDifferential),
+    TextBox(&B::DiffLast, &F::edDiff_Last), CheckBox(&B::Sky, &F::cbSky),
+    CheckBox(&B::ExtraSky, &F::cbExtraSky), CheckBox(&B::MPA, &F::cbMPA),
+    CheckBox(&B::Track, &F::cbTrack),       TextBox(&B::LastRaw, &F::edLastRaw),
+};
+
 void SetList(QComboBox* combo, const std::vector<std::string>& items, int current) {
     const QSignalBlocker block(combo);
     combo->clear();
@@ -86,11 +103,6 @@ std::vector<std::string> ListOf(const QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         items.push_back(combo->itemText(i).toStdString());
     return items;
-}
-
-void SetCheck(QCheckBox* box, bool on) {
-    const QSignalBlocker block(box);
-    box->setChecked(on);
 }
 
 // The list's current item is the value shown, so that the arrow keys step on from it; the text
@@ -187,62 +199,24 @@ void TVSettingsForm::CommentClick(const CommentButton<OSMValueType>& c) {
 void TVSettingsForm::PutBoxes(const ValueBoxes& b) {
     for (auto [box, length] : layoutLengths_)
         box->setMaxLength(length);
-    SetBoxText(edValueName, b.Name);
-    SetCheck(cbMeasure, b.Measure);
-    SetBoxText(edPersist, b.Persist);
-    SetBoxText(edMinValid, b.MinValid);
-    SetBoxText(edMaxValid, b.MaxValid);
-    SetBoxText(edCeiling, b.Ceiling);
-    SetBoxText(edFloor, b.Floor);
-    SetBoxText(edSlant, b.Slant);
-    SetBoxText(edThresh, b.Thresh);
-    SetBoxText(edSegOffs, b.SegOffs);
-    SetBoxText(edSegWidth, b.SegWidth);
-    SetCheck(cbMul10, b.Mul10);
-    SetCheck(cbMul100, b.Mul100);
-    SetCheck(cbDifferential, b.Differential);
-    SetBoxText(edDiff_Last, b.DiffLast);
+    WriteBoxFields(*this, BoxFields, b);
     SetList(cbCopyFrom, b.CopyFromList, b.CopyFrom);
-    SetCheck(cbSky, b.Sky);
-    SetCheck(cbExtraSky, b.ExtraSky);
-    SetCheck(cbMPA, b.MPA);
     SetList(cbFormula, b.FormulaList, b.Formula);
     SetList(cbConversion, ConversionEntries(), b.Conversion);
     for (int i = 0; i < CalibrationBoxCount; ++i)
         SetBoxText(edCal[i], b.Cal[i]);
-    SetCheck(cbTrack, b.Track);
-    SetBoxText(edLastRaw, b.LastRaw);
 }
 
 ValueBoxes TVSettingsForm::TakeBoxes() const {
     ValueBoxes b;
-    b.Name = BoxText(edValueName);
-    b.Measure = cbMeasure->isChecked();
-    b.Persist = BoxText(edPersist);
-    b.MinValid = BoxText(edMinValid);
-    b.MaxValid = BoxText(edMaxValid);
-    b.Ceiling = BoxText(edCeiling);
-    b.Floor = BoxText(edFloor);
-    b.Slant = BoxText(edSlant);
-    b.Thresh = BoxText(edThresh);
-    b.SegOffs = BoxText(edSegOffs);
-    b.SegWidth = BoxText(edSegWidth);
-    b.Mul10 = cbMul10->isChecked();
-    b.Mul100 = cbMul100->isChecked();
-    b.Differential = cbDifferential->isChecked();
-    b.DiffLast = BoxText(edDiff_Last);
+    ReadBoxFields(*this, BoxFields, b);
     b.CopyFromList = ListOf(cbCopyFrom);
     b.CopyFrom = cbCopyFrom->currentIndex();
-    b.Sky = cbSky->isChecked();
-    b.ExtraSky = cbExtraSky->isChecked();
-    b.MPA = cbMPA->isChecked();
     b.FormulaList = ListOf(cbFormula);
     b.Formula = cbFormula->currentIndex();
     b.Conversion = cbConversion->currentIndex();
     for (int i = 0; i < CalibrationBoxCount; ++i)
         b.Cal[i] = BoxText(edCal[i]);
-    b.Track = cbTrack->isChecked();
-    b.LastRaw = BoxText(edLastRaw);
     return b;
 }
 

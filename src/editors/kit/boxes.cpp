@@ -1,6 +1,8 @@
 #include "editors/kit/boxes.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 void SetBoxText(QLineEdit* box, const std::string& text) {
     const QString t = QString::fromStdString(text);
@@ -10,4 +12,13 @@ void SetBoxText(QLineEdit* box, const std::string& text) {
 
 std::string BoxText(const QLineEdit* box) {
     return box->text().toStdString();
+}
+
+void SetBoxChecked(QCheckBox* box, bool on) {
+    const QSignalBlocker block(box);
+    box->setChecked(on);
+}
+
+bool BoxChecked(const QCheckBox* box) {
+    return box->isChecked();
 }
