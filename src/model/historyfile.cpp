@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -39,9 +41,15 @@ std::string FilePath(const std::string& folder, const char* name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
-void AppendTwoDigits(std::string& out, int64_t n) {
-    out += static_cast<char>('0' + n / 10);
-    out += static_cast<char>('0' + n % 10);
+char* PutTwoDigits(char* p, int64_t n) {
+    *p++ = static_cast<char>('0' + n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
+    return p;
+}
+
+char* Put(char* p, const std::string& text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
 }
 
 void AppendReading(std::string& out, const OSMHistoryReadingsType& R, int64_t& lastDay,
@@ -53,19 +61,26 @@ void AppendReading(std::string& out, const OSMHistoryReadingsType& R, int64_t& l
         lastDay = day;
         lastDate = PDtoC(day);
     }
-    out += lastDate;
-    out += '@';
-    // Hours and minutes of the day, as PTtoC gives them, without its detour through texts:
-    // the whole history is written after every picture.
+    // The whole history is written after every picture: each line is measured, the text grown
+    // once, and the parts copied in, rather than appended part by part.
+    const auto texts = Texts(R);
+    std::size_t length = lastDate.size() + 7; // "@hh:mm" and the line's end
+    for (const std::string* text : texts)
+        length += 1 + text->size();
+    const std::size_t at = out.size();
+    out.resize(at + length);
+    char* p = Put(out.data() + at, lastDate);
+    *p++ = '@';
+    // Hours and minutes of the day, as PTtoC gives them, without its detour through texts.
     const int64_t seconds = time % SecondsPerDay;
-    AppendTwoDigits(out, seconds / 3600);
-    out += ':';
-    AppendTwoDigits(out, seconds % 3600 / 60);
-    for (const std::string* text : Texts(R)) {
-        out += ',';
-        out += *text;
+    p = PutTwoDigits(p, seconds / 3600);
+    *p++ = ':';
+    p = PutTwoDigits(p, seconds % 3600 / 60);
+    for (const std::string* text : texts) {
+        *p++ = ',';
+        p = Put(p, *text);
     }
-    out += '\n';
+    *p = '\n';
 }
 
 // Keeps the reading state and the line count for the warnings.
@@ -173,20 +188,49 @@ private:
         return HistoryLoadResult::Whole;
     }
 
-    static bool ReadReading(const std::string& line, OSMHistoryReadingsType& R) {
-        std::string rest = line;
-        const int64_t date = PCtoD(SToken('@', rest));
-        const int64_t time = PCtoT(SToken(',', rest));
+    // The parts of a line are taken as SToken takes them (up to the next delimiter, without the
+    // blanks at either end), from a view of the line: the history is read whole at every start,
+    // thousands of lines of thirteen parts.
+    static std::string_view NextPart(char delimiter, std::string_view& rest) {
+        std::string_view part = rest;
+        const std::size_t pos = rest.find(delimiter);
+        if (pos == std::string_view::npos) {
+            rest = {};
+        } else {
+            part = rest.substr(0, pos);
+            rest.remove_prefix(pos + 1);
+        }
+        while (!part.empty() && part.front() == ' ')
+            part.remove_prefix(1);
+        while (!part.empty() && part.back() == ' ')
+            part.remove_suffix(1);
+        return part;
+    }
+
+    bool ReadReading(const std::string& line, OSMHistoryReadingsType& R) {
+        std::string_view rest = line;
+        // Readings of a day stand together: its date is read once.
+        const std::string_view dateText = NextPart('@', rest);
+        if (!dateRead_ || dateText != lastDateText_) {
+            dateRead_ = true;
+            lastDateText_.assign(dateText);
+            lastDate_ = PCtoD(lastDateText_);
+        }
+        const int64_t date = lastDate_;
+        const int64_t time = PCtoT(std::string(NextPart(',', rest)));
         if (date < 0 || time < 0) return false;
         R.Time = date + time;
         auto texts = Texts(R);
         for (std::size_t i = 0; i + 1 < texts.size(); ++i)
-            *texts[i] = SToken(',', rest);
-        *texts.back() = rest;
+            texts[i]->assign(NextPart(',', rest));
+        texts.back()->assign(rest);
         return true;
     }
 
     std::istream& f_;
+    bool dateRead_ = false;
+    std::string lastDateText_;
+    int64_t lastDate_ = 0;
     int lineNo_ = 0;
     bool excessSkipped_ = false;
 };

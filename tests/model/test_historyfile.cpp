@@ -153,6 +153,46 @@ TEST_F(HistoryFile, FieldsAreReadByPositionAndBlocksByOrder) {
     EXPECT_FALSE(H(2).MaBP);
 }
 
+TEST_F(HistoryFile, EveryLineTakesItsOwnDateAndItsPartsWithoutBlanks) {
+    // Lines of one day stand together, but a day may also come back after another one.
+    struct Line {
+        const char* text;
+        int64_t day; // days after 2019-06-02
+        int minutes;
+        const char* temp;
+        const char* sky;
+    };
+    const Line lines[] = {
+        {"2019-06-02@10:20, 1 ,2,3,4,5,6,7,8,9,10,11, kept as written ", 0, 620, "1",
+         " kept as written "},
+        {"2019-06-02@10:15,,,,,,,,,,,,", 0, 615, "", ""},
+        {" 2019-06-01 @ 23:55 ,7", -1, 1435, "7", ""},
+        {"2019-06-02@00:05,8,,,,,,,,,,,Fog, light", 0, 5, "8", "Fog, light"},
+        {"2019-06-01@12:00", -1, 720, "", ""},
+    };
+    std::string readings;
+    for (const Line& l : lines)
+        readings += std::string(l.text) + "\n";
+    NewTree(1);
+    ASSERT_EQ(Load(Block("A", "TTTTTTTTTTT", std::size(lines), readings)),
+              HistoryLoadResult::Whole);
+    ASSERT_EQ(H(1).EntryCnt, static_cast<int16_t>(std::size(lines)));
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        const OSMHistoryReadingsType& r = H(1).Readings[static_cast<int>(i) + 1];
+        SCOPED_TRACE(lines[i].text);
+        EXPECT_EQ(r.Time, (Day2019_06_02 + lines[i].day) * 86400 + lines[i].minutes * 60);
+        EXPECT_EQ(r.Temp, lines[i].temp);
+        EXPECT_EQ(r.Sky, lines[i].sky);
+    }
+}
+
+TEST_F(HistoryFile, AFirstLineWithoutADateIsRefused) {
+    NewTree(1);
+    EXPECT_EQ(Load(Block("A", "TTTTTTTTTTT", 2, "@10:20,1\n2019-06-02@10:15,2\n")),
+              HistoryLoadResult::Damaged);
+    EXPECT_EQ(H(1).EntryCnt, 0);
+}
+
 TEST_F(HistoryFile, NoFileAndMissingBlocksLeaveEmptyBuffers) {
     EXPECT_EQ(LoadOSMHistory(*root, dir.Str()), HistoryLoadResult::NoFile);
     EXPECT_EQ(H(1).EntryCnt, 0);
