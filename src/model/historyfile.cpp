@@ -188,41 +188,24 @@ private:
         return HistoryLoadResult::Whole;
     }
 
-    // The parts of a line are taken as SToken takes them (up to the next delimiter, without the
-    // blanks at either end), from a view of the line: the history is read whole at every start,
-    // thousands of lines of thirteen parts.
-    static std::string_view NextPart(char delimiter, std::string_view& rest) {
-        std::string_view part = rest;
-        const std::size_t pos = rest.find(delimiter);
-        if (pos == std::string_view::npos) {
-            rest = {};
-        } else {
-            part = rest.substr(0, pos);
-            rest.remove_prefix(pos + 1);
-        }
-        while (!part.empty() && part.front() == ' ')
-            part.remove_prefix(1);
-        while (!part.empty() && part.back() == ' ')
-            part.remove_suffix(1);
-        return part;
-    }
-
+    // The history is read whole at every start, thousands of lines of thirteen parts: the parts
+    // are taken from a view of the line.
     bool ReadReading(const std::string& line, OSMHistoryReadingsType& R) {
         std::string_view rest = line;
         // Readings of a day stand together: its date is read once.
-        const std::string_view dateText = NextPart('@', rest);
+        const std::string_view dateText = SToken('@', rest);
         if (!dateRead_ || dateText != lastDateText_) {
             dateRead_ = true;
             lastDateText_.assign(dateText);
             lastDate_ = PCtoD(lastDateText_);
         }
         const int64_t date = lastDate_;
-        const int64_t time = PCtoT(std::string(NextPart(',', rest)));
+        const int64_t time = PCtoT(std::string(SToken(',', rest)));
         if (date < 0 || time < 0) return false;
         R.Time = date + time;
         auto texts = Texts(R);
         for (std::size_t i = 0; i + 1 < texts.size(); ++i)
-            texts[i]->assign(NextPart(',', rest));
+            texts[i]->assign(SToken(',', rest));
         texts.back()->assign(rest);
         return true;
     }

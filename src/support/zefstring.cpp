@@ -253,17 +253,25 @@ double AtoR(const std::string& S) {
     return T[0] == '-' ? -Value : Value;
 }
 
-std::string SToken(char C, std::string& S) {
+std::string_view SToken(char C, std::string_view& S) {
+    std::string_view Token = S;
     const std::size_t Pos = S.find(C);
-    std::string Token;
-    if (Pos == std::string::npos) {
-        Token = S;
-        S.clear();
+    if (Pos == std::string_view::npos) {
+        S = {};
     } else {
         Token = S.substr(0, Pos);
-        S.erase(0, Pos + 1);
+        S.remove_prefix(Pos + 1);
     }
-    return Trim(Token);
+    const std::size_t First = Token.find_first_not_of(' ');
+    if (First == std::string_view::npos) return {};
+    return Token.substr(First, Token.find_last_not_of(' ') - First + 1);
+}
+
+std::string SToken(char C, std::string& S) {
+    std::string_view Rest = S;
+    std::string Token(SToken(C, Rest));
+    S.erase(0, S.size() - Rest.size());
+    return Token;
 }
 
 std::string Replicate(const std::string& S, int R) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Used by DecToHex.
 inline constexpr const char* HexStr = "0123456789ABCDEF";
@@ -66,6 +67,9 @@ double AtoR(const std::string& S);
 // The text of S before its first C, trimmed of blanks; S loses that text and the C (the rest
 // is not trimmed). Without a C: all of S, trimmed, and S becomes empty.
 std::string SToken(char C, std::string& S);
+// The same over a view: the token is a part of the view's text, and S moves past it. For reading
+// many parts of one line without copying what is left after each.
+std::string_view SToken(char C, std::string_view& S);
 
 // Routines kept for completeness; the system itself does not call them.
 

@@ -98,6 +98,20 @@ TEST(SToken, DelimiterPast255IsFound) {
     EXPECT_EQ(S, "rest");
 }
 
+TEST(SToken, OverAViewGivesTheSamePartsAndRest) {
+    for (const std::string text :
+         {"a , b,c", ",  x,y", "  ", "", "one", " lone part ", ",,", "x, "}) {
+        std::string S = text;
+        std::string_view V = text;
+        SCOPED_TRACE(text);
+        for (int i = 0; i < 4; ++i) {
+            const std::string token = SToken(',', S);
+            EXPECT_EQ(SToken(',', V), token);
+            EXPECT_EQ(V, S);
+        }
+    }
+}
+
 TEST(NumberTexts, WholeNumbers) {
     EXPECT_EQ(N2S(0), "0");
     EXPECT_EQ(N2S(-42), "-42");
