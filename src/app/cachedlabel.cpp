@@ -7,10 +7,9 @@ CachedLabel::CachedLabel(const QString& text, QWidget* parent) : QLabel(text, pa
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-bool CachedLabel::Matches(const Shown& s) const {
-    return !s.picture.isNull() && s.text == text() && s.size == size() &&
-           s.palette == palette().cacheKey() && s.font == font().key() &&
-           s.enabled == isEnabled() && s.ratio == devicePixelRatioF();
+CachedLabel::Look CachedLabel::Current() const {
+    return Look{text(),       size(),      palette().cacheKey(),
+                font().key(), isEnabled(), devicePixelRatioF()};
 }
 
 QPixmap CachedLabel::Draw() {
@@ -43,15 +42,14 @@ QPixmap CachedLabel::Draw() {
 }
 
 void CachedLabel::paintEvent(QPaintEvent*) {
+    const Look look = Current();
     Shown* shown = nullptr;
     for (Shown& s : kept_)
-        if (Matches(s)) shown = &s;
+        if (!s.picture.isNull() && s.look == look) shown = &s;
     if (!shown) {
         shown = &kept_[next_];
         next_ = (next_ + 1) % kept_.size();
-        *shown = Shown{text(),       size(),      palette().cacheKey(),
-                       font().key(), isEnabled(), devicePixelRatioF(),
-                       Draw()};
+        *shown = Shown{look, Draw()};
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, shown->picture);

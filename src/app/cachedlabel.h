@@ -18,16 +18,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Shown {
+    // All that the picture of a text depends on.
+    struct Look {
         QString text;
         QSize size;
         qint64 palette = 0;
         QString font;
         bool enabled = true;
         qreal ratio = 0;
-        QPixmap picture;
+        friend bool operator==(const Look&, const Look&) = default;
     };
-    bool Matches(const Shown& s) const;
+    struct Shown {
+        Look look;
+        QPixmap picture; // null: a place not taken yet
+    };
+    Look Current() const;
     QPixmap Draw();
 
     std::array<Shown, 4> kept_;
