@@ -34,8 +34,8 @@ void ConvertRowPlain(const uint8_t* src, QRgb* dst, int count) {
 
 #if defined(__x86_64__) || defined(__i386__)
 // Four pixels per step, the bytes put in place by one shuffle: the whole picture is taken once
-// per picture, and this is a tenth of the plain loop's work. A step reads sixteen bytes for the
-// twelve it takes, so it stops while six pixels are left and the plain loop ends the row.
+// per picture, and this takes about a fifth of the plain loop's work. A step reads sixteen bytes
+// for the twelve it takes, so it stops while six pixels are left and the plain loop ends the row.
 __attribute__((target("ssse3"))) void ConvertRowShuffled(const uint8_t* src, QRgb* dst, int count) {
     const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
