@@ -19,6 +19,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 void SetTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
@@ -53,10 +57,20 @@ void TMainForm::ConnectCommands() {
     connect(cbCycle, &QCheckBox::clicked, this,
             [this] { Guarded("cbCycleClick", [this] { cbCycleClick(); }); });
     // The step shows its own location in the list when it ends: a choice that waits for it
-    // is taken as it was made.
+    // is taken as it was made, by the location it named, since a reload that waited before it
+    // may have put another location in its place.
     connect(cbLoc, &QComboBox::activated, this, [this](int index) {
-        Command("cbLocSelect", [this, index] {
-            if (index < cbLoc->count()) cbLoc->setCurrentIndex(index);
+        const std::string picked = cbLoc->itemText(index).toStdString();
+        Command("cbLocSelect", [this, picked] {
+            const std::vector<std::string> names = LocationNames(OSMRoot);
+            const auto at = std::find(names.begin(), names.end(), picked);
+            if (at == names.end()) {
+                Debug("cbLocSelect(); the location " + picked +
+                      " picked during the step is no longer in the profile");
+                return;
+            }
+            const int place = static_cast<int>(at - names.begin());
+            if (place < cbLoc->count()) cbLoc->setCurrentIndex(place);
             cbLocSelect();
         });
     });

@@ -83,5 +83,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         Command("FormClose", [this] { close(); });
         return;
     }
+    // The frame ends the program without ProgramExit; a picture scanned while held is saved
+    // all the same, as its file is gone from the input folder.
+    if (!exiting_) cycle_->SaveHeldScanBeforeRelease();
     QWidget::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 
 #include "support/logger.h"
 
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -41,20 +42,65 @@ void ReadingCycle::PassLocationFlags(uint8_t L) {
 }
 
 void ReadingCycle::ScanOSMData() {
+    rescanning_ = true;
     try {
         ReloadJpg();
-        if (OSMRoot.LocationsCnt == 0) return;
-        ResetInfoVars();
-        for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
-            const uint8_t l = static_cast<uint8_t>(L);
-            CountImage(l, &StatsType::ImageScans);
-            for (int V = 1; V <= OSMRoot.OSMLocations[L].ValuesCnt; ++V)
-                ScanOSMValue(l, static_cast<uint8_t>(V));
-            PassLocationFlags(l);
+        if (OSMRoot.LocationsCnt > 0) {
+            ResetInfoVars();
+            RestoreDifferentialBases();
+            for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
+                const uint8_t l = static_cast<uint8_t>(L);
+                CountImage(l, &StatsType::ImageScans);
+                for (int V = 1; V <= OSMRoot.OSMLocations[L].ValuesCnt; ++V)
+                    ScanOSMValue(l, static_cast<uint8_t>(V));
+                PassLocationFlags(l);
+            }
+            NoteDifferentialsLeft();
+            window_.AssignOSMReadings();
         }
-        window_.AssignOSMReadings();
     } catch (const std::exception& e) {
         Error(std::string("ScanOSMData(); the rescan was not finished: ") + e.what());
         ShowFailure(std::string("Status: Rescan not finished: ") + e.what());
+    }
+    rescanning_ = false;
+}
+
+// ---------------------------------------------------------------- differential values
+
+namespace {
+
+// The profile keeps a last reading to one decimal: one read back from it is the same reading.
+bool SameLastReading(double a, double b) {
+    if (a == INIL || b == INIL) return a == b;
+    return std::fabs(a - b) < 0.05 + 1e-9;
+}
+
+} // namespace
+
+void ReadingCycle::NoteDifferentialBases() {
+    differentialBases_.clear();
+    for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
+        const OSMLocationType& loc = OSMRoot.OSMLocations[L];
+        for (int V = 1; V <= loc.ValuesCnt; ++V) {
+            const OSMValueType& val = loc.OSMValues[V];
+            if (val.Measure && val.Diff_On)
+                differentialBases_.push_back({static_cast<uint8_t>(L), static_cast<uint8_t>(V),
+                                              val.Diff_Last, val.Diff_Last});
+        }
+    }
+}
+
+void ReadingCycle::NoteDifferentialsLeft() {
+    for (DifferentialBase& b : differentialBases_)
+        if (b.L <= OSMRoot.LocationsCnt && b.V <= OSMRoot.OSMLocations[b.L].ValuesCnt)
+            b.After = OSMRoot.OSMLocations[b.L].OSMValues[b.V].Diff_Last;
+}
+
+void ReadingCycle::RestoreDifferentialBases() {
+    for (const DifferentialBase& b : differentialBases_) {
+        if (b.L > OSMRoot.LocationsCnt || b.V > OSMRoot.OSMLocations[b.L].ValuesCnt) continue;
+        OSMValueType& val = OSMRoot.OSMLocations[b.L].OSMValues[b.V];
+        // A last reading the user set since (in the value's settings) is the one to rise from.
+        if (val.Diff_On && SameLastReading(val.Diff_Last, b.After)) val.Diff_Last = b.Before;
     }
 }

@@ -100,6 +100,12 @@ void ReadingCycle::Timer1Timer() {
     window_.SetClockText(date + " @ " + hhmm);
 
     if (hhmmss == LastTimerCheck) return;
+    // Today's counters start afresh once, when the day changes, and before the step: the
+    // pictures of the day's first minute are the new day's.
+    if (!statsDay_.empty() && date != statsDay_)
+        for (RunStatsType& s : MasterStats)
+            InitSingleStats(s.TodayStats);
+    statsDay_ = date;
     if (!Hold) {
         Debug("Checking OSM Data at " + hhmmss);
         CheckOSMData();
@@ -110,9 +116,6 @@ void ReadingCycle::Timer1Timer() {
         if (LocNo > OSMRoot.LocationsCnt) LocNo = 1;
         window_.AssignOSMReadings();
     }
-    if (hhmm == "00:00")
-        for (RunStatsType& s : MasterStats)
-            InitSingleStats(s.TodayStats);
     LastTimerCheck = hhmmss;
 }
 
@@ -283,8 +286,11 @@ void ReadingCycle::ScanPicture() {
     window_.SetStatusText(StatusExtracting);
     CountDownExtraSky();
     ResetInfoVars();
+    rainStartedByPicture_ = false;
+    NoteDifferentialBases();
     for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
         ScanOSMLoc(static_cast<uint8_t>(L));
+    NoteDifferentialsLeft();
     FirstScan = false;
     window_.GetOSMStats();
     PaintStatusSquare();
@@ -484,8 +490,9 @@ void ReadingCycle::ResetInfoVars() {
 }
 
 void ReadingCycle::PuntOSMData() {
-    if (heldScanWaiting_)
-        Warn("The readings of the picture scanned while held are released unsaved");
+    // The picture scanned while held has been deleted from the input folder: its readings are
+    // all that is left of it, so they are saved before the records go.
+    SaveHeldScanBeforeRelease();
     heldScanWaiting_ = false;
     ReleaseOSMRoot(OSMRoot);
 }
@@ -501,6 +508,17 @@ bool ReadingCycle::SaveHeldScan() {
     if (!heldScanWaiting_) return false;
     SaveOSMReadings();
     return true;
+}
+
+void ReadingCycle::SaveHeldScanBeforeRelease() {
+    if (!heldScanWaiting_) return;
+    Info("The readings of the picture scanned while held are saved before they are released");
+    try {
+        SaveOSMReadings();
+    } catch (const std::exception& e) {
+        Error(std::string("The readings of the picture scanned while held were not all saved: ") +
+              e.what());
+    }
 }
 
 void ReadingCycle::ReleaseOne() {

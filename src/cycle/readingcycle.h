@@ -52,8 +52,8 @@ public:
     // working folder, as it reads back after the profile is rewritten.
     std::string InFolder(const std::string& folder) const;
 
-    // The timer's handler: clock, History button, at most one step per clock
-    // second, the Cycle box and the midnight reset.
+    // The timer's handler: clock, History button, today's counters zeroed when the day
+    // changes, at most one step per clock second, and the Cycle box.
     void Timer1Timer();
     // One cycle step: a control file or one picture. True when a picture was
     // loaded and processed.
@@ -70,8 +70,8 @@ public:
     // Shows the loaded picture again without overlays.
     void ReloadJpg();
     void ResetInfoVars();
-    // Releases the value records and history buffers of all four locations. A held
-    // picture's readings go with them: there is nothing left to save.
+    // Releases the value records and history buffers of all four locations, after saving the
+    // readings of a picture scanned while held.
     void PuntOSMData();
     // After a profile was read again: the location list follows the new names, and a
     // location the profile no longer has is not shown.
@@ -91,6 +91,9 @@ public:
     bool HeldScanWaiting() const { return heldScanWaiting_; }
     // Saves the picture scanned while held, when one waits; true when it did.
     bool SaveHeldScan();
+    // The same for a path that would drop them (reload, exit, the frame closed): an error is
+    // logged, never passed on, so the path goes on.
+    void SaveHeldScanBeforeRelease();
     // Release One: saves the picture scanned while held, when there is one, then takes one
     // step. Right after Hold nothing waits: the picture before was saved already.
     void ReleaseOne();
@@ -151,6 +154,7 @@ private:
     PauseFn pause_;
     std::string basePath_;
     bool ended_ = false;
+    std::string statsDay_; // the date today's counters count, as the tick's clock gave it
     bool heldScanWaiting_ = false;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
@@ -164,6 +168,19 @@ private:
     FileStamp unfinishedStamp_;
     // Copy sources and formula arguments that named no value, warned about once each.
     std::unordered_set<std::string> unknownInputs_;
+    // Each differential value of the loaded picture with the last reading its scan rose from
+    // and the one it left: a rescan rises from the same reading, so a held picture saved after
+    // it keeps its rise.
+    struct DifferentialBase {
+        uint8_t L = 0, V = 0;
+        double Before = 0.0, After = 0.0;
+    };
+    std::vector<DifferentialBase> differentialBases_;
+    void NoteDifferentialBases();
+    void NoteDifferentialsLeft();
+    void RestoreDifferentialBases();
+    bool rescanning_ = false;
+    bool rainStartedByPicture_ = false; // a differential rise of the loaded picture started "Rain"
     CrashPointFn crashPoint_;
     // A failure shown on the status line, and the text it covers.
     std::string note_;

@@ -195,11 +195,15 @@ bool ReadingCycle::TakeDifference(OSMValueType& val) {
         good = false;
     }
     if (!IsNil(val.RValue) && val.RValue > 0) {
-        // Rain is falling: the condition holds for this and the
-        // next three pictures unless the rise goes on.
-        CurrentExtraSky = "Rain";
-        ExtraSkyCount = 4;
-        window_.SetSkyDurationText("20");
+        // Rain is falling: the condition holds for this and the next three pictures unless the
+        // rise goes on. A rescan finds the rise of a picture whose scan started it already; it
+        // would take the condition back from what was set since (a file, a toggle).
+        if (!(rescanning_ && rainStartedByPicture_)) {
+            CurrentExtraSky = "Rain";
+            ExtraSkyCount = 4;
+            window_.SetSkyDurationText("20");
+        }
+        rainStartedByPicture_ = true;
     }
     return good;
 }

@@ -35,22 +35,25 @@
 namespace {
 
 // Two locations that read the simulated console, each writing "hh:mm temperature" per picture.
-void WriteProfile(const std::string& folder) {
-    InitOSMRoot(OSMRoot, true);
-    OSMRoot.InputPath = "input";
-    OSMRoot.OutputPath = "output";
-    OSMRoot.SkyPath = "sky";
-    OSMRoot.UseHistory = true;
-    OSMRoot.LocationsCnt = 2;
-    camsim::FillDemoLocation(OSMRoot, 1, "Home", 50);
-    camsim::FillDemoLocation(OSMRoot, 2, "Beach", 50);
-    OSMRoot.OSMLocations[1].OutputFileName = "home.txt";
-    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
-    OSMRoot.OSMLocations[2].OutputFileName = "beach.txt";
-    OSMRoot.OSMLocations[2].OutputDefinition = "%Time% %Te-B%";
-    camsim::DefineValidMapsFromEntries(OSMRoot);
-    QVERIFY(WriteOSMProfile(OSMRoot, folder));
-    ReleaseOSMRoot(OSMRoot);
+void WriteProfile(const std::string& folder, const std::string& first = "Home",
+                  const std::string& second = "Beach") {
+    OSMRootType root;
+    InitOSMRoot(root, true);
+    root.InputPath = "input";
+    root.OutputPath = "output";
+    root.SkyPath = "sky";
+    root.UseHistory = true;
+    root.LocationsCnt = 2;
+    const std::string names[] = {first, second};
+    for (int L = 1; L <= 2; ++L) {
+        const std::string& name = names[L - 1];
+        camsim::FillDemoLocation(root, L, name, 50);
+        root.OSMLocations[L].OutputFileName = name == "Home" ? "home.txt" : "beach.txt";
+        root.OSMLocations[L].OutputDefinition = "%Time% %Te-" + name.substr(0, 1) + "%";
+    }
+    camsim::DefineValidMapsFromEntries(root);
+    QVERIFY(WriteOSMProfile(root, folder));
+    ReleaseOSMRoot(root);
 }
 
 } // namespace
@@ -208,6 +211,62 @@ private slots:
         QVERIFY(clickedInWait);
         QCOMPARE(form_->Cycle().LocNo, 2);
         QCOMPARE(form_->cbLoc->currentText(), QString("Beach"));
+    }
+
+    void aLocationPickDuringTheWaitIsTheLocationItNamedAfterAReloadBeforeIt() {
+        // No picture, so the tick rewrites no profile: the one the reload reads has the two
+        // locations the other way round.
+        QVERIFY(QFile::remove(a));
+        QVERIFY(QFile::remove(b));
+        WriteProfile(work_->Path("").toStdString(), "Beach", "Home");
+        TickClicking([this] {
+            QTest::mouseClick(form_->btnReload, Qt::LeftButton);
+            form_->cbLoc->setCurrentIndex(1);
+            emit form_->cbLoc->activated(1); // Beach, as the list stood
+        });
+        QVERIFY(clickedInWait);
+        QCOMPARE(OSMRoot.OSMLocations[1].Name.str(), std::string("Beach"));
+        QCOMPARE(form_->Cycle().LocNo, 1);
+        QCOMPARE(form_->cbLoc->currentText(), QString("Beach"));
+    }
+
+    // Every way by which the readings of a picture read with Release One would go: they are
+    // saved first, once, as Rel All saves them.
+    void aPictureReadWithReleaseOneIsSavedBeforeItsReadingsGo_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Reload") << "Reload";
+        QTest::newRow("Exit") << "Exit";
+        QTest::newRow("frame") << "frame";
+        QTest::newRow("SHUTDOWN") << "SHUTDOWN";
+    }
+    void aPictureReadWithReleaseOneIsSavedBeforeItsReadingsGo() {
+        QFETCH(QString, way);
+        QTest::mouseClick(form_->btnHold, Qt::LeftButton);
+        QTest::mouseClick(form_->btnRelOne, Qt::LeftButton); // scans 13:24, held
+        QVERIFY(form_->Cycle().HeldScanWaiting());
+        QVERIFY(!QFile::exists(a));
+        QCOMPARE(Lines("output/home.txt"), QStringList{});
+        QTimer::singleShot(0, form_.get(), [this, way] {
+            if (way == "Reload") {
+                QTest::mouseClick(form_->btnReload, Qt::LeftButton);
+                QCoreApplication::exit(0);
+            } else if (way == "Exit") {
+                QTest::mouseClick(form_->btnExit, Qt::LeftButton);
+            } else if (way == "frame") {
+                QCloseEvent close;
+                QCoreApplication::sendEvent(form_->windowHandle(), &close);
+            } else {
+                QVERIFY(QtWorkFolder::Write(work_->Path("input/SHUTDOWN"), ""));
+                QTest::mouseClick(form_->btnRelOne, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(RunLoopWithWatchdog(std::chrono::seconds(10)), 0);
+        QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
+        QCOMPARE(Lines("output/beach.txt"), QStringList{"13:24 11"});
+        const QStringList history = Lines("history.txt");
+        QCOMPARE(history.filter("2019-05-04@13:24,").size(), 2);
+        QVERIFY(QFile::exists(b)); // the next picture waits for its tick
+        QVERIFY(!form_->Cycle().HeldScanWaiting());
     }
 
     void exitDuringTheWaitEndsTheProgramAfterTheTick() {

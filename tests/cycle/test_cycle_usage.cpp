@@ -1,6 +1,8 @@
 // The whole cycle in everyday use: Release One after Hold, folders left empty in the profile,
 // a location name that holds a "/", and the location list after a reload.
 #include "e2efixture.h"
+#include "model/ocrxfer.h"
+#include "model/zqmutils.h"
 #include "shared/workfolder.h"
 
 #include <gtest/gtest.h>
@@ -67,22 +69,154 @@ TEST_F(CycleE2E, APictureScannedWhileHeldIsSavedByTheNextReleaseOneEvenAfterARes
     EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
 }
 
-TEST_F(CycleE2E, ReleasingTheRecordsDropsTheWaitingPictureWithAWarning) {
+TEST_F(CycleE2E, ReleasingTheRecordsSavesTheWaitingPictureFirstAndOnce) {
+    OSMRoot.UseHistory = true;
     OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
     StoreAndLoadProfile();
     Hold = true;
-    Drop("20190504_132400", "EST", Temperature(2.0));
+    const std::string pic = Drop("20190504_132400", "EST", Temperature(2.0));
     cycle.ReleaseOne();
+    ASSERT_FALSE(Exists(pic)) << "its readings are all that is left of it";
+    // What a reload and the exit do to the tree.
     cycle.PuntOSMData();
     InitOSMRoot(OSMRoot, true);
     ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
     EXPECT_FALSE(cycle.HeldScanWaiting());
-    EXPECT_NE(Log().find("WARNING: The readings of the picture scanned while held are released"),
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
+    EXPECT_EQ(Out("Home-Observations_2019-05.txt"), "13:24 20\n");
+    EXPECT_EQ(Lines(Out("out/beach.txt")).size(), 1u);
+    EXPECT_EQ(Count(Lines(Out("history.txt")), "2019-05-04@13:24,"), 2);
+    EXPECT_EQ(OSMRoot.OSMLocations[1].History->EntryCnt, 1) << "the reloaded history has it";
+    EXPECT_NE(Log().find("INFO: The readings of the picture scanned while held are saved"),
               std::string::npos);
-    // Its readings are gone: nothing is written in their place.
+    // Never twice: the next Release One and the next release find nothing waiting.
     cycle.ReleaseOne();
-    EXPECT_FALSE(Exists(dir / "out/home_20190504.txt"));
-    EXPECT_FALSE(Exists(dir / "Home-Observations_2019-05.txt"));
+    cycle.PuntOSMData();
+    InitOSMRoot(OSMRoot, true);
+    ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
+}
+
+// Beach's Pr-B reads the wind speed field as a differential value.
+camsim::demo::Readings Wind(double speed) {
+    camsim::demo::Readings r;
+    r.WindSpeed = speed;
+    return r;
+}
+
+enum class Rescan { Reprocess, AfterSettings, AfterReload };
+
+class HeldRise : public CycleE2E, public ::testing::WithParamInterface<Rescan> {
+protected:
+    void BuildProfile() override {
+        CycleE2E::BuildProfile();
+        OSMRoot.UseHistory = true;
+        OSMRoot.OSMLocations[2].OutputDefinition = "%Time% %Pr-B%";
+    }
+    void RescanAsTheUserDoes() {
+        switch (GetParam()) {
+        case Rescan::Reprocess:
+            break;
+        case Rescan::AfterSettings: {
+            // The navigator's working copy, saved back unchanged.
+            OSMRootType navigator;
+            InitOSMRoot(navigator, true);
+            XferOSM(OSMRoot, navigator, true);
+            XferOSM(navigator, OSMRoot, true);
+            ReleaseOSMRoot(navigator);
+            break;
+        }
+        case Rescan::AfterReload:
+            cycle.PuntOSMData();
+            InitOSMRoot(OSMRoot, true);
+            ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
+            break;
+        }
+        cycle.ScanOSMData();
+    }
+    const OSMValueType& PrB() { return OSMRoot.OSMLocations[2].OSMValues[4]; }
+};
+
+TEST_P(HeldRise, ARescanOfAHeldPictureRisesFromTheSameLastReading) {
+    StoreAndLoadProfile();
+    Drop("20190504_132000", "EST", Wind(5));
+    Tick(); // a rise of 5 from the profile's 0
+    Hold = true;
+    Drop("20190504_132400", "EST", Wind(8));
+    cycle.ReleaseOne();                  // scans 13:24, a rise of 3, and holds its readings
+    ASSERT_EQ(PrB().SValue.str(), "30"); // a differential value is written tenfold
+
+    RescanAsTheUserDoes();
+    RescanAsTheUserDoes();
+    EXPECT_EQ(PrB().SValue.str(), "30") << "a rescan shows the picture's rise";
+    EXPECT_EQ(PrB().Diff_Last, 8.0);
+    cycle.ReleaseOne();
+    EXPECT_EQ(Out("out/beach.txt"), "13:20 50\n13:24 30\n");
+    const std::vector<std::string> history = Lines(Out("history.txt"));
+    EXPECT_EQ(Count(history, "2019-05-04@13:24,"), 2);
+    EXPECT_NE(ReadText(dir / "dalmir.ini").find("LastValue 8.0"), std::string::npos);
+
+    // The next picture rises from 13:24's reading.
+    Drop("20190504_132900", "EST", Wind(10));
+    cycle.ReleaseOne();
+    cycle.ReleaseOne();
+    EXPECT_EQ(Out("out/beach.txt"), "13:20 50\n13:24 30\n13:29 20\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescans, HeldRise,
+                         ::testing::Values(Rescan::Reprocess, Rescan::AfterSettings,
+                                           Rescan::AfterReload));
+
+TEST_F(HeldRise, ARescanStartsNoSecondRainForThePicture) {
+    StoreAndLoadProfile();
+    Hold = true;
+    Drop("20190504_132400", "EST", Wind(8));
+    cycle.ReleaseOne(); // a rise of 8: "Rain" for four pictures
+    ASSERT_EQ(CurrentExtraSky, "Rain");
+    // Release One saves it and takes the extra sky file that came meanwhile.
+    WriteText(dir / "in/ExtraSky.txt", "Fog\n10\n");
+    cycle.ReleaseOne();
+    ASSERT_EQ(CurrentExtraSky, "Fog");
+    cycle.ScanOSMData();
+    EXPECT_EQ(CurrentExtraSky, "Fog");
+    EXPECT_EQ(ExtraSkyCount, 10);
+    EXPECT_EQ(PrB().SValue.str(), "80");
+}
+
+TEST_F(HeldRise, ASettingsChangeOfTheLastReadingIsTheOneTheRescanRisesFrom) {
+    StoreAndLoadProfile();
+    Hold = true;
+    Drop("20190504_132400", "EST", Wind(8));
+    cycle.ReleaseOne();
+    ASSERT_EQ(PrB().SValue.str(), "80");
+    // The value's Last Value box, saved in the settings.
+    OSMRoot.OSMLocations[2].OSMValues[4].Diff_Last = 6.0;
+    cycle.ScanOSMData();
+    EXPECT_EQ(PrB().SValue.str(), "20");
+    cycle.ReleaseOne();
+    EXPECT_EQ(Out("out/beach.txt"), "13:24 20\n");
+}
+
+TEST_F(CycleE2E, PicturesOfTheDaysFirstMinuteCountInTodaysStatistics) {
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";
+    StoreAndLoadProfile();
+    now = {2019, 5, 4, 23, 59, 50, 0};
+    Drop("20190504_235900", "EST");
+    Tick();
+    ASSERT_EQ(MasterStats[1].TodayStats.ImageScans, 1);
+    now = {2019, 5, 5, 0, 0, 1, 0};
+    Drop("20190505_000000", "EST");
+    Tick();
+    for (int s = 0; s < 4; ++s) {
+        Drop("20190505_00000" + std::to_string(s + 1), "EST");
+        Tick();
+        now.Second += 4;
+    }
+    EXPECT_EQ(Lines(Out("out/home_20190505.txt")).size(), 5u);
+    EXPECT_EQ(MasterStats[1].TodayStats.ImageScans, 5);
+    EXPECT_EQ(MasterStats[1].TodayStats.GoodImages, 5);
+    EXPECT_EQ(MasterStats[2].TodayStats.ImageScans, 5);
+    EXPECT_EQ(MasterStats[1].RunStats.ImageScans, 6);
 }
 
 TEST_F(CycleE2E, EmptyFoldersAreTheWorkingFolder) {

@@ -65,22 +65,28 @@ TEST_F(Timer, CycleBoxStepsThroughTheLocationsAlsoWhileHeld) {
     EXPECT_EQ(steps, 0);
 }
 
-TEST_F(Timer, TodaysCountersAreZeroedOnEveryTickOfMinuteZero) {
+TEST_F(Timer, TodaysCountersAreZeroedOnceWhenTheDayChanges) {
     MasterStats[1].TodayStats.ImageScans = 5;
     MasterStats[4].TodayStats.BadData = 2;
     MasterStats[1].RunStats.ImageScans = 5;
     At(23, 59, 59);
     EXPECT_EQ(MasterStats[1].TodayStats.ImageScans, 5);
+    now.Day = 5;
     At(0, 0, 5);
     EXPECT_EQ(MasterStats[1].TodayStats.ImageScans, 0);
     EXPECT_EQ(MasterStats[4].TodayStats.BadData, 0);
     EXPECT_EQ(MasterStats[1].RunStats.ImageScans, 5);
+    // What the rest of the first minute counts stays counted.
     MasterStats[2].TodayStats.DataScans = 1;
     At(0, 0, 55);
-    EXPECT_EQ(MasterStats[2].TodayStats.DataScans, 0);
-    MasterStats[2].TodayStats.DataScans = 1;
+    EXPECT_EQ(MasterStats[2].TodayStats.DataScans, 1);
     At(0, 1, 0);
     EXPECT_EQ(MasterStats[2].TodayStats.DataScans, 1);
+    // Also while held.
+    Hold = true;
+    now.Day = 6;
+    At(0, 0, 1);
+    EXPECT_EQ(MasterStats[2].TodayStats.DataScans, 0);
 }
 
 } // namespace
