@@ -123,6 +123,8 @@ void ReadingCycle::Timer1Timer() {
 
 bool ReadingCycle::CheckOSMData() {
     if (ended_) return false;
+    // A step takes the place of the picture scanned while held: its readings are saved first.
+    SaveHeldScanBeforeRelease();
     try {
         queue_.StartUp();
         if (HandleControlFile()) return false;
@@ -299,10 +301,14 @@ void ReadingCycle::ScanPicture() {
     // read a second time, which would write its lines twice and take its
     // differential values' rise as 0.
     try {
-        if (Hold)
+        if (Hold) {
+            // The picture stays in the input folder until its readings are saved: should the
+            // program stop before that, the next start reads it again.
             heldScanWaiting_ = true;
-        else
+            heldPicture_ = OSMRoot.SaveSource ? std::string() : FileName;
+        } else {
             SaveOSMReadings();
+        }
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); the results of ") + FileName +
               " were not all saved: " + e.what());
@@ -313,10 +319,13 @@ void ReadingCycle::ScanPicture() {
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); the readings cannot be shown: ") + e.what());
     }
-    if (!OSMRoot.SaveSource) {
+    if (!heldScanWaiting_) RemovePicture(FileName);
+}
+
+void ReadingCycle::RemovePicture(const std::string& path) {
+    if (!OSMRoot.SaveSource && !path.empty()) {
         std::string why;
-        if (!DeleteFile(FileName, why))
-            SetAside(FileName, "cannot delete it after its cycle: " + why);
+        if (!DeleteFile(path, why)) SetAside(path, "cannot delete it after its cycle: " + why);
     }
     CrashPoint("picture removed");
     queue_.Close();
@@ -490,8 +499,7 @@ void ReadingCycle::ResetInfoVars() {
 }
 
 void ReadingCycle::PuntOSMData() {
-    // The picture scanned while held has been deleted from the input folder: its readings are
-    // all that is left of it, so they are saved before the records go.
+    // The readings of a picture scanned while held go with the records: they are saved first.
     SaveHeldScanBeforeRelease();
     heldScanWaiting_ = false;
     ReleaseOSMRoot(OSMRoot);

@@ -156,6 +156,9 @@ private:
     bool ended_ = false;
     std::string statsDay_; // the date today's counters count, as the tick's clock gave it
     bool heldScanWaiting_ = false;
+    std::string heldPicture_; // its file, kept until its readings are saved
+    // Deletes the picture whose save has ended (unless the profile keeps it) and ends the save.
+    void RemovePicture(const std::string& path);
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
     // Files that could be neither handled nor renamed: passed over for the rest of the run.

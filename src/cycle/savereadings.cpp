@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -23,7 +24,9 @@ constexpr std::size_t MaxLineLength = 255;
 void ReadingCycle::SaveOSMReadings() {
     queue_.StartUp();
     // Saved once, whatever fails below: saving again would write twice what did land.
+    const bool held = heldScanWaiting_;
     heldScanWaiting_ = false;
+    const std::string heldPicture = std::exchange(heldPicture_, std::string());
     // Each file stands on its own: one that cannot be written is reported, and
     // the others are still written, so as much of the picture's results as can
     // be kept is kept. A line that cannot be appended waits for its file.
@@ -48,8 +51,10 @@ void ReadingCycle::SaveOSMReadings() {
         }
     }
 
-    // With SaveSource the picture stays and is read again anyway.
-    const std::string picture = OSMRoot.SaveSource ? std::string() : FileName;
+    // With SaveSource the picture stays and is read again anyway. A picture scanned while held
+    // is still in the input folder: it goes when this save has ended.
+    const std::string picture =
+        OSMRoot.SaveSource ? std::string() : (held ? heldPicture : FileName);
     queue_.Append(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName), fresh,
                   failures);
 
@@ -76,8 +81,12 @@ void ReadingCycle::SaveOSMReadings() {
     if (!WriteOSMProfile(OSMRoot, basePath_, [this] { CrashPoint("profile rewritten"); }))
         failures.push_back("the profile");
     CrashPoint("history rewritten");
-    // Without a picture to remove, the save ends here.
-    if (picture.empty()) queue_.Close();
+    // Without a picture to remove, the save ends here; the cycle removes the picture it has
+    // just scanned itself, after showing it.
+    if (held)
+        RemovePicture(picture);
+    else if (picture.empty())
+        queue_.Close();
 
     if (!failures.empty()) {
         std::string what = failures.front();

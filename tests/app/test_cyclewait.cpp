@@ -147,10 +147,12 @@ private slots:
         QCOMPARE(pauses, 2);
         QCOMPARE(deepest, 1);
         QCOMPARE(Lines("output/home.txt"), QStringList{"13:24 11"});
-        QVERIFY(!QFile::exists(b));
+        QVERIFY(!QFile::exists(a));
+        QVERIFY(QFile::exists(b)); // until its readings are saved
         QVERIFY(form_->Cycle().HeldScanWaiting());
         QTest::mouseClick(form_->btnHold, Qt::LeftButton); // Rel All saves 13:29
         QCOMPARE(Lines("output/home.txt"), (QStringList{"13:24 11", "13:29 12"}));
+        QVERIFY(!QFile::exists(b));
     }
 
     // Settings and History open on the held cycle, after the tick's picture was saved.
@@ -244,7 +246,6 @@ private slots:
         QTest::mouseClick(form_->btnHold, Qt::LeftButton);
         QTest::mouseClick(form_->btnRelOne, Qt::LeftButton); // scans 13:24, held
         QVERIFY(form_->Cycle().HeldScanWaiting());
-        QVERIFY(!QFile::exists(a));
         QCOMPARE(Lines("output/home.txt"), QStringList{});
         QTimer::singleShot(0, form_.get(), [this, way] {
             if (way == "Reload") {
@@ -265,6 +266,7 @@ private slots:
         QCOMPARE(Lines("output/beach.txt"), QStringList{"13:24 11"});
         const QStringList history = Lines("history.txt");
         QCOMPARE(history.filter("2019-05-04@13:24,").size(), 2);
+        QVERIFY(!QFile::exists(a));
         QVERIFY(QFile::exists(b)); // the next picture waits for its tick
         QVERIFY(!form_->Cycle().HeldScanWaiting());
     }

@@ -203,13 +203,14 @@ private slots:
         // Nothing scanned yet: nothing to save, and the step takes the waiting picture.
         DropPicture();
         form_->btnRelOne->click();
-        QVERIFY(!QFile::exists(work_->Path(PictureName)));
+        QVERIFY(QFile::exists(work_->Path(PictureName))); // until its readings are saved
         QVERIFY(InMem);
         QVERIFY(!QFile::exists(obs));
         QVERIFY(Hold);
 
         // The next Release One saves that picture under its own time, and finds no other.
         form_->btnRelOne->click();
+        QVERIFY(!QFile::exists(work_->Path(PictureName)));
         QCOMPARE(QtWorkFolder::Read(obs), QString("reading\n"));
         QVERIFY(QFile::exists(work_->Path("Alpha-Observations_2020-06.txt")));
         // A step that found no picture leaves no reading time: nothing more is saved.

@@ -76,9 +76,10 @@ TEST_F(CycleE2E, ReleasingTheRecordsSavesTheWaitingPictureFirstAndOnce) {
     Hold = true;
     const std::string pic = Drop("20190504_132400", "EST", Temperature(2.0));
     cycle.ReleaseOne();
-    ASSERT_FALSE(Exists(pic)) << "its readings are all that is left of it";
+    ASSERT_TRUE(Exists(pic)) << "kept until its readings are saved";
     // What a reload and the exit do to the tree.
     cycle.PuntOSMData();
+    EXPECT_FALSE(Exists(pic));
     InitOSMRoot(OSMRoot, true);
     ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
     EXPECT_FALSE(cycle.HeldScanWaiting());
@@ -95,6 +96,26 @@ TEST_F(CycleE2E, ReleasingTheRecordsSavesTheWaitingPictureFirstAndOnce) {
     InitOSMRoot(OSMRoot, true);
     ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
     EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
+}
+
+TEST_F(CycleE2E, APictureScannedWhileHeldIsReadAgainWhenTheProgramStopsBeforeItsSave) {
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% %Te-H%";
+    StoreAndLoadProfile();
+    Hold = true;
+    const std::string pic = Drop("20190504_132400", "EST", Temperature(2.0));
+    cycle.ReleaseOne();
+    ASSERT_TRUE(cycle.HeldScanWaiting());
+    // The machine loses power: the next start has only the files.
+    Hold = false;
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
+    FakeWindow nextWindow;
+    ReadingCycle next{nextWindow, [this] { return now; }, [] {}, dir.Str()};
+    nextWindow.LocNoSource = &next.LocNo;
+    next.Timer1Timer();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
+    EXPECT_FALSE(Exists(pic));
 }
 
 // Beach's Pr-B reads the wind speed field as a differential value.
