@@ -8,6 +8,7 @@
 #include "model/zqodata.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include <stdexcept>
 
@@ -27,6 +28,7 @@ void TMainForm::LoadAuxOSM() {
     // The toggle's handler reads the count back from the duration field.
     Edit1->setText(QString::number(ExtraSkyCount * 5));
     if (const int n = SkyToggleFor(CurrentExtraSky); n != 0) {
+        const QScopedValueRollback fromProgram(skyFromProgram_, true);
         ToggleBox* toggle = SkyToggleNo(n);
         toggle->setChecked(true);
         toggle->SetCaptionColour(QColor(0xFF, 0x00, 0x00));

@@ -11,6 +11,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <cstring>
 #include <utility>
@@ -104,17 +106,24 @@ void TMainForm::tbIPClick() {
 }
 
 void TMainForm::SkyToggleClick(int n) {
-    // A held cycle takes no new condition: the toggle keeps the state the user gave it.
-    if (Hold) return;
+    // A held cycle takes no condition from the user: the toggle keeps the state the user gave
+    // it. A condition the program sets (the extra-sky file that Release One takes while held,
+    // the restored settings) still lights its toggle alone.
+    if (Hold && !skyFromProgram_) return;
     ToggleBox* toggle = SkyToggleNo(n);
     const SkyToggleInfo& info = SkyToggle(n);
     if (toggle->isChecked()) {
-        // Turning the others off runs their handlers, which put the duration field back to its
-        // default first: the count below is read from the field as they leave it.
+        // The count is the one the duration field gives now (what the user typed, or the
+        // file's count the cycle wrote there). Turning the others off runs their handlers,
+        // which clear the condition and put the default duration in the field: the new
+        // condition takes its own count and duration back after them.
+        const QString duration = Edit1->text();
+        const uint8_t count = SkyCountFromDuration(duration.toStdString());
         TurnOffAll(n);
         toggle->setChecked(true);
         CurrentExtraSky = info.Caption;
-        ExtraSkyCount = SkyCountFromDuration(Edit1->text().toStdString());
+        ExtraSkyCount = count;
+        Edit1->setText(duration);
         toggle->SetCaptionColour(OnCaption);
     } else {
         CurrentExtraSky.clear();
@@ -142,8 +151,20 @@ void TMainForm::TurnOffAll(int miss) {
 }
 
 void TMainForm::LightUp(const std::string& sky) {
-    for (int n : LightUpOrder)
-        if (sky == SkyToggle(n).Recognised) SkyToggleNo(n)->setChecked(true);
+    // The cycle sets this condition, also while held (Release One takes a step then): the
+    // handlers run for it as for an unheld cycle.
+    const QScopedValueRollback fromProgram(skyFromProgram_, true);
+    for (int n : LightUpOrder) {
+        if (sky != SkyToggle(n).Recognised) continue;
+        ToggleBox* toggle = SkyToggleNo(n);
+        // A click while held may have left this toggle pressed without its condition: it is
+        // pressed anew, so that its handler runs and turns the others off.
+        if (toggle->isChecked()) {
+            const QSignalBlocker quiet(toggle);
+            toggle->setChecked(false);
+        }
+        toggle->setChecked(true);
+    }
     if (sky == "Reset") {
         for (int n = 1; n <= SkyToggleCount; ++n)
             SkyToggleNo(n)->setChecked(false);

@@ -203,6 +203,7 @@ private:
     // Sky toggle n (1..12; others refused with BoundError) and the handler all twelve share.
     ToggleBox* SkyToggleNo(int n) const;
     void SkyToggleClick(int n);
+    bool skyFromProgram_ = false; // the program, not a click, is setting the sky toggles
 
     std::unique_ptr<ReadingCycle> cycle_;
     QPixmap statusBox_; // the scan status box as last painted

@@ -7,6 +7,7 @@
 #include "app/auxsettings.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"
+#include "model/jpegio.h"
 #include "model/zqodata.h"
 
 #include <QLabel>
@@ -61,16 +62,16 @@ private slots:
         QCOMPARE(form_->LSky->text(), QString("Not Observed"));
     }
 
-    void anotherToggleTurnsTheFirstOffAndResetsTheDurationFirst() {
+    void anotherToggleTakesTheDurationTypedBeforeTheClick() {
         OpenWindow();
         form_->Edit1->setText("30");
         form_->tbFog->click();
         form_->Edit1->setText("60");
         form_->tbRn->click();
-        // Fog's own handler ran as it was turned off and put "20" back before Rain read it.
+        // Fog's own handler ran as it was turned off; Rain still has the duration typed.
         QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Rain"));
-        QCOMPARE(int(ExtraSkyCount), 4);
-        QCOMPARE(form_->Edit1->text(), QString("20"));
+        QCOMPARE(int(ExtraSkyCount), 12);
+        QCOMPARE(form_->Edit1->text(), QString("60"));
         QVERIFY(form_->tbRn->isChecked());
         QCOMPARE(form_->tbRn->CaptionColour(), Red);
         QVERIFY(!form_->tbFog->isChecked());
@@ -79,6 +80,81 @@ private slots:
         for (ToggleBox* t : form_->SkyToggles())
             on += t->isChecked();
         QCOMPARE(on, 1);
+    }
+
+    // "ExtraSky.txt" arrives while Fog, set by hand for 30 minutes, is lit; the cycle takes it
+    // on a tick, or by Release One while held. Then pictures run through the cycle, each saving
+    // an observation line with the extra condition it was read with.
+    void aConditionFromTheFileKeepsItsCount_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("pressed"); // clicked while held, before the file arrives
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("lit");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("hail") << false << "" << QByteArray("Hail\n10\n") << "tbHail"
+                              << "Hail" << 10 << "50";
+        QTest::newRow("hail, held") << true << "" << QByteArray("Hail\n10\n") << "tbHail"
+                                    << "Hail" << 10 << "50";
+        QTest::newRow("fog again, held") << true << "" << QByteArray("Fog\n10\n") << "tbFog"
+                                         << "Fog" << 10 << "50";
+        QTest::newRow("rain pressed while held")
+            << true << "tbRn" << QByteArray("Rain\n7\n") << "tbRn"
+            << "Rain" << 7 << "35";
+        QTest::newRow("pellets, held")
+            << true << "tbHail" << QByteArray("Snow/Ice Pellets\n3\n") << "tbIP"
+            << "Ice/Snow Pellets" << 3 << "15";
+        QTest::newRow("reset, held") << true << "tbRn" << QByteArray("Reset\n0\n") << ""
+                                     << "" << 4 << "20";
+    }
+    void aConditionFromTheFileKeepsItsCount() {
+        QFETCH(bool, held);
+        QFETCH(QString, pressed);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, lit);
+        QFETCH(QString, condition);
+        QFETCH(int, count);
+        QFETCH(QString, duration);
+        OpenWindow("V2\nLocation Alpha\n  Value Ex-A\n    ExtraSky\n");
+        OSMRoot.OSMLocations[1].OutputFileName = "obs.txt";
+        OSMRoot.OSMLocations[1].OutputDefinition = "%Time%|%Ex-A%";
+        form_->Edit1->setText("30");
+        form_->tbFog->click();
+        if (held) form_->btnHold->click();
+        if (!pressed.isEmpty()) form_->findChild<QPushButton*>(pressed)->click();
+
+        QVERIFY(QtWorkFolder::Write(work_->Path("ExtraSky.txt"), file));
+        Step(held);
+        QVERIFY(!QFile::exists(work_->Path("ExtraSky.txt")));
+        QCOMPARE(Hold, held);
+        for (ToggleBox* t : form_->SkyToggles()) {
+            const bool on = t->objectName() == lit;
+            QCOMPARE(t->isChecked(), on);
+            QCOMPARE(t->CaptionColour(), on ? Red : Black);
+        }
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), condition);
+        QCOMPARE(int(ExtraSkyCount), count);
+        QCOMPARE(form_->Edit1->text(), duration);
+
+        // Each picture counts the condition down before it is read: it runs out with the
+        // count's last picture.
+        QStringList expected;
+        for (int i = 0; i <= count; ++i) {
+            const QString minute = QString::number(i * 5).rightJustified(2, '0');
+            const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
+            QVERIFY(SaveJpegFile(
+                grey, work_->Path("zqread_20200602_12" + minute + "_-EST.jpg").toStdString()));
+            Step(held);
+            if (i < count - 1) QCOMPARE(form_->Edit1->text(), QString::number((count - 1 - i) * 5));
+            expected << "12:" + minute + "|" + (i < count - 1 ? condition : QString());
+        }
+        if (held) form_->btnHold->click(); // Rel All saves the last picture read while held
+        QCOMPARE(work_->Lines("obs.txt"), expected);
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString());
+        QCOMPARE(form_->Edit1->text(), QString("20"));
+        for (ToggleBox* t : form_->SkyToggles())
+            QVERIFY(!t->isChecked());
     }
 
     void aHeldCycleIgnoresTheToggles() {
@@ -304,10 +380,19 @@ private slots:
     }
 
 private:
+    // One step of the cycle: a tick, or Release One while held.
+    void Step(bool held) {
+        if (held) {
+            form_->btnRelOne->click();
+            return;
+        }
+        form_->Cycle().LastTimerCheck.clear(); // a new clock second, so the tick takes its step
+        QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout"));
+    }
     // Keeps a profile the test (or the run before a restart) left in the folder.
-    void OpenWindow() {
+    void OpenWindow(const QByteArray& profile = "V2\n") {
         if (!QFile::exists(work_->Path("dalmir.ini")))
-            QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), "V2\n"));
+            QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), profile));
         ShowWindow();
     }
     // A new run in the same folder, as after an exit.
