@@ -126,6 +126,10 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     return stamp;
 }
 
+std::filesystem::file_time_type FileSystemNow() {
+    return fs::file_time_type::clock::now();
+}
+
 bool EndsWithJpegEnd(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in.seekg(-2, std::ios::end)) return false;

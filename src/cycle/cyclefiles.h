@@ -35,6 +35,9 @@ struct FileStamp {
 };
 // The file's stamp; none when it cannot be had (the file is gone).
 std::optional<FileStamp> StampOf(const std::string& path);
+// Now, by the clock that modification times are stamped by (the wall clock, whatever the time
+// zone).
+std::filesystem::file_time_type FileSystemNow();
 
 // True when the file's data ends with the JPEG end marker (FF D9): a picture whose writer has
 // not finished stops short of it.

@@ -1,6 +1,7 @@
 #include "cycle/readingcycle.h"
 
 #include "cycle/cyclefiles.h"
+#include "cycle/picturename.h"
 #include "cycle/skyentry.h"
 #include "model/jpegio.h"
 #include "model/profileread.h"
@@ -35,6 +36,10 @@ bool IsInputPictureName(const std::string& name) {
     return name.size() >= 10 && name.starts_with("zqread") && name.ends_with(".jpg");
 }
 
+// How long a picture that stops short of its end marker is waited for after its last change.
+// An upload stalls for some seconds now and then; a writer silent for a minute has given up.
+constexpr std::chrono::seconds UnfinishedWait{60};
+
 } // namespace
 
 void SleepOneSecond() {
@@ -53,6 +58,10 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
 void ReadingCycle::SetBasePath(std::string basePath) {
     basePath_ = std::move(basePath);
     queue_.SetBasePath(basePath_);
+}
+
+void ReadingCycle::SetFileClock(FileClockFn fileClock) {
+    fileClock_ = fileClock ? std::move(fileClock) : FileClockFn(FileSystemNow);
 }
 
 std::string ReadingCycle::InBase(const std::string& path) const {
@@ -368,14 +377,18 @@ std::string ReadingCycle::JpgName() {
         Info("JpgName(); the input folder " + folder + " can be read again");
         inputMissing_ = false;
     }
-    // The folder lists its files in no useful order; the camera's names carry its date and
-    // time, so the name that sorts first is the oldest picture waiting.
+    // The folder lists its files in no useful order; the camera's names carry the reading
+    // time, which LoadJpg stamps the readings with, so the oldest picture waiting is the one
+    // whose name gives the earliest (across the autumn change an "EDT" name of a later hour
+    // can be the older).
     std::string first;
+    WaitingPicture oldest;
     for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsInputPictureName(name)) continue;
-        if (!first.empty() && name >= first) continue;
         const std::string path = InputFile(name);
+        WaitingPicture candidate{name, ReadingTimeOfName(path)};
+        if (!first.empty() && !TakenBefore(candidate, oldest)) continue;
         if (passedOver_.contains(path)) continue;
         std::error_code typeEc;
         if (!fs::is_regular_file(it->path(), typeEc)) {
@@ -386,6 +399,7 @@ std::string ReadingCycle::JpgName() {
             continue;
         }
         first = name;
+        oldest = std::move(candidate);
     }
     if (!first.empty()) result = InputFile(first);
     std::optional<FileStamp> before;
@@ -409,13 +423,18 @@ bool ReadingCycle::WrittenWhole(const std::string& path, const std::optional<Fil
         unfinished_.clear();
         return false;
     }
+    const fs::file_time_type now = fileClock_();
+    const bool waitedFor = unfinished_ == path;
+    const fs::file_time_type seen = waitedFor && unfinishedStamp_ == *after ? unfinishedSeen_ : now;
     std::string why;
     if (!before || *before != *after)
         why = "its size or time changed during the pause";
     else if (!EndsWithJpegEnd(path)) {
-        // Left once already and not touched since: its writer has stopped, and the picture is
+        // Quiet since its last change; a modification time ahead of the clock (the clock was
+        // put back) says nothing, and then the wait counts from when the cycle first saw the
+        // picture so. A minute without a change: its writer has stopped, and the picture is
         // read as it is (with a warning) or set aside.
-        if (unfinished_ == path && unfinishedStamp_ == *after) {
+        if (now - std::min(after->Modified, seen) >= UnfinishedWait) {
             unfinished_.clear();
             return true;
         }
@@ -424,9 +443,13 @@ bool ReadingCycle::WrittenWhole(const std::string& path, const std::optional<Fil
         unfinished_.clear();
         return true;
     }
-    Debug("JpgName(); " + path + " is still being written (" + why + "); left for the next tick");
+    // Said once for the picture, not on every tick it is waited for.
+    if (!waitedFor)
+        Debug("JpgName(); " + path + " is still being written (" + why +
+              "); left in place until it is whole or a minute passes without a change");
     unfinished_ = path;
     unfinishedStamp_ = *after;
+    unfinishedSeen_ = seen;
     return false;
 }
 
@@ -449,17 +472,8 @@ bool ReadingCycle::LoadJpg() {
     window_.RepaintNow();
     window_.EnablePictureCommands();
 
-    // The name ends in yyyymmdd?hhmm??ZZZ.jpg: positions count from the end.
-    const int L = static_cast<int>(FileName.size());
-    const std::string d = SubStr(FileName, L - 21, 8);
-    const std::string dateText = SubStr(d, 1, 4) + "-" + SubStr(d, 5, 2) + "-" + SubStr(d, 7, 2);
-    Readings.RDate = PCtoD(dateText);
-    const std::string t = SubStr(FileName, L - 12, 4);
-    const std::string zone = SubStr(FileName, L - 6, 3);
-    if (zone == "EDT")
-        Readings.RDate = Readings.RDate + PCtoT(t) - 3600;
-    else
-        Readings.RDate = Readings.RDate + PCtoT(t);
+    // The order JpgName took it in rests on the same reading time.
+    Readings.RDate = ReadingTimeOfName(FileName).Seconds;
 
     // The sky files are written every five minutes, at minutes ending in 2 and 7.
     std::string timeText = PTtoC(Readings.RDate % 86400);

@@ -4,8 +4,9 @@
 // saving of the results. It works on the live tree `OSMRoot` and the model
 // globals (zqodata.h) and reaches the main window only through CycleWindow.
 //
-// The wall clock and the one-second pause after every picture search are
-// injected so that the whole cycle can run in milliseconds under test.
+// The wall clock, the file system's clock and the one-second pause after every
+// picture search are injected so that the whole cycle can run in milliseconds
+// under test.
 #include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
@@ -17,6 +18,7 @@
 #include "support/localclock.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@
 #include <utility>
 
 using PauseFn = std::function<void()>;
+// The clock that file modification times are stamped by.
+using FileClockFn = std::function<std::filesystem::file_time_type()>;
 
 // The status line while a tick looks for a picture, has found one, and reads it.
 inline constexpr const char* StatusChecking = "Status:  Checking...";
@@ -51,6 +55,9 @@ public:
     // A folder of the profile (input, output, sky) as the cycle opens it: an empty one is the
     // working folder, as it reads back after the profile is rewritten.
     std::string InFolder(const std::string& folder) const;
+    // The clock a picture's modification time is compared with; an empty function puts back
+    // the file system's own.
+    void SetFileClock(FileClockFn fileClock);
 
     // The timer's handler: clock, History button, today's counters zeroed when the day
     // changes, at most one step per clock second, and the Cycle box.
@@ -58,9 +65,10 @@ public:
     // One cycle step: a control file or one picture. True when a picture was
     // loaded and processed.
     bool CheckOSMData();
-    // Full path of the oldest input picture, or empty; pauses one second. A picture that is
-    // still being written (it changed during the pause, or its data stops short of the
-    // picture's end) is left for the next tick, and empty is returned.
+    // Full path of the oldest input picture (the earliest reading time its name gives), or
+    // empty; pauses one second. A picture that is still being written (it changed during the
+    // pause, or its data stops short of the picture's end and changed less than a minute ago)
+    // is left in place, and empty is returned: the pictures behind it wait for it.
     std::string JpgName();
     // Finds, loads and shows the next picture, sets its reading time and reads
     // its sky file. False when there is no picture (or it could not be read).
@@ -166,9 +174,12 @@ private:
     bool inputMissing_ = false;
     // Entries with a picture's name that are not files, warned about once.
     std::unordered_set<std::string> notFiles_;
-    // The picture left for the next tick because it was still being written, as it stood then.
+    FileClockFn fileClock_ = FileSystemNow;
+    // The picture left because it was still being written, as it stood then, and when the
+    // cycle first saw it so.
     std::string unfinished_;
     FileStamp unfinishedStamp_;
+    std::filesystem::file_time_type unfinishedSeen_{};
     // Copy sources and formula arguments that named no value, warned about once each.
     std::unordered_set<std::string> unknownInputs_;
     // Each differential value of the loaded picture with the last reading its scan rose from

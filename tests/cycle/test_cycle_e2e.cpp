@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 using namespace cycletest;
 
@@ -348,10 +350,12 @@ TEST_F(CycleE2E, AnUnreadablePictureIsSetAsideAndTheNextOneReadOnTheFollowingTic
     StoreAndLoadProfile();
     const std::string bad = dir / "in/zqread20190504_132000EST.jpg";
     WriteText(bad, "this is no JPEG");
-    // With no end marker it may still be being written: left once, then taken as it is.
+    // With no end marker it may still be being written: left while it changed less than a
+    // minute ago, then taken as it is.
     Tick();
     EXPECT_TRUE(Exists(bad));
     EXPECT_FALSE(Exists(bad + ".bad"));
+    std::filesystem::last_write_time(bad, FileSystemNow() - std::chrono::minutes(1));
     Tick();
     EXPECT_FALSE(Exists(bad));
     EXPECT_TRUE(Exists(bad + ".bad"));

@@ -1,6 +1,7 @@
 // Pictures that wait in the input folder, as the cycle meets them: a backlog after a hold is
-// read oldest first, whatever order the folder lists them in, and a picture that its camera is
-// still writing is read only once it is whole.
+// read oldest first by the reading time of its names, whatever order the folder lists them in,
+// and a picture that its camera is still writing is read only once it is whole, or once its
+// writer has been silent for a minute; the pictures behind it wait for it.
 #include "damagefixture.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 using namespace cycletest;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -44,6 +47,92 @@ TEST_F(CycleDamage, ABacklogIsReadOldestFirst) {
     EXPECT_EQ(InputFiles(), (std::vector<std::string>{"zqread20190504_150000EST.jpg.bad",
                                                       "zqread20190504_150100EST.jpg"}));
 }
+
+// A backlog whose names sort otherwise than their reading times: across the autumn change an
+// "EDT" name of a later hour is the older picture. Each picture's temperature tells it apart.
+struct Backlog {
+    const char* Name;
+    std::vector<std::string> Dropped; // file names, in the order they are dropped
+    std::vector<std::string> Taken;   // the order they are read in
+};
+
+void PrintTo(const Backlog& b, std::ostream* os) {
+    *os << b.Name;
+}
+
+class BacklogOrder : public CycleDamage, public ::testing::WithParamInterface<Backlog> {};
+
+TEST_P(BacklogOrder, IsReadByTheReadingTimeOfItsNames) {
+    const Backlog& b = GetParam();
+    OSMRoot.OSMLocations[1].OutputFileName = "home.txt";
+    OSMRoot.OSMLocations[1].OutputDefinition = "%sDate% %Time% %Te-H%";
+    StoreAndLoadProfile();
+    Hold = true;
+    for (std::size_t i = 0; i < b.Dropped.size(); ++i) {
+        const Picture p = camsim::DrawConsole(
+            camsim::demo::Cells(Temperature(static_cast<double>(i + 1))), camsim::ConsoleLook{});
+        ASSERT_TRUE(SaveJpegFile(p, dir / ("in/" + b.Dropped[i])).Ok);
+    }
+    Tick();
+    Hold = false;
+    std::vector<std::string> taken;
+    std::set<std::string> waiting(b.Dropped.begin(), b.Dropped.end());
+    for (std::size_t i = 0; i < b.Dropped.size(); ++i) {
+        Tick();
+        for (auto it = waiting.begin(); it != waiting.end();)
+            if (Exists(dir / ("in/" + *it)))
+                ++it;
+            else {
+                taken.push_back(*it);
+                it = waiting.erase(it);
+            }
+    }
+    EXPECT_EQ(taken, b.Taken) << Log();
+    // Each picture read gave its line, in the order taken: the reading time that ordered the
+    // pictures is the one their lines carry.
+    const std::vector<std::string> lines = Lines(Out("out/home.txt"));
+    ASSERT_EQ(lines.size(), b.Taken.size()) << Log();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto dropped = std::find(b.Dropped.begin(), b.Dropped.end(), b.Taken[i]);
+        const std::string te = std::to_string(dropped - b.Dropped.begin() + 1) + "0";
+        EXPECT_TRUE(lines[i].ends_with(" " + te)) << lines[i] << " of " << b.Taken[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BacklogOrder,
+    ::testing::Values(
+        // 01:10, 01:30, 01:50 daylight time are 00:10, 00:30, 00:50 standard time; the clocks
+        // then go back and 01:00 comes again as standard time.
+        Backlog{"AcrossTheAutumnChange",
+                {"zqread20191103_012000EST.jpg", "zqread20191103_013000EDT.jpg",
+                 "zqread20191103_011000EST.jpg", "zqread20191103_015000EDT.jpg",
+                 "zqread20191103_011000EDT.jpg", "zqread20191103_010000EST.jpg"},
+                {"zqread20191103_011000EDT.jpg", "zqread20191103_013000EDT.jpg",
+                 "zqread20191103_015000EDT.jpg", "zqread20191103_010000EST.jpg",
+                 "zqread20191103_011000EST.jpg", "zqread20191103_012000EST.jpg"}},
+        // Names of one moment, one with an "edt" that is no daylight time: in name order.
+        Backlog{"EqualTimesInNameOrder",
+                {"zqread20191103_020000EDT.jpg", "zqread20191103_013000edt.jpg",
+                 "zqread20191103_010000EST.jpg", "zqread20191103_013000EST.jpg",
+                 "zqread20191103_023000EDT.jpg"},
+                {"zqread20191103_010000EST.jpg", "zqread20191103_020000EDT.jpg",
+                 "zqread20191103_013000EST.jpg", "zqread20191103_013000edt.jpg",
+                 "zqread20191103_023000EDT.jpg"}},
+        // 00:05 daylight time is 23:05 standard time of the day before.
+        Backlog{"ADaylightNameAfterMidnightAmongThePreviousDay",
+                {"zqread20190505_000500EDT.jpg", "zqread20190504_231000EST.jpg",
+                 "zqread20190504_230000EST.jpg"},
+                {"zqread20190504_230000EST.jpg", "zqread20190505_000500EDT.jpg",
+                 "zqread20190504_231000EST.jpg"}},
+        // Names whose tail gives no time come after the camera's pictures, in name order.
+        Backlog{"NamesWithoutATimeLast",
+                {"zqread_roof.jpg", "zqread20191103_013000EDT.jpg", "zqread2019ab03_010000EST.jpg",
+                 "zqread20191103_010000EST.jpg", "zqread20191303_010000EST.jpg"},
+                {"zqread20191103_013000EDT.jpg", "zqread20191103_010000EST.jpg",
+                 "zqread20191303_010000EST.jpg", "zqread2019ab03_010000EST.jpg",
+                 "zqread_roof.jpg"}}),
+    [](const ::testing::TestParamInfo<Backlog>& info) { return std::string(info.param.Name); });
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& data) {
     std::ofstream out(path, std::ios::binary);
@@ -96,10 +185,14 @@ private:
     std::filesystem::file_time_type stamp_ = std::filesystem::file_time_type::clock::now();
 };
 
-class UnfinishedPicture : public CycleDamage, public ::testing::WithParamInterface<Writing> {
+// The demo console's picture of a few readings, and the line it gives when read whole. The file
+// system's clock, which the cycle compares a picture's modification time with, runs as the test
+// moves it.
+class CameraPicture : public CycleDamage {
 protected:
     void SetUp() override {
         CycleDamage::SetUp();
+        cycle.SetFileClock([this] { return FileNow(); });
         OSMRoot.OSMLocations[1].OutputDefinition = "%Te-H%,%RH-H%,%BP-H%,%WS-H%,%WB-H%";
         StoreAndLoadProfile();
         readings.Temperature = 21.4;
@@ -123,10 +216,19 @@ protected:
         return bytes;
     }
     std::size_t LeftLines() { return Count(Log(), "is still being written"); }
+    std::filesystem::file_time_type FileNow() { return FileSystemNow() + fileClockAhead; }
+    // The timer's five seconds pass on the file system's clock too.
+    void TickAfterFiveSeconds() {
+        fileClockAhead += 5s;
+        Tick();
+    }
 
     camsim::demo::Readings readings;
     std::vector<std::string> whole;
+    std::chrono::seconds fileClockAhead{0};
 };
+
+class UnfinishedPicture : public CameraPicture, public ::testing::WithParamInterface<Writing> {};
 
 TEST_P(UnfinishedPicture, IsReadOnceWholeAndGivesTheLineOfTheWholePicture) {
     const Writing& w = GetParam();
@@ -152,7 +254,7 @@ TEST_P(UnfinishedPicture, IsReadOnceWholeAndGivesTheLineOfTheWholePicture) {
     ASSERT_EQ(lines.size(), 2u) << Log();
     EXPECT_EQ(lines[1], whole[0]);
     EXPECT_FALSE(Exists(path));
-    EXPECT_EQ(LeftLines(), static_cast<std::size_t>(w.ReadOnTick - 1)) << "one line a tick";
+    EXPECT_EQ(LeftLines(), w.ReadOnTick > 1 ? 1u : 0u) << "one line for the picture, not a tick";
     EXPECT_EQ(Count(Log(), "Premature end"), 0u);
 }
 
@@ -168,35 +270,94 @@ INSTANTIATE_TEST_SUITE_P(
         Writing{"WholeButRewrittenDuringThePause", {{1, false, 1.0}, {1, true, 0}}, 2}),
     [](const ::testing::TestParamInfo<Writing>& info) { return std::string(info.param.Name); });
 
-// A picture whose writer stopped for good: left once, then handled as any damaged picture.
-TEST_F(CycleDamage, APictureCutShortThatStaysSoIsHandledOnTheNextTick) {
-    OSMRoot.OSMLocations[1].OutputDefinition = "%Te-H%,%RH-H%,%BP-H%,%WS-H%,%WB-H%";
-    StoreAndLoadProfile();
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(
-        EncodeJpeg(camsim::DrawConsole(camsim::demo::Cells({}), camsim::ConsoleLook{}), bytes).Ok);
-    struct Cut {
-        std::string stamp;
-        std::size_t keep;
-        bool decodes;
-    };
-    for (const Cut& cut :
-         {Cut{"20190504_132400", bytes.size() * 3 / 5, true}, Cut{"20190504_132900", 40, false}}) {
-        const std::string path = dir / ("in/" + camsim::PictureName(cut.stamp, "EST"));
-        WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut.keep));
-        const std::size_t linesBefore = Lines(Out("out/home_20190504.txt")).size();
-        const std::size_t leftBefore = Count(Log(), "is still being written");
-        Tick();
-        EXPECT_TRUE(Exists(path)) << cut.stamp;
-        EXPECT_EQ(Count(Log(), "is still being written"), leftBefore + 1) << cut.stamp;
-        Tick();
-        EXPECT_FALSE(Exists(path)) << cut.stamp;
-        EXPECT_EQ(Count(Log(), "is still being written"), leftBefore + 1) << cut.stamp;
-        EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), linesBefore + (cut.decodes ? 1 : 0))
-            << cut.stamp;
-        EXPECT_EQ(Exists(path + ".bad"), !cut.decodes) << cut.stamp;
-    }
-    EXPECT_EQ(Count(Log(), "Premature end"), 1u) << Log();
+// An upload that stalls with its picture cut short of its end marker. The picture is left in
+// place while its last change is less than a minute old, and the picture behind it waits; then
+// it is read whole if its writer finished, or as it stands (or set aside) if it did not.
+enum class Then { TicksOn, Finishes, FinishesInThePause };
+enum class Outcome { Whole, Cut, SetAside };
+
+struct Stall {
+    const char* Name;
+    bool HeaderOnly; // cut in its header, where it cannot be decoded; else after 3/5 of its bytes
+    std::chrono::seconds Modified; // its modification time, against the file system's clock
+    int Waits;                     // ticks, five seconds apart, it is left for
+    Then After;
+    Outcome Is;
+};
+
+void PrintTo(const Stall& s, std::ostream* os) {
+    *os << s.Name;
 }
+
+class StalledPicture : public CameraPicture, public ::testing::WithParamInterface<Stall> {};
+
+TEST_P(StalledPicture, IsWaitedForAMinuteWithThePicturesBehindIt) {
+    const Stall& c = GetParam();
+    const std::vector<uint8_t> bytes = Bytes();
+    const std::size_t keep = c.HeaderOnly ? 40 : bytes.size() * 3 / 5;
+    const std::string path = dir / "in/zqread20190504_132400EST.jpg";
+    WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep));
+    std::filesystem::last_write_time(path, FileNow() + c.Modified);
+    const std::string later = Drop("20190504_132900", "EST", readings);
+    const auto finish = [&] {
+        WriteBytes(path, bytes);
+        std::filesystem::last_write_time(path, FileNow());
+    };
+    const auto lines = [&] { return Lines(Out("out/home_20190504.txt")); };
+    const std::size_t linesBefore = lines().size();
+
+    for (int tick = 1; tick <= c.Waits; ++tick) {
+        TickAfterFiveSeconds();
+        EXPECT_TRUE(Exists(path)) << "tick " << tick;
+        EXPECT_TRUE(Exists(later)) << "taken before the older picture, tick " << tick;
+        EXPECT_EQ(lines().size(), linesBefore) << "tick " << tick;
+    }
+    if (c.After == Then::Finishes) finish();
+    if (c.After == Then::FinishesInThePause) {
+        // Its quiet minute is over, but it changes while the cycle looks: it is still written.
+        duringPause = finish;
+        TickAfterFiveSeconds();
+        duringPause = nullptr;
+        EXPECT_TRUE(Exists(path));
+        EXPECT_EQ(lines().size(), linesBefore);
+    }
+    EXPECT_EQ(LeftLines(), c.Waits > 0 ? 1u : 0u) << "one line for the picture, not a tick";
+
+    TickAfterFiveSeconds();
+    EXPECT_FALSE(Exists(path)) << Log();
+    EXPECT_TRUE(Exists(later)) << "one picture a tick";
+    EXPECT_EQ(Exists(path + ".bad"), c.Is == Outcome::SetAside);
+    EXPECT_EQ(Count(Log(), "Premature end"), c.Is == Outcome::Cut ? 1u : 0u) << Log();
+    const std::vector<std::string> read = lines();
+    if (c.Is == Outcome::SetAside) {
+        EXPECT_EQ(read.size(), linesBefore);
+        EXPECT_NE(window.Status.find("Set aside"), std::string::npos) << window.Status;
+    } else {
+        ASSERT_EQ(read.size(), linesBefore + 1) << Log();
+        EXPECT_EQ(read.back() == whole[0], c.Is == Outcome::Whole) << read.back();
+    }
+
+    TickAfterFiveSeconds();
+    EXPECT_FALSE(Exists(later));
+    EXPECT_EQ(lines().back(), whole[0]);
+    EXPECT_EQ(LeftLines(), c.Waits > 0 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Upload, StalledPicture,
+    ::testing::Values(
+        // Changed at the clock's now, it is a minute old on the twelfth tick.
+        Stall{"ReadAsItStandsAfterAMinute", false, 0s, 11, Then::TicksOn, Outcome::Cut},
+        Stall{"SetAsideAfterAMinute", true, 0s, 11, Then::TicksOn, Outcome::SetAside},
+        Stall{"FinishedDuringTheWaitIsReadWhole", false, 0s, 6, Then::Finishes, Outcome::Whole},
+        Stall{"FinishedAfterAMinuteWhileLookedAt", false, 0s, 11, Then::FinishesInThePause,
+              Outcome::Whole},
+        // Changed before the program looked: nothing to wait for.
+        Stall{"AMinuteOldWhenFound", false, -61s, 0, Then::TicksOn, Outcome::Cut},
+        // The clock was put back: a time an hour ahead counts from when the cycle saw it.
+        Stall{"ChangedAheadOfTheClock", false, 3600s, 12, Then::TicksOn, Outcome::Cut},
+        Stall{"SetAsideWhenChangedAheadOfTheClock", true, 3600s, 12, Then::TicksOn,
+              Outcome::SetAside}),
+    [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.Name); });
 
 } // namespace
