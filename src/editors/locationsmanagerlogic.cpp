@@ -3,8 +3,11 @@
 #include "model/locationname.h"
 #include "model/ocrxfer.h"
 #include "model/zqmutils.h"
+#include "support/logger.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace Locations {
 OSMRootType LORoot;
@@ -18,6 +21,42 @@ namespace {
 
 int UsedCount(const OSMRootType& R) {
     return std::min<int>(R.LocationsCnt, MaxLocations);
+}
+
+// The old and the new initial of location d of Window when its first character differs from
+// that of the location it came from in NavigatorCopy.
+std::optional<std::pair<char, char>>
+RenamedInitial(const OSMRootType& Window, const OSMRootType& NavigatorCopy,
+               const std::array<uint8_t, MaxLocations + 1>& Origin, int d) {
+    const int from = Origin[d];
+    if (from < 1 || from > UsedCount(NavigatorCopy)) return std::nullopt;
+    const Str255& oldName = NavigatorCopy.OSMLocations[from].Name;
+    const Str255& newName = Window.OSMLocations[d].Name;
+    if (oldName.empty() || newName.empty() || oldName[0] == newName[0]) return std::nullopt;
+    return std::make_pair(oldName[0], newName[0]);
+}
+
+// The values of a renamed location take its new initial, so that the rewritten references and
+// the location's own lookups (its initial and a field code) still find them, with the state
+// they carry. A name the location already holds is not given twice: that value keeps its name.
+void RenameValues(OSMLocationType& loc, char oldInitial, char newInitial) {
+    const int count = std::min<int>(loc.ValuesCnt, MaxValues);
+    for (int v = 1; v <= count; ++v) {
+        OSMValueType& val = loc.OSMValues[v];
+        const std::string& name = val.Name;
+        if (name.size() < 2 || name[name.size() - 2] != '-' || name.back() != oldInitial) continue;
+        std::string renamed = name;
+        renamed.back() = newInitial;
+        bool taken = false;
+        for (int w = 1; w <= count && !taken; ++w)
+            taken = loc.OSMValues[w].Name == renamed;
+        if (taken) {
+            Debug("SaveLocations(); " + name + " keeps its name: location " + loc.Name +
+                  " already has a value named " + renamed);
+            continue;
+        }
+        val.Name = renamed;
+    }
 }
 
 } // namespace
@@ -63,14 +102,9 @@ std::string RewriteInitials(const std::string& Text, const std::map<char, char>&
 std::map<char, char> RenamedInitials(const OSMRootType& Window, const OSMRootType& NavigatorCopy,
                                      const std::array<uint8_t, MaxLocations + 1>& Origin) {
     std::map<char, char> renamed;
-    for (int d = 1; d <= UsedCount(Window); ++d) {
-        const int from = Origin[d];
-        if (from < 1 || from > UsedCount(NavigatorCopy)) continue;
-        const Str255& oldName = NavigatorCopy.OSMLocations[from].Name;
-        const Str255& newName = Window.OSMLocations[d].Name;
-        if (oldName.empty() || newName.empty() || oldName[0] == newName[0]) continue;
-        renamed.emplace(oldName[0], newName[0]);
-    }
+    for (int d = 1; d <= UsedCount(Window); ++d)
+        if (const auto initials = RenamedInitial(Window, NavigatorCopy, Origin, d))
+            renamed.emplace(*initials);
     return renamed;
 }
 
@@ -89,6 +123,11 @@ void SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
                     val.Formula = RewriteInitials(val.Formula, renamed, false);
             }
         }
+        // Each location by its own initials: values of two locations that trade initials are
+        // renamed once each.
+        for (int d = 1; d <= UsedCount(Window); ++d)
+            if (const auto initials = RenamedInitial(Window, NavigatorCopy, Origin, d))
+                RenameValues(Window.OSMLocations[d], initials->first, initials->second);
     }
     XferOSM(Window, NavigatorCopy, true);
     OriginsAsPlaces(Origin, UsedCount(Window));

@@ -1,6 +1,6 @@
 #pragma once
 // The locations window's rules: which names a location may take, how a renamed location's
-// references are rewritten, and the window's commands on its copy of the tree (LORoot).
+// references and values are renamed, and the window's commands on its copy of the tree (LORoot).
 //
 // The window pairs each of its locations with the one of the navigator's copy it came from
 // (its origin), so that a rename is recognised as such after a delete or a new location has
@@ -49,7 +49,9 @@ std::map<char, char> RenamedInitials(const OSMRootType& Window, const OSMRootTyp
                                      const std::array<uint8_t, MaxLocations + 1>& Origin);
 
 // Save: every location's output definition, copy sources and formulas rewritten for the renamed
-// locations, then the whole window copy into the navigator's; the origins are places again.
+// locations, and each renamed location's values ending in "-" and its old initial given the new
+// one (a value whose new name the location already has keeps its name, and the debug log says
+// so); then the whole window copy into the navigator's; the origins are places again.
 void SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
                    std::array<uint8_t, MaxLocations + 1>& Origin);
 

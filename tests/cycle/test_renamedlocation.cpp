@@ -1,6 +1,7 @@
-// A location renamed in the locations window while its values keep their old names: the copies
-// and formulas that now name no value read "nil" on the next pictures, and the rest of the line
-// stays as it was.
+// A location renamed in the locations window so that its initial changes: its values take the
+// new initial with the references to them, so the next pictures' lines carry the same readings
+// under the new names, and the copies and formulas of other locations still find them.
+#include "cycle/readingsview.h"
 #include "e2efixture.h"
 #include "editors/gsettings2logic.h"
 #include "editors/locationsmanagerlogic.h"
@@ -8,6 +9,9 @@
 #include "model/zqmutils.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace cycletest;
 
@@ -35,16 +39,17 @@ protected:
             "%Date% %Time%,%Te-H%,%RH-H%,%BP-H%,%WS-H%,%WB-H%,%Cp-H%,%Dw-H%";
     }
 
-    // The settings navigator opened on the live profile, the locations window's Save of a new
-    // name for location L, and the navigator's Save.
-    void Rename(int L, const std::string& name) {
+    // The settings navigator opened on the live profile, the locations window's Save of new
+    // names for some locations, and the navigator's Save.
+    void Rename(const std::vector<std::pair<int, std::string>>& names) {
         OSMRootType navigator;
         OSMRootType window;
         InitOSMRoot(navigator, true);
         InitOSMRoot(window, true);
         XferOSM(OSMRoot, navigator, true);
         XferOSM(navigator, window, true);
-        window.OSMLocations[L].Name = name;
+        for (const auto& [L, name] : names)
+            window.OSMLocations[L].Name = name;
         std::array<uint8_t, MaxLocations + 1> origin{};
         OriginsAsPlaces(origin, window.LocationsCnt);
         SaveLocations(window, navigator, origin);
@@ -53,39 +58,104 @@ protected:
         ReleaseOSMRoot(navigator);
     }
 
+    // Two pictures before the rename and two after it.
+    void PicturesAround(const std::vector<std::pair<int, std::string>>& names) {
+        StoreAndLoadProfile();
+        for (const char* stamp : {"20190504_132400", "20190504_132900"}) {
+            Drop(stamp, "EST", Console());
+            Tick();
+        }
+        before = ReadingsFor(2, false);
+        Rename(names);
+        for (const char* stamp : {"20190504_133400", "20190504_133900"}) {
+            Drop(stamp, "EST", Console());
+            Tick();
+        }
+    }
+
     std::string HomeLine(int n) { return Lines(Out("out/home_20190504.txt")).at(n); }
+    // Beach's line without its time stamp.
+    std::string BeachReadings(int n) {
+        const std::string line = Lines(Out("out/beach.txt")).at(n);
+        return line.substr(line.find(','));
+    }
+    std::string ValueName(int L, int v) { return OSMRoot.OSMLocations[L].OSMValues[v].Name; }
+
+    ReadingsView before;
 };
 
-TEST_F(RenamedLocation, CopiesAndFormulasOfItsValuesReadNilAndTheRestOfTheLineStays) {
-    StoreAndLoadProfile();
-    Drop("20190504_132400", "EST", Console());
-    Tick();
-    Drop("20190504_132900", "EST", Console());
-    Tick();
-    // The copy carries the previous picture's Te-B, the formula this picture's Te-B and RH-B.
-    EXPECT_EQ(HomeLine(1), "2019-05-04 13:29,214,64,10098,7,135,21,143");
-
-    Rename(2, "Coast");
+TEST_F(RenamedLocation, ItsValuesTakeTheNewInitialAndTheNextLinesCarryTheSameReadings) {
+    PicturesAround({{2, "Coast"}});
     ASSERT_EQ(FindOSMValueByFullName("Cp-H").CopyFrom.str(), "Te-C");
     ASSERT_EQ(FindOSMValueByFullName("Dw-H").Formula, "CalcDewPoint(Te-C,RH-C)");
-    ASSERT_EQ(FindOSMValueByFullName("Te-C").Name.str(), "") << "the values keep their names";
+    for (const char* name : {"Te-C", "RH-C", "BP-C", "Pr-C", "WB-C", "DP-C", "Obs-C"})
+        EXPECT_EQ(FindOSMValueByFullName(name).Name.str(), name);
+    EXPECT_EQ(FindOSMValueByFullName("Te-B").Name.str(), "") << "no value keeps the old name";
+    EXPECT_NE(Out("dalmir.ini").find("Value Te-C\n"), std::string::npos);
 
-    for (const char* stamp : {"20190504_133400", "20190504_133900"})
-        Drop(stamp, "EST", Console());
-    Tick();
-    Tick();
-    EXPECT_EQ(HomeLine(2), "2019-05-04 13:34,214,64,10098,7,135,nil,nil");
-    EXPECT_EQ(HomeLine(3), "2019-05-04 13:39,214,64,10098,7,135,nil,nil");
-    EXPECT_EQ(MasterStats[1].TodayStats.GoodImages, 4) << "the picture itself is not rejected";
+    // The copy carries the previous picture's Te-C, the formula this picture's Te-C and RH-C,
+    // before the rename and after it alike.
+    EXPECT_EQ(HomeLine(1), "2019-05-04 13:29,214,64,10098,7,135,21,143");
+    EXPECT_EQ(HomeLine(2), "2019-05-04 13:34,214,64,10098,7,135,21,143");
+    EXPECT_EQ(HomeLine(3), "2019-05-04 13:39,214,64,10098,7,135,21,143");
+    // Beach's own line, its differential value included, reads on as before: the renamed
+    // values keep the state they carried.
+    EXPECT_EQ(BeachReadings(2), BeachReadings(1));
+    EXPECT_EQ(BeachReadings(3), BeachReadings(1));
+    EXPECT_EQ(BeachReadings(1), ",21,143,0,m");
 
-    // Said once for each value and name, not on every picture.
-    const std::string log = Log();
-    EXPECT_EQ(Count(log, "WARNING: ScanOSMValue(); Cp-H: the copy source \"Te-C\" names no "
-                         "value; it reads nil\n"),
+    const ReadingsView after = ReadingsFor(2, false);
+    EXPECT_EQ(after.LocationName, "Coast");
+    EXPECT_FALSE(after.Te.empty());
+    for (auto field : {&ReadingsView::Te, &ReadingsView::RH, &ReadingsView::BP, &ReadingsView::DP,
+                       &ReadingsView::Pr, &ReadingsView::Bearing})
+        EXPECT_EQ(after.*field, before.*field);
+    EXPECT_EQ(Count(Log(), "names no value"), 0u) << Log();
+}
+
+TEST_F(RenamedLocation, ValuesNamedOtherwiseOrWhoseNewNameIsTakenKeepTheirNames) {
+    OSMLocationType& beach = OSMRoot.OSMLocations[2];
+    // A copy already named as Beach's bearing would be named after a rename to Coast.
+    OSMValueType& taken = AddValue(2, "WB-C");
+    taken.CopyFrom = "Te-H";
+    taken.Mul10 = true;
+    AddValue(2, "Gust").CopyFrom = "WS-H"; // no initial of its own
+    AddValue(2, "Te-H2").CopyFrom = "Te-H";
+    beach.OutputDefinition = "%sDate%%sTime%,%Te-B%,%WB-B%,%WB-C%";
+    const int wb = 5, takenAt = beach.ValuesCnt - 2;
+    ASSERT_EQ(ValueName(2, wb), "WB-B");
+    PicturesAround({{2, "Coast"}});
+
+    EXPECT_EQ(ValueName(2, 1), "Te-C");
+    EXPECT_EQ(ValueName(2, wb), "WB-B") << "WB-C is taken";
+    EXPECT_EQ(ValueName(2, takenAt), "WB-C");
+    EXPECT_EQ(ValueName(2, takenAt + 1), "Gust");
+    EXPECT_EQ(ValueName(2, takenAt + 2), "Te-H2");
+    EXPECT_EQ(Count(Log(), "DEBUG: SaveLocations(); WB-B keeps its name: location Coast already "
+                           "has a value named WB-C\n"),
               1u)
-        << log;
-    EXPECT_EQ(Count(log, "Dw-H: the formula argument \"Te-C\" names no value"), 1u) << log;
-    EXPECT_EQ(Count(log, "Dw-H: the formula argument \"RH-C\" names no value"), 1u) << log;
+        << Log();
+    // The references follow the initial, so %WB-B% now reads the value named WB-C, which no
+    // token could reach before.
+    EXPECT_EQ(OSMRoot.OSMLocations[2].OutputDefinition, "%sDate%%sTime%,%Te-C%,%WB-C%,%WB-C%");
+    EXPECT_EQ(BeachReadings(1), ",21,135,");
+    EXPECT_EQ(BeachReadings(3), ",21,214,214");
+}
+
+TEST_F(RenamedLocation, TwoLocationsTradingInitialsAreEachRenamedOnce) {
+    PicturesAround({{1, "Bay"}, {2, "Harbour"}});
+    EXPECT_EQ(ValueName(1, 1), "Te-B");
+    EXPECT_EQ(ValueName(1, 6), "Cp-B");
+    EXPECT_EQ(ValueName(2, 1), "Te-H");
+    EXPECT_EQ(ValueName(2, 4), "Pr-H");
+    // Each copy and formula still names the other location's temperature.
+    EXPECT_EQ(FindOSMValueByFullName("Cp-B").CopyFrom.str(), "Te-H");
+    EXPECT_EQ(FindOSMValueByFullName("Dw-B").Formula, "CalcDewPoint(Te-H,RH-H)");
+    EXPECT_EQ(FindOSMValueByFullName("DP-H").Formula, "CalcDewPoint(Te-B,RH-B)");
+    EXPECT_EQ(HomeLine(2), "2019-05-04 13:34,214,64,10098,7,135,21,143");
+    EXPECT_EQ(HomeLine(3), "2019-05-04 13:39,214,64,10098,7,135,21,143");
+    EXPECT_EQ(BeachReadings(3), BeachReadings(1));
+    EXPECT_EQ(Count(Log(), "names no value"), 0u) << Log();
 }
 
 } // namespace

@@ -183,6 +183,22 @@ private slots:
         QVERIFY(form_->isVisible());
     }
 
+    void afterSaveTheBoxesShowWhatWasSaved() {
+        Open();
+        Enter(form_->edLocName, "Zulu");
+        QTest::mouseClick(form_->btnSave, Qt::LeftButton);
+        QCOMPARE(form_->edLocName->text(), QString("Zulu"));
+        QCOMPARE(form_->cbLocation->currentText(), QString("Zulu"));
+        QCOMPARE(form_->edOutputDef->text(), QString("%Te-Z%"));
+        QCOMPARE(Navigator::ORoot.OSMLocations[1].OSMValues[1].Name.str(), std::string("Te-Z"));
+        // A later Save gathers the boxes again: the old references must not come back.
+        Enter(form_->edOutputFile, "zulu.txt");
+        QTest::mouseClick(form_->btnSave, Qt::LeftButton);
+        QCOMPARE(Navigator::ORoot.OSMLocations[1].OutputDefinition, std::string("%Te-Z%"));
+        QCOMPARE(Navigator::ORoot.OSMLocations[1].OutputFileName, std::string("zulu.txt"));
+        QVERIFY(!Locations::Changes);
+    }
+
     void resetAsksForItsScope() {
         Open();
         ScriptedAsker asker;

@@ -88,7 +88,7 @@ struct TwoLocations {
 
 } // namespace
 
-TEST(LocationSave, RenamingAlphaToBravoRewritesEveryReferenceButNotTheValueNames) {
+TEST(LocationSave, RenamingAlphaToBravoRewritesEveryReferenceAndItsValueNames) {
     TwoLocations t;
     t.win->OSMLocations[1].Name = "Bravo";
     SaveLocations(*t.win, *t.nav, t.origin);
@@ -97,12 +97,24 @@ TEST(LocationSave, RenamingAlphaToBravoRewritesEveryReferenceButNotTheValueNames
     EXPECT_EQ(a.Name, "Bravo");
     EXPECT_EQ(a.OutputDefinition, "%Te-B%,%BP-B%,X-Axis,%Te-C%");
     EXPECT_EQ(a.OSMValues[2].Formula, "CalcDewPoint(Te-B,RH-B)");
-    EXPECT_EQ(a.OSMValues[1].Name, "Te-A");
+    EXPECT_EQ(a.OSMValues[1].Name, "Te-B");
+    EXPECT_EQ(a.OSMValues[2].Name, "DP-B");
     EXPECT_EQ(c.OutputDefinition, "%Te-B%");
     EXPECT_EQ(c.OSMValues[1].CopyFrom, "Te-B");
+    EXPECT_EQ(c.OSMValues[1].Name, "Te-C");
     // Saved again without a rename: nothing more changes.
     SaveLocations(*t.win, *t.nav, t.origin);
     EXPECT_EQ(t.nav->OSMLocations[2].OSMValues[1].CopyFrom, "Te-B");
+    EXPECT_EQ(t.nav->OSMLocations[1].OSMValues[1].Name, "Te-B");
+}
+
+TEST(LocationSave, AValueMovedByADeleteIsRenamedByItsOwnLocationsInitials) {
+    TwoLocations t;
+    DeleteLocation(*t.win, t.origin, 1); // Charlie moves to place 1, where Alpha was
+    t.win->OSMLocations[1].Name = "Delta";
+    SaveLocations(*t.win, *t.nav, t.origin);
+    EXPECT_EQ(t.nav->OSMLocations[1].OSMValues[1].Name, "Te-D");
+    EXPECT_EQ(t.nav->OSMLocations[1].OSMValues[1].CopyFrom, "Te-A");
 }
 
 TEST(LocationSave, SameInitialOrNoEarlierNameRewritesNothing) {

@@ -263,6 +263,9 @@ void TLocationsForm::Save() {
             return;
         }
     SaveLocations(LORoot, Navigator::ORoot, Locations::Origin);
+    // The boxes show what was saved: left with the old references, they would bring them back
+    // at the next Gather.
+    EditLoc();
     Changes = false;
     Navigator::ThisLoc = ThisLoc;
     if (auto* n = TheNavigatorRefresh()) {
