@@ -253,6 +253,9 @@ void ReadingCycle::HandleExtraSky(const std::string& path) {
 
     std::string deleteWhy;
     if (!DeleteFile(path, deleteWhy)) SetAside(path, "cannot delete it: " + deleteWhy);
+    // The toggle lit for the condition before goes off first, also when no toggle stands for
+    // the new one: only the toggle of the condition in force is lit.
+    window_.TurnOffAll(0);
     CurrentExtraSky = condition;
     ExtraSkyCount = count;
     window_.SetSkyDurationText(std::to_string(ExtraSkyCount * 5));

@@ -202,6 +202,8 @@ bool ReadingCycle::TakeDifference(OSMValueType& val) {
             CurrentExtraSky = "Rain";
             ExtraSkyCount = 4;
             window_.SetSkyDurationText("20");
+            // Its toggle is lit in place of one lit before, which is no longer in force.
+            window_.LightUp(CurrentExtraSky);
         }
         rainStartedByPicture_ = true;
     }

@@ -7,9 +7,13 @@
 #include "app/auxsettings.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"
+#include "camsim/console.h"
+#include "camsim/demolayout.h"
 #include "model/jpegio.h"
 #include "model/zqodata.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +111,11 @@ private slots:
             << "Ice/Snow Pellets" << 3 << "15";
         QTest::newRow("reset, held") << true << "tbRn" << QByteArray("Reset\n0\n") << ""
                                      << "" << 4 << "20";
+        // No toggle stands for it: the one lit for Fog goes off all the same.
+        QTest::newRow("dust") << false << "" << QByteArray("Dust\n6\n") << ""
+                              << "Dust" << 6 << "30";
+        QTest::newRow("dust, held") << true << "tbRn" << QByteArray("Dust\n6\n") << ""
+                                    << "Dust" << 6 << "30";
     }
     void aConditionFromTheFileKeepsItsCount() {
         QFETCH(bool, held);
@@ -155,6 +164,48 @@ private slots:
         QCOMPARE(form_->Edit1->text(), QString("20"));
         for (ToggleBox* t : form_->SkyToggles())
             QVERIFY(!t->isChecked());
+    }
+
+    // A differential value that rises sets "Rain" for four pictures: its toggle is lit in place
+    // of the one lit before, also when Release One reads the picture while held.
+    void aRisingDifferentialValueLightsRainAlone_data() {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("on a tick") << false;
+        QTest::newRow("held") << true;
+    }
+    void aRisingDifferentialValueLightsRainAlone() {
+        QFETCH(bool, held);
+        for (const char* sub : {"input", "output", "sky"})
+            QVERIFY(QDir(work_->Path("")).mkpath(sub));
+        QFile demo(DALMIR_SOURCE_DIR "/demo/dalmir.ini");
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        QByteArray profile = demo.readAll();
+        // The wind speed read as a differential value, from a last reading of 0.
+        const qsizetype wind = profile.indexOf("  Value WS-A\n");
+        QVERIFY(wind >= 0);
+        profile.insert(profile.indexOf("    Measure\n", wind), "    Differential\n");
+        OpenWindow(profile);
+        form_->Edit1->setText("60");
+        form_->tbFog->click();
+        if (held) form_->btnHold->click();
+
+        camsim::demo::Readings r;
+        r.WindSpeed = 14;
+        const Picture p = camsim::DrawConsole(camsim::demo::Cells(r), camsim::ConsoleLook{});
+        QVERIFY(SaveJpegFile(p, work_
+                                    ->Path("input/" + QString::fromStdString(camsim::PictureName(
+                                                          "20200602_123000", "EST")))
+                                    .toStdString()));
+        Step(held);
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Rain"));
+        QCOMPARE(int(ExtraSkyCount), 4);
+        QCOMPARE(form_->Edit1->text(), QString("20"));
+        for (ToggleBox* t : form_->SkyToggles()) {
+            const bool on = t == form_->tbRn;
+            QCOMPARE(t->isChecked(), on);
+            QCOMPARE(t->CaptionColour(), on ? Red : Black);
+        }
+        if (held) form_->btnHold->click();
     }
 
     void aHeldCycleIgnoresTheToggles() {
