@@ -83,8 +83,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         Command("FormClose", [this] { close(); });
         return;
     }
-    // The frame ends the program without ProgramExit; a picture scanned while held is saved
-    // all the same, as its file is gone from the input folder.
+    // The frame ends the program without ProgramExit; the readings of a picture scanned while
+    // held are saved all the same, as on every other way out.
     if (!exiting_) cycle_->SaveHeldScanBeforeRelease();
     QWidget::closeEvent(event);
 }

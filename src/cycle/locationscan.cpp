@@ -90,17 +90,22 @@ void ReadingCycle::NoteDifferentialBases() {
     }
 }
 
+OSMValueType* ReadingCycle::NotedValue(const DifferentialBase& b) {
+    // The settings or a reload may have left fewer locations or values since.
+    if (b.L > OSMRoot.LocationsCnt || b.V > OSMRoot.OSMLocations[b.L].ValuesCnt) return nullptr;
+    return &OSMRoot.OSMLocations[b.L].OSMValues[b.V];
+}
+
 void ReadingCycle::NoteDifferentialsLeft() {
     for (DifferentialBase& b : differentialBases_)
-        if (b.L <= OSMRoot.LocationsCnt && b.V <= OSMRoot.OSMLocations[b.L].ValuesCnt)
-            b.After = OSMRoot.OSMLocations[b.L].OSMValues[b.V].Diff_Last;
+        if (const OSMValueType* val = NotedValue(b)) b.After = val->Diff_Last;
 }
 
 void ReadingCycle::RestoreDifferentialBases() {
     for (const DifferentialBase& b : differentialBases_) {
-        if (b.L > OSMRoot.LocationsCnt || b.V > OSMRoot.OSMLocations[b.L].ValuesCnt) continue;
-        OSMValueType& val = OSMRoot.OSMLocations[b.L].OSMValues[b.V];
+        OSMValueType* val = NotedValue(b);
         // A last reading the user set since (in the value's settings) is the one to rise from.
-        if (val.Diff_On && SameLastReading(val.Diff_Last, b.After)) val.Diff_Last = b.Before;
+        if (val && val->Diff_On && SameLastReading(val->Diff_Last, b.After))
+            val->Diff_Last = b.Before;
     }
 }

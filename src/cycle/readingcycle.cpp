@@ -384,14 +384,13 @@ std::string ReadingCycle::JpgName() {
     // time, which LoadJpg stamps the readings with, so the oldest picture waiting is the one
     // whose name gives the earliest (across the autumn change an "EDT" name of a later hour
     // can be the older).
-    std::string first;
     WaitingPicture oldest;
     for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsInputPictureName(name)) continue;
         const std::string path = InputFile(name);
         WaitingPicture candidate{name, ReadingTimeOfName(path)};
-        if (!first.empty() && !TakenBefore(candidate, oldest)) continue;
+        if (!oldest.Name.empty() && !TakenBefore(candidate, oldest)) continue;
         if (passedOver_.contains(path)) continue;
         std::error_code typeEc;
         if (!fs::is_regular_file(it->path(), typeEc)) {
@@ -401,10 +400,9 @@ std::string ReadingCycle::JpgName() {
                 Warn("JpgName(); " + path + " is not a file; passed over");
             continue;
         }
-        first = name;
         oldest = std::move(candidate);
     }
-    if (!first.empty()) result = InputFile(first);
+    if (!oldest.Name.empty()) result = InputFile(oldest.Name);
     std::optional<FileStamp> before;
     if (!result.empty()) {
         before = StampOf(result);
@@ -539,7 +537,7 @@ void ReadingCycle::SaveHeldScanBeforeRelease() {
     if (!heldScanWaiting_) return;
     Info("The readings of the picture scanned while held are saved before they are released");
     try {
-        SaveOSMReadings();
+        SaveHeldScan();
     } catch (const std::exception& e) {
         Error(std::string("The readings of the picture scanned while held were not all saved: ") +
               e.what());

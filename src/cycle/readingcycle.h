@@ -145,6 +145,8 @@ private:
     bool EvaluateFormula(OSMValueType& val);
     const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
     void CountDownExtraSky();
+    // Deletes the picture whose save has ended (unless the profile keeps it) and ends the save.
+    void RemovePicture(const std::string& path);
     void PaintStatusSquare();
     std::string InputFile(const std::string& name) const;
     // After the pause: may the picture found before it be read now?
@@ -165,8 +167,6 @@ private:
     std::string statsDay_; // the date today's counters count, as the tick's clock gave it
     bool heldScanWaiting_ = false;
     std::string heldPicture_; // its file, kept until its readings are saved
-    // Deletes the picture whose save has ended (unless the profile keeps it) and ends the save.
-    void RemovePicture(const std::string& path);
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
     // Files that could be neither handled nor renamed: passed over for the rest of the run.
@@ -193,6 +193,8 @@ private:
     void NoteDifferentialBases();
     void NoteDifferentialsLeft();
     void RestoreDifferentialBases();
+    // The noted value, when the tree still has its place.
+    OSMValueType* NotedValue(const DifferentialBase& b);
     bool rescanning_ = false;
     bool rainStartedByPicture_ = false; // a differential rise of the loaded picture started "Rain"
     CrashPointFn crashPoint_;
