@@ -19,9 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -62,15 +60,13 @@ void TMainForm::ConnectCommands() {
     connect(cbLoc, &QComboBox::activated, this, [this](int index) {
         const std::string picked = cbLoc->itemText(index).toStdString();
         Command("cbLocSelect", [this, picked] {
-            const std::vector<std::string> names = LocationNames(OSMRoot);
-            const auto at = std::find(names.begin(), names.end(), picked);
-            if (at == names.end()) {
+            const int place = LocationNamed(OSMRoot, picked);
+            if (place == 0) {
                 Debug("cbLocSelect(); the location " + picked +
                       " picked during the step is no longer in the profile");
                 return;
             }
-            const int place = static_cast<int>(at - names.begin());
-            if (place < cbLoc->count()) cbLoc->setCurrentIndex(place);
+            if (place <= cbLoc->count()) cbLoc->setCurrentIndex(place - 1);
             cbLocSelect();
         });
     });

@@ -19,6 +19,9 @@ std::string ProfileStatusText(const std::string& message);
 // with BoundError.
 std::vector<std::string> LocationNames(const OSMRootType& root);
 
+// The place 1..LocationsCnt of the location of that name; 0 when the tree has none.
+uint8_t LocationNamed(const OSMRootType& root, const std::string& name);
+
 // The location the readings display keeps once the settings windows changed the live tree: the
 // one still named as the shown one was (locations before it may have been deleted), otherwise
 // the same place while the tree still has it (the shown one was renamed), otherwise the first.
