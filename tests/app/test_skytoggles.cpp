@@ -2,13 +2,11 @@
 // whenever a toggle changes (by a click or from code) so that at most one is on; the duration
 // field they read; the sky label; the precipitation entry checked when the focus leaves it; and
 // the condition carried over a restart in "auxsettings.ini".
-#include "app/appfixture.h"
+#include "app/consolefixture.h"
 
 #include "app/auxsettings.h"
 #include "app/unit1.h"
 #include "app/unit1state.h"
-#include "camsim/console.h"
-#include "camsim/demolayout.h"
 #include "model/jpegio.h"
 #include "model/zqodata.h"
 
@@ -36,7 +34,7 @@ int RedPixels(QWidget* w) {
 }
 } // namespace
 
-class SkyTogglesTest : public QObject, public MainWindowFixture {
+class SkyTogglesTest : public QObject, public ConsoleWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -191,11 +189,7 @@ private slots:
 
         camsim::demo::Readings r;
         r.WindSpeed = 14;
-        const Picture p = camsim::DrawConsole(camsim::demo::Cells(r), camsim::ConsoleLook{});
-        QVERIFY(SaveJpegFile(p, work_
-                                    ->Path("input/" + QString::fromStdString(camsim::PictureName(
-                                                          "20200602_123000", "EST")))
-                                    .toStdString()));
+        QVERIFY(!DropConsole("20200602_123000", r).isEmpty());
         Step(held);
         QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Rain"));
         QCOMPARE(int(ExtraSkyCount), 4);
