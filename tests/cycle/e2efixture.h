@@ -105,6 +105,14 @@ protected:
         ASSERT_TRUE(r.Ok()) << r.Message;
     }
 
+    // What the Reload button does to the tree: released, reset and read again from the file.
+    void ReloadProfile() {
+        cycle.PuntOSMData();
+        InitOSMRoot(OSMRoot, true);
+        const ProfileLoadResult r = LoadOSMProfileNew(dir / "dalmir.ini");
+        ASSERT_TRUE(r.Ok()) << r.Message;
+    }
+
     // Draws the console for the readings, lets the test change the cells, and
     // drops the picture into the input folder under the camera's name.
     std::string Drop(const std::string& stamp, const std::string& zone,

@@ -78,10 +78,8 @@ TEST_F(CycleE2E, ReleasingTheRecordsSavesTheWaitingPictureFirstAndOnce) {
     cycle.ReleaseOne();
     ASSERT_TRUE(Exists(pic)) << "kept until its readings are saved";
     // What a reload and the exit do to the tree.
-    cycle.PuntOSMData();
+    ReloadProfile();
     EXPECT_FALSE(Exists(pic));
-    InitOSMRoot(OSMRoot, true);
-    ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
     EXPECT_FALSE(cycle.HeldScanWaiting());
     EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
     EXPECT_EQ(Out("Home-Observations_2019-05.txt"), "13:24 20\n");
@@ -92,9 +90,7 @@ TEST_F(CycleE2E, ReleasingTheRecordsSavesTheWaitingPictureFirstAndOnce) {
               std::string::npos);
     // Never twice: the next Release One and the next release find nothing waiting.
     cycle.ReleaseOne();
-    cycle.PuntOSMData();
-    InitOSMRoot(OSMRoot, true);
-    ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
+    ReloadProfile();
     EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
 }
 
@@ -148,9 +144,7 @@ protected:
             break;
         }
         case Rescan::AfterReload:
-            cycle.PuntOSMData();
-            InitOSMRoot(OSMRoot, true);
-            ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
+            ReloadProfile();
             break;
         }
         cycle.ScanOSMData();
