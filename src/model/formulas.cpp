@@ -68,10 +68,9 @@ double ConvertFahrenheitToCelsius(double x) {
 double ConvertInchesToMillibars(double x) {
     return Missing(x) ? kNil : x * 33.860294117647;
 }
-// Ten times the physical factor (1 mb is 0.02953 inHg). It stays: existing
-// profiles that convert with "BI", and the observations they produce, rely on it.
+// 1 mb is 0.02953 inHg: near the inverse of ConvertInchesToMillibars, as the speed pair are.
 double ConvertMillibarsToInches(double x) {
-    return Missing(x) ? kNil : x * 0.2953116178;
+    return Missing(x) ? kNil : x * 0.02953116178;
 }
 double ConvertMphToKmh(double x) {
     return Missing(x) ? kNil : x * 1.6093;

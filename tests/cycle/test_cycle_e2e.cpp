@@ -473,4 +473,35 @@ TEST_F(CycleE2E, AStepThatBreaksABoundEndsAloneAndKeepsThePicture) {
     EXPECT_EQ(Out("out/home_20190504.txt"), "215\n");
 }
 
+// The pressure read in millibars and written in inches of mercury, through the profile's
+// "Convert" keyword; the inverse pair reads it back.
+TEST_F(CycleE2E, PressureConvertsBetweenMillibarsAndInchesOfMercury) {
+    struct Case {
+        const char* convert;
+        bool mul100;
+        double drawn;
+        const char* written;
+    } cases[] = {
+        {"BI", true, 1016.2, "3001"}, // 30.01 inHg
+        {"BI", false, 1007.8, "298"}, // 29.8 inHg
+        {"IB", false, 30.0, "10158"}, // 1015.8 mb
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.convert + std::string(" ") + std::to_string(c.drawn));
+        ResetLiveState();
+        BuildProfile();
+        OSMLocationType& home = OSMRoot.OSMLocations[1];
+        home.OutputDefinition = "%BP-H%";
+        OSMValueType& bp = home.OSMValues[3];
+        bp.ConversionType = c.convert;
+        bp.Mul10 = !c.mul100;
+        bp.Mul100 = c.mul100;
+        StoreAndLoadProfile();
+        std::filesystem::remove(dir / "out/home_20190504.txt");
+        Drop("20190504_132400", "EST", Console(20.0, 50, c.drawn, 0, 0));
+        Tick();
+        EXPECT_EQ(Out("out/home_20190504.txt"), c.written + std::string("\n"));
+    }
+}
+
 } // namespace

@@ -144,7 +144,7 @@ TEST(Conversions, UseTheirFactorsExactly) {
     EXPECT_DOUBLE_EQ(ConvertFahrenheitToCelsius(212), 100);
     EXPECT_DOUBLE_EQ(ConvertFahrenheitToCelsius(-40), -40);
     EXPECT_EQ(ConvertInchesToMillibars(1), 33.860294117647);
-    EXPECT_EQ(ConvertMillibarsToInches(1), 0.2953116178);
+    EXPECT_EQ(ConvertMillibarsToInches(1), 0.02953116178);
     EXPECT_EQ(ConvertMphToKmh(1), 1.6093);
     EXPECT_EQ(ConvertKmhToMph(1), 0.6214);
     EXPECT_EQ(ConvertInchesToMillimetres(1), 25.4);
@@ -156,6 +156,13 @@ TEST(Conversions, UseTheirFactorsExactly) {
 TEST(Conversions, SpeedThereAndBackIsNotExact) {
     EXPECT_NE(ConvertKmhToMph(ConvertMphToKmh(100)), 100);
     EXPECT_NEAR(ConvertKmhToMph(ConvertMphToKmh(100)), 100, 0.01);
+}
+
+// The pair's factors multiply to 0.99993: within a tenth of a millibar, as the speed pair are.
+TEST(Conversions, PressureThereAndBackIsNearlyTheReading) {
+    EXPECT_NE(ConvertInchesToMillibars(ConvertMillibarsToInches(1016.2)), 1016.2);
+    EXPECT_NEAR(ConvertInchesToMillibars(ConvertMillibarsToInches(1016.2)), 1016.2, 0.1);
+    EXPECT_NEAR(ConvertMillibarsToInches(ConvertInchesToMillibars(30.01)), 30.01, 0.003);
 }
 
 TEST(Conversions, NilStaysNil) {
