@@ -28,6 +28,8 @@ void TMainForm::FormCreate() {
     const ProfileLoadResult profile = LoadOSMProfile();
     if (!profile.Message.empty()) SetStatusText(ProfileStatusText(profile.Message));
     LoadAuxOSM();
+    // Before the event loop lets the History or Settings window rewrite the profile or history.
+    cycle_->StartUp();
     setWindowTitle(QString::fromStdString(VersionedCaption(windowTitle().toStdString())));
     LblTitle->setText(QString::fromStdString(VersionedTitle(LblTitle->text().toStdString())));
     RepaintNow();

@@ -130,6 +130,16 @@ void ReadingCycle::Timer1Timer() {
 
 // ---------------------------------------------------------------- one step
 
+void ReadingCycle::StartUp() {
+    try {
+        queue_.StartUp();
+    } catch (const std::exception& e) {
+        Error(std::string("StartUp(); what the last run left of a save is not settled: ") +
+              e.what());
+        ShowFailure(std::string("Status: Unfinished save not settled: ") + e.what());
+    }
+}
+
 bool ReadingCycle::CheckOSMData() {
     if (ended_) return false;
     // A step takes the place of the picture scanned while held: its readings are saved first.

@@ -59,6 +59,12 @@ public:
     // the file system's own.
     void SetFileClock(FileClockFn fileClock);
 
+    // At program start, once the profile (and history) is read and before any window can rewrite
+    // them: settles what a run that stopped during a save left. A window's Save first would look
+    // to the journal like the save's own last write, and the reading would be taken as saved.
+    // A cycle not started so does it at its first step or save; only the first call does anything.
+    void StartUp();
+
     // The timer's handler: clock, History button, today's counters zeroed when the day
     // changes, at most one step per clock second, and the Cycle box.
     void Timer1Timer();
@@ -145,6 +151,8 @@ private:
     bool EvaluateFormula(OSMValueType& val);
     const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
     void CountDownExtraSky();
+    // The steps of SaveOSMReadings after the lines: the picture copy, the profile, the history.
+    void SaveCopyAndProfile(std::vector<std::string>& failures);
     // Deletes the picture whose save has ended (unless the profile keeps it) and ends the save.
     void RemovePicture(const std::string& path);
     void PaintStatusSquare();

@@ -55,9 +55,37 @@ void ReadingCycle::SaveOSMReadings() {
     // is still in the input folder: it goes when this save has ended.
     const std::string picture =
         OSMRoot.SaveSource ? std::string() : (held ? heldPicture : FileName);
-    queue_.Append(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName), fresh,
-                  failures);
+    try {
+        queue_.Append(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
+                      fresh, failures);
+        SaveCopyAndProfile(failures);
+    } catch (const std::exception&) {
+        // The journal names the picture and its lines may have landed: read again, the picture
+        // would stand twice. It goes with the journal, as the picture a step has just scanned
+        // goes after a failed save.
+        if (held) RemovePicture(picture);
+        throw;
+    }
+    // Without a picture to remove, the save ends here; the cycle removes the picture it has
+    // just scanned itself, after showing it.
+    if (held)
+        RemovePicture(picture);
+    else if (picture.empty())
+        queue_.Close();
 
+    if (!failures.empty()) {
+        std::string what = failures.front();
+        if (failures.size() > 1) what += " and " + std::to_string(failures.size() - 1) + " more";
+        ShowFailure("Status: Save failed for " + what + " (see debug.txt)" +
+                    (queue_.Waiting().empty()
+                         ? std::string()
+                         : "; " + std::to_string(queue_.Waiting().size()) + " line(s) waiting"));
+    } else {
+        queue_.ShowWaiting();
+    }
+}
+
+void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     const OSMLocationType& first = OSMRoot.OSMLocations[1];
     std::string kind;
     if (BadGlobal && OSMRoot.SaveBad)
@@ -81,23 +109,6 @@ void ReadingCycle::SaveOSMReadings() {
     if (!WriteOSMProfile(OSMRoot, basePath_, [this] { CrashPoint("profile rewritten"); }))
         failures.push_back("the profile");
     CrashPoint("history rewritten");
-    // Without a picture to remove, the save ends here; the cycle removes the picture it has
-    // just scanned itself, after showing it.
-    if (held)
-        RemovePicture(picture);
-    else if (picture.empty())
-        queue_.Close();
-
-    if (!failures.empty()) {
-        std::string what = failures.front();
-        if (failures.size() > 1) what += " and " + std::to_string(failures.size() - 1) + " more";
-        ShowFailure("Status: Save failed for " + what + " (see debug.txt)" +
-                    (queue_.Waiting().empty()
-                         ? std::string()
-                         : "; " + std::to_string(queue_.Waiting().size()) + " line(s) waiting"));
-    } else {
-        queue_.ShowWaiting();
-    }
 }
 
 void ReadingCycle::CrashPoint(const std::string& step) {

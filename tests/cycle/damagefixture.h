@@ -10,8 +10,8 @@ namespace cycletest {
 
 class CycleDamage : public CycleE2E {
 protected:
-    // As the program does at a new start: the tree from the folder's profile (and history),
-    // a new cycle with a new window.
+    // A new start over the files: the tree from the folder's profile (and history), a new cycle
+    // with a new window, which settles what the run before left at its first step.
     void Restart() {
         ResetLiveState();
         const ProfileLoadResult r = LoadOSMProfile(dir.Str());
@@ -19,6 +19,12 @@ protected:
         restartedWindow = std::make_unique<FakeWindow>();
         restarted = std::make_unique<ReadingCycle>(
             *restartedWindow, [this] { return now; }, [this] { ++pauses; }, dir.Str());
+    }
+    // As the program starts: what the run before left of a save is settled as soon as the
+    // profile is read, before any window can rewrite it.
+    void StartAgain() {
+        Restart();
+        Current().StartUp();
     }
     ReadingCycle& Current() { return restarted ? *restarted : cycle; }
     FakeWindow& CurrentWindow() { return restarted ? *restartedWindow : window; }

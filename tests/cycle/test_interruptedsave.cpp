@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -21,7 +24,8 @@ struct SimulatedCrash {
     std::string step;
 };
 
-class CrashDuringSave : public CycleDamage, public ::testing::WithParamInterface<int> {
+// Two locations, each with its observation file, archive and history, and a picture copy.
+class TwoLocationSave : public CycleDamage {
 protected:
     void BuildProfile() override {
         CycleDamage::BuildProfile();
@@ -58,6 +62,8 @@ protected:
     }
 };
 
+class CrashDuringSave : public TwoLocationSave, public ::testing::WithParamInterface<int> {};
+
 TEST_P(CrashDuringSave, EachPictureStandsOnceAfterTheRestart) {
     StoreAndLoadProfile();
     Drop("20190504_132400", "EST");
@@ -92,6 +98,37 @@ TEST_P(CrashDuringSave, EachPictureStandsOnceAfterTheRestart) {
 // The journal, four appends, the waiting lines, the copy, the profile, the history, the removal
 // of the picture: one crash before each of them ends, and one past the last.
 INSTANTIATE_TEST_SUITE_P(AtEveryStep, CrashDuringSave, ::testing::Range(0, 11));
+
+// The user holds the cycle right after the start and saves in the History or Settings window,
+// which rewrites the profile and the history before the cycle's first step. (A crash after the
+// history was rewritten leaves a finished save: those cases are guards.)
+TEST_P(CrashDuringSave, AWindowsSaveRightAfterTheStartKeepsTheUnfinishedPicture) {
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST");
+    Tick();
+    const std::string second = Drop("20190504_132900", "EST");
+    int calls = 0;
+    std::string crashedAt;
+    cycle.SetCrashPoint([&](const std::string& step) {
+        if (calls++ == GetParam()) throw SimulatedCrash{step};
+    });
+    try {
+        Tick();
+    } catch (const SimulatedCrash& crash) {
+        crashedAt = crash.step;
+    }
+    SCOPED_TRACE("crashed at: " + (crashedAt.empty() ? std::string("nothing") : crashedAt));
+
+    StartAgain();
+    Hold = true;
+    ASSERT_TRUE(WriteOSMProfile(OSMRoot, dir.Str())) << "the window's Save";
+    Hold = false;
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    ExpectEachPictureOnce({"13:24", "13:29"});
+}
 
 TEST_F(CrashDuringSave, ACrashHalfWayThroughALineIsCompletedOrTakenBack) {
     StoreAndLoadProfile();
@@ -128,6 +165,69 @@ TEST_F(CrashDuringSave, AFileChangedSinceTheCrashIsNotCutBack) {
     EXPECT_NE(Log().find("out/beach.txt is not as the journal left it"), std::string::npos);
     EXPECT_EQ(Out("out/beach.txt").substr(0, foreign.size()), foreign);
 }
+
+// A save that fails after its lines are appended (an exception in the picture copy, the
+// profile, the history or the picture's removal) ends there, and the program goes on: whether the
+// picture was scanned while held or not, it is not read again, and its lines stand once.
+class FailureAfterTheLines : public TwoLocationSave,
+                             public ::testing::WithParamInterface<std::tuple<std::string, bool>> {
+protected:
+    const std::string& FailingStep() const { return std::get<0>(GetParam()); }
+    bool Held() const { return std::get<1>(GetParam()); }
+    // One step of the cycle as the user runs it: a tick, or Release One while held.
+    void Step() {
+        if (Held())
+            cycle.ReleaseOne();
+        else
+            Tick();
+    }
+};
+
+TEST_P(FailureAfterTheLines, EachPictureStandsOnceAndIsGone) {
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST");
+    Tick();
+    Hold = Held();
+    const std::string second = Drop("20190504_132900", "EST");
+    if (Held()) {
+        cycle.ReleaseOne(); // scanned; its readings wait for the next release
+        ASSERT_TRUE(cycle.HeldScanWaiting());
+    }
+    bool failed = false;
+    cycle.SetCrashPoint([&](const std::string& step) {
+        if (step != FailingStep() || failed) return;
+        failed = true;
+        throw std::runtime_error("the disk went away for a moment");
+    });
+    if (Held())
+        EXPECT_THROW(cycle.ReleaseOne(), std::runtime_error) << "as the button's handler gets it";
+    else
+        Tick(); // the cycle's own handler takes it
+    ASSERT_TRUE(failed);
+    cycle.SetCrashPoint({});
+
+    // The next pictures are saved as usual, the history with them.
+    Drop("20190504_133400", "EST");
+    for (int step = 0; step < 3; ++step)
+        Step();
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(cycle.HeldScanWaiting());
+    EXPECT_EQ(InputFiles(), std::vector<std::string>{});
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    ExpectEachPictureOnce({"13:24", "13:29", "13:34"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldOrNot, FailureAfterTheLines,
+    // The unheld cases, and a failure once the picture is removed, are guards.
+    ::testing::Combine(::testing::Values("waiting lines stored", "copy saved", "profile rewritten",
+                                         "history rewritten", "picture removed"),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<FailureAfterTheLines::ParamType>& info) {
+        std::string name = std::get<0>(info.param);
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name + (std::get<1>(info.param) ? "_held" : "_unheld");
+    });
 
 TEST_F(CycleDamage, LinesThatCannotBeWrittenWaitAndLandInOrderAfterARestart) {
     OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";

@@ -4,6 +4,12 @@
 #include "app/consolefixture.h"
 #include "historywindowfixture.h"
 
+#include "support/zefdatetime.h"
+
+#include <QRegularExpression>
+
+#include <string>
+
 class HistoryEndToEnd : public QObject, public ConsoleWindowFixture {
     Q_OBJECT
 private slots:
@@ -89,6 +95,78 @@ private slots:
         QCOMPARE(h.Readings[2].DP, std::string("167"));
         QCOMPARE(h.Readings[2].HX, std::string("30"));
         QCOMPARE(h.Readings[1].Temp, std::string("131"));
+    }
+
+    // The program stopped while it saved a picture, after the profile and before the history.
+    // Right after the next start the user holds the cycle and saves in the history window: once
+    // released, the cycle reads the picture again, and its reading reaches the history.
+    void aHistorySaveRightAfterTheStartKeepsTheReadingOfAnUnfinishedSave() {
+        StartConsoleWork();
+        CopyDemo();
+        ShowWindow();
+        camsim::demo::Readings r;
+        r.Temperature = 11.0;
+        QVERIFY(!DropConsole("20190504_132400", r).isEmpty());
+        form_->Cycle().CheckOSMData();
+        r.Temperature = 12.3;
+        const QString unfinished = DropConsole("20190504_132900", r);
+        QVERIFY(!unfinished.isEmpty());
+        struct Killed {};
+        form_->Cycle().SetCrashPoint([](const std::string& step) {
+            if (step == "profile rewritten") throw Killed{};
+        });
+        bool killed = false;
+        try {
+            form_->Cycle().CheckOSMData();
+        } catch (const Killed&) {
+            killed = true;
+        }
+        QVERIFY(killed);
+        QCOMPARE(work_->Lines("output/Airport_20190504.txt").size(), 2);
+
+        // The next start.
+        form_.reset();
+        Unit1ModuleEnd();
+        ShowWindow();
+        CreateHistoryForms();
+        QTest::mouseClick(form_->btnHold, Qt::LeftButton);
+        QVERIFY(Hold);
+        QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout")); // shows the History button
+        ScriptedAsker asker;
+        asker.AnswerNo(); // "Resend changes?"
+        bool opened = false;
+        WhenShown(HistForm, [&] {
+            WhenShown(HRForm, [&] {
+                QTest::mouseClick(HRForm->btnBack, Qt::LeftButton);
+                opened = true;
+            });
+            QTableView* grid = HistForm->StringGrid1;
+            const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(HistForm->btnSave, Qt::LeftButton);
+            QTest::mouseClick(HistForm->btnBack, Qt::LeftButton);
+        });
+        QTest::mouseClick(form_->btnHist, Qt::LeftButton);
+        QVERIFY(opened);
+        QCOMPARE(asker.Asked.size(), size_t(1));
+        QCOMPARE(asker.Asked[0].Text, std::string("Resend changes?"));
+
+        QTest::mouseClick(form_->btnHold, Qt::LeftButton); // Rel All
+        QVERIFY(!Hold);
+        form_->Cycle().CheckOSMData();
+        QVERIFY(!QFile::exists(unfinished));
+        const QStringList lines = work_->Lines("output/Airport_20190504.txt");
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith("2019-05-04 13:24,") &&
+                     lines[1].startsWith("2019-05-04 13:29,"),
+                 qPrintable(lines.join('\n')));
+        const QStringList history = work_->Lines("history.txt");
+        QCOMPARE(history.filter(QRegularExpression("^2019-05-04@13:29,")).size(), 1);
+        QCOMPARE(history.filter(QRegularExpression("^2019-05-04@13:24,")).size(), 1);
+        const OSMHistoryBuffType& h = *OSMRoot.OSMLocations[1].History;
+        QCOMPARE(int(h.EntryCnt), 2);
+        QCOMPARE(PTtoC(h.Readings[1].Time % 86400), std::string("13:29"));
     }
 };
 
