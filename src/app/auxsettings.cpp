@@ -19,18 +19,25 @@ void SaveAuxOSM() {
 }
 
 void TMainForm::LoadAuxOSM() {
-    const std::optional<AuxSettings> aux = ReadAuxSettings(AuxSettingsFileName);
-    if (!aux) return;
-    CurrentExtraSky = aux->Condition;
-    ExtraSkyCount = aux->Count;
-    // A count of 0 never runs out: the condition is in force, with no toggle lit for it.
-    if (ExtraSkyCount == 0) return;
-    // The toggle's handler reads the count back from the duration field.
-    Edit1->setText(QString::number(ExtraSkyCount * 5));
-    if (const int n = SkyToggleFor(CurrentExtraSky); n != 0) {
-        const QScopedValueRollback fromProgram(skyFromProgram_, true);
-        ToggleBox* toggle = SkyToggleNo(n);
-        toggle->setChecked(true);
-        toggle->SetCaptionColour(QColor(0xFF, 0x00, 0x00));
+    if (const std::optional<AuxSettings> aux = ReadAuxSettings(AuxSettingsFileName)) {
+        CurrentExtraSky = aux->Condition;
+        ExtraSkyCount = aux->Count;
+        // A count of 0 never runs out: the condition is in force, with no toggle lit for it.
+        if (ExtraSkyCount != 0) {
+            // The toggle's handler reads the count back from the duration field.
+            Edit1->setText(QString::number(ExtraSkyCount * 5));
+            if (const int n = SkyToggleFor(CurrentExtraSky); n != 0) {
+                const QScopedValueRollback fromProgram(skyFromProgram_, true);
+                ToggleBox* toggle = SkyToggleNo(n);
+                toggle->setChecked(true);
+                toggle->SetCaptionColour(QColor(0xFF, 0x00, 0x00));
+            }
+        }
     }
+    // What the file gave is what it holds: the next change, not the restore, writes it.
+    auxSettings_.Stored(CurrentExtraSky, ExtraSkyCount);
+}
+
+void TMainForm::KeepAuxSettings() {
+    auxSettings_.Keep(CurrentExtraSky, ExtraSkyCount);
 }

@@ -42,7 +42,12 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::Guarded(const std::string& handler, const std::function<void()>& body) {
     // Once ProgramExit has released the tree, an event still queued must not reach it.
     if (exiting_) return;
+    ++handlerDepth_;
     RunGuarded(handler, body, [this](const std::string& text) { SetStatusText(text); });
+    --handlerDepth_;
+    // Stored once the outermost handler is done: a toggle turned off on the way to the next
+    // condition, or to the one a file brings, is never what the file holds.
+    if (handlerDepth_ == 0 && !exiting_) KeepAuxSettings();
 }
 
 void TMainForm::Command(const std::string& handler, std::function<void()> body) {
@@ -84,7 +89,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     // The frame ends the program without ProgramExit; the readings of a picture scanned while
-    // held are saved all the same, as on every other way out.
+    // held are saved all the same, as on every other way out. "auxsettings.ini" stays as the
+    // last change of the extra sky condition wrote it.
     if (!exiting_) cycle_->SaveHeldScanBeforeRelease();
     QWidget::closeEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "app/canvasview.h"
 #include "app/cyclewait.h"
 #include "app/togglebox.h"
+#include "cycle/auxsettingsfile.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/readingcycle.h"
 
@@ -84,6 +85,9 @@ public:
     void EdMPAExit();
     // Restores the extra sky condition of the last exit and lights its toggle (auxsettings.cpp).
     void LoadAuxOSM();
+    // Writes "auxsettings.ini" when the extra sky condition or its count has changed since it
+    // was last written or read; run after every handler of the window (auxsettings.cpp).
+    void KeepAuxSettings();
 
     // What the reading cycle asks of the window (unit1cyclewindow.cpp).
     std::string StatusText() const override;
@@ -206,7 +210,9 @@ private:
     bool skyFromProgram_ = false; // the program, not a click, is setting the sky toggles
 
     std::unique_ptr<ReadingCycle> cycle_;
-    QPixmap statusBox_; // the scan status box as last painted
+    AuxSettingsKeeper auxSettings_{AuxSettingsFileName};
+    int handlerDepth_ = 0; // handlers running, one inside the other
+    QPixmap statusBox_;    // the scan status box as last painted
     Rgb statusBoxColour_;
     bool shownOnce_ = false;
     bool exiting_ = false; // ProgramExit has released the tree: no handler may reach it

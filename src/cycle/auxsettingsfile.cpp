@@ -48,3 +48,23 @@ std::optional<AuxSettings> ReadAuxSettings(const std::string& path) {
     }
     return settings;
 }
+
+void AuxSettingsKeeper::Stored(const std::string& condition, uint8_t count) {
+    text_ = AuxSettingsText(condition, count);
+}
+
+bool AuxSettingsKeeper::Keep(const std::string& condition, uint8_t count) {
+    std::string text = AuxSettingsText(condition, count);
+    if (text == text_) return true;
+    text_ = std::move(text);
+    // WriteFileAtomic has logged why.
+    if (WriteFileAtomic(path_, text_)) return true;
+    if (condition.empty())
+        Error(path_ + " is behind: no extra sky condition is in force, but a start without Exit "
+                      "would find the one the file still holds");
+    else
+        Error(path_ + " is behind: the extra sky condition \"" + condition + "\" with " +
+              std::to_string(unsigned{count}) +
+              " picture(s) left stays in force, but a start without Exit would not find it");
+    return false;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 inline const std::string AuxSettingsFileName = "auxsettings.ini";
 
@@ -27,3 +28,22 @@ bool WriteAuxSettings(const std::string& path, const std::string& condition, uin
 // next such line the count. A count line that is missing, no whole number or outside 0..255
 // is taken as 0 (or the nearer end of the range) with a warning in the log.
 std::optional<AuxSettings> ReadAuxSettings(const std::string& path);
+
+// Keeps the file in step with the extra sky condition in force, so that a start after a power
+// cut (no Exit) finds the condition with the pictures it has left: Keep writes the file whenever
+// the text it would hold differs from the one last written or found there, and only then.
+class AuxSettingsKeeper {
+public:
+    explicit AuxSettingsKeeper(std::string path) : path_(std::move(path)) {}
+
+    // The file holds this condition now (as read at start): nothing to write for it.
+    void Stored(const std::string& condition, uint8_t count);
+    // Writes the condition when the file's text for it differs from the last one written or
+    // tried. A write that fails is logged and not tried again until the condition changes; the
+    // condition in force is not touched. False when a write failed now.
+    bool Keep(const std::string& condition, uint8_t count);
+
+private:
+    std::string path_;
+    std::string text_; // the text last written, found or tried
+};

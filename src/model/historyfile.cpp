@@ -295,7 +295,8 @@ HistoryLoadResult ReadOSMHistory(OSMRootType& Root, std::istream& F) {
     }
 }
 
-HistoryLoadResult LoadOSMHistory(OSMRootType& Root, const std::string& Folder) {
+HistoryLoadResult LoadOSMHistory(OSMRootType& Root, const std::string& Folder,
+                                 std::string* BackupName) {
     Enter("LoadOSMHistory()");
     const std::string path = FilePath(Folder, HistoryFileName);
     std::error_code ec;
@@ -316,8 +317,11 @@ HistoryLoadResult LoadOSMHistory(OSMRootType& Root, const std::string& Folder) {
             Error("reading history.txt failed; the history is read only up to the failure");
             result = HistoryLoadResult::Damaged;
         }
-        if (result == HistoryLoadResult::Damaged)
-            KeepBackupCopy(path, FilePath(Folder, HistoryBackupFileName));
+        if (result == HistoryLoadResult::Damaged) {
+            const std::string kept = KeepDamagedFile(path, FilePath(Folder, HistoryBackupFileName));
+            if (!kept.empty()) Warn("history.txt was not read whole; it is kept as " + kept);
+            if (BackupName) *BackupName = kept;
+        }
     }
     Pop();
     return result;

@@ -42,8 +42,10 @@ enum class HistoryLoadResult {
 HistoryLoadResult ReadOSMHistory(OSMRootType& Root, std::istream& F);
 
 // Reads Folder/history.txt into Root as ReadOSMHistory does. A damaged file is first kept as
-// Folder/history.txt.bak (an existing backup is not overwritten), since the next rewrite of the
-// history replaces whatever could not be read.
-HistoryLoadResult LoadOSMHistory(OSMRootType& Root, const std::string& Folder);
+// Folder/history.txt.bak, or the next free history.txt.bak1, ... (an existing backup is not
+// overwritten), since the next rewrite of the history replaces whatever could not be read; its
+// name goes to BackupName. One that cannot be kept is not rewritten until it is read again.
+HistoryLoadResult LoadOSMHistory(OSMRootType& Root, const std::string& Folder,
+                                 std::string* BackupName = nullptr);
 // The same for the live tree OSMRoot in the working folder.
 HistoryLoadResult LoadOSMHistory();

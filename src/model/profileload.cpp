@@ -15,12 +15,13 @@ void NoteSkippedLines(ProfileLoadResult& R, int Skipped, int ValidMapsCut, bool 
     if (ValidMapsCut) What += (What.empty() ? "" : ", ") + N2S(ValidMapsCut) + " valid map(s) cut";
     R.Message = "Profile " + R.FileName + ": " + What + " (see the debug log)";
     if (!KeepBackup) return;
-    const std::string Backup = R.FileName + ".bak";
-    if (KeepBackupCopy(R.FileName, Backup)) {
-        R.BackupName = Backup;
-        R.Message += "; the file as it was is kept as " + Backup;
-        Warn("profile " + R.FileName + " was not read whole; it is kept as " + Backup);
+    R.BackupName = KeepDamagedFile(R.FileName, R.FileName + ".bak");
+    if (R.BackupName.empty()) {
+        R.Message += "; no copy of the file could be kept, so it is not rewritten";
+        return;
     }
+    R.Message += "; the file as it was is kept as " + R.BackupName;
+    Warn("profile " + R.FileName + " was not read whole; it is kept as " + R.BackupName);
 }
 
 void NoteLocationNames(ProfileLoadResult& R) {

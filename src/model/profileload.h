@@ -13,17 +13,19 @@ enum class ProfileLoadStatus {
 
 struct ProfileLoadResult {
     ProfileLoadStatus Status = ProfileLoadStatus::Loaded;
-    std::string FileName;   // the file read, or the one looked for
-    int SkippedLines = 0;   // lines refused for breaking a limit of the format
-    std::string BackupName; // where the file as it was has been kept, empty when nowhere
-    std::string Message;    // one line for the status line; empty when all went well
+    std::string FileName;          // the file read, or the one looked for
+    int SkippedLines = 0;          // lines refused for breaking a limit of the format
+    std::string BackupName;        // where the file as it was has been kept, empty when nowhere
+    std::string HistoryBackupName; // the same for a history that was not read whole
+    std::string Message;           // one line for the status line; empty when all went well
     // The history, read after a profile that says "UseHistory" (NoFile when it was not read).
     HistoryLoadResult History = HistoryLoadResult::NoFile;
     bool Ok() const { return Status == ProfileLoadStatus::Loaded; }
 };
 
 // Fills in what was skipped and the line for the status line; with KeepBackup the file is first
-// kept as "<name>.bak" when anything was lost.
+// kept as "<name>.bak" (or the next free "<name>.bak1", ...) when anything was lost, and kept
+// from rewrite when no copy can be made.
 void NoteSkippedLines(ProfileLoadResult& R, int Skipped, int ValidMapsCut, bool KeepBackup);
 // Warns, once per reading of the profile, of location names the locations window would refuse.
 // They are kept as they stand; their files are named as LocationFileName gives.

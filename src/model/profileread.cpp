@@ -69,20 +69,20 @@ ProfileLoadResult LoadOSMProfile(const std::string& Folder) {
 
     std::string Backup;
     if (HaveCurrent) {
-        // The next write replaces this file with one made from what the older reader finds.
-        Backup = Current + ".bak";
+        // The next write replaces this file with one made from what the older reader finds. It
+        // has just been read, so only a copy that cannot be made keeps it from that.
         Warn(Current + " does not begin with the line V2; " + OlderName + " is read instead");
-        if (KeepBackupCopy(Current, Backup))
-            Warn(Current + " is kept as " + Backup);
-        else
-            Backup.clear();
+        AllowRewrite(Current);
+        Backup = KeepDamagedFile(Current, Current + ".bak");
+        if (!Backup.empty()) Warn(Current + " is kept as " + Backup);
     }
     ProfileLoadResult R = LoadOSMProfileOld(Folder);
     if (HaveCurrent) {
         R.BackupName = Backup;
         const std::string Older = R.Message;
         R.Message = Current + " is not a current profile" +
-                    (Backup.empty() ? std::string() : ", kept as " + Backup) +
+                    (Backup.empty() ? ", no copy of it could be kept, so it is not rewritten"
+                                    : ", kept as " + Backup) +
                     (R.Ok() ? "; " + std::string(OlderName) + " was read" : "") +
                     (Older.empty() ? std::string() : "; " + Older);
     }
@@ -111,10 +111,16 @@ ProfileLoadResult LoadOSMProfileNew(const std::string& ProfilePath) {
     NoteSkippedLines(R, Reader.Skipped(), Reader.ValidMapsCut(), true);
     NoteLocationNames(R);
     if (OSMRoot.UseHistory) {
-        R.History = LoadOSMHistory(OSMRoot, FolderOf(ProfilePath));
+        R.History = LoadOSMHistory(OSMRoot, FolderOf(ProfilePath), &R.HistoryBackupName);
         if (R.History == HistoryLoadResult::Damaged || R.History == HistoryLoadResult::Unreadable)
             R.Message += std::string(R.Message.empty() ? "" : "; ") +
                          "the history could not be read whole (see the debug log)";
+        if (R.History == HistoryLoadResult::Damaged)
+            R.Message += R.HistoryBackupName.empty()
+                             ? "; no copy of " + std::string(HistoryFileName) +
+                                   " could be kept, so it is not rewritten"
+                             : "; " + std::string(HistoryFileName) + " as it was is kept as " +
+                                   R.HistoryBackupName;
     }
     Pop();
     return R;

@@ -4,8 +4,10 @@
 // The readers never clear the tree: callers reset OSMRoot with its children first, and every
 // setting the file leaves out keeps its reset value. A line that breaks a limit of the format is
 // skipped with a warning in the debug log naming its line number, and the rest of the file is
-// read; when anything was skipped the file is first kept as "<name>.bak" (an existing backup is
-// never overwritten), so the next rewrite of the profile cannot destroy what the user wrote.
+// read; when anything was skipped the file is first kept as "<name>.bak", or the next free
+// "<name>.bak1", "<name>.bak2", ... (an existing backup is never overwritten), so the next
+// rewrite of the profile cannot destroy what the user wrote; a file that cannot be kept is not
+// rewritten until it is read again.
 // Nothing here throws for bad file contents.
 #include "model/profileload.h"
 
@@ -13,7 +15,8 @@
 
 // "dalmir.ini" when it exists in the working folder, else "korvex.ini"; a file whose first line
 // is "V2" is read by LoadOSMProfileNew, any other by LoadOSMProfileOld. A "dalmir.ini" that does
-// not begin with "V2" is kept as "dalmir.ini.bak" first, since the next rewrite replaces it.
+// not begin with "V2" is kept as "dalmir.ini.bak" (or the next free name) first, since the next
+// rewrite replaces it.
 ProfileLoadResult LoadOSMProfile();
 // The same in Folder instead of the working folder.
 ProfileLoadResult LoadOSMProfile(const std::string& Folder);

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,10 +124,14 @@ int RemoveLeftoverTemporaries(const std::string& Folder) {
 }
 
 namespace {
-std::set<std::string>& KeptFiles() {
-    static std::set<std::string> kept;
+// Each kept file with what the refusal to replace it says after its name.
+std::map<std::string, std::string>& KeptFiles() {
+    static std::map<std::string, std::string> kept;
     return kept;
 }
+constexpr const char* UnreadRefusal =
+    "could not be read when it was loaded; it is not replaced, so what it holds is not lost "
+    "(make it readable and reload)";
 std::string KeyOf(const std::string& Path) {
     std::error_code ec;
     const fs::path p = fs::weakly_canonical(fs::absolute(Path, ec), ec);
@@ -135,8 +139,8 @@ std::string KeyOf(const std::string& Path) {
 }
 } // namespace
 
-void KeepFromRewrite(const std::string& Path) {
-    KeptFiles().insert(KeyOf(Path));
+void KeepFromRewrite(const std::string& Path, const std::string& Refusal) {
+    KeptFiles()[KeyOf(Path)] = Refusal.empty() ? std::string(UnreadRefusal) : Refusal;
 }
 
 void AllowRewrite(const std::string& Path) {
@@ -151,13 +155,12 @@ bool IsKeptFromRewrite(const std::string& Path) {
 
 bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason) {
     const fs::path target = Destination(Path);
-    if (!KeptFiles().empty() && KeptFiles().contains(KeyOf(Path))) {
-        std::error_code ec;
-        if (fs::exists(target, ec))
-            return Fail(Path + " could not be read when it was loaded; it is not replaced, so "
-                               "what it holds is not lost (make it readable and reload)",
-                        Reason);
-        AllowRewrite(Path);
+    if (!KeptFiles().empty()) {
+        if (const auto kept = KeptFiles().find(KeyOf(Path)); kept != KeptFiles().end()) {
+            std::error_code ec;
+            if (fs::exists(target, ec)) return Fail(Path + " " + kept->second, Reason);
+            KeptFiles().erase(kept);
+        }
     }
     fs::path temp;
     const int fd = CreateTemporary(target, temp);
@@ -194,19 +197,56 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::s
     return true;
 }
 
-bool KeepBackupCopy(const std::string& Path, const std::string& BackupPath) {
-    std::error_code ec;
-    if (fs::exists(BackupPath, ec)) return true;
+namespace {
+
+// The whole content of the file at Path; false when it cannot be read.
+bool ReadWhole(const std::string& Path, std::string& Content) {
     std::ifstream in(Path, std::ios::binary);
-    if (!in) {
-        Error("cannot keep a backup of " + Path + ": it cannot be read");
-        return false;
-    }
+    if (!in) return false;
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) {
-        Error("cannot keep a backup of " + Path + ": reading it failed");
-        return false;
+    if (in.bad()) return false;
+    Content = content.str();
+    return true;
+}
+
+// Names beyond this many copies of one file are not tried: a folder that holds them all has a
+// writer gone wrong, not a user's backups.
+constexpr int MaxBackupCopies = 1000;
+
+} // namespace
+
+std::string KeepBackupCopy(const std::string& Path, const std::string& BackupPath) {
+    std::string content;
+    if (!ReadWhole(Path, content)) {
+        Error("cannot keep a backup of " + Path + ": it cannot be read");
+        return {};
     }
-    return WriteFileAtomic(BackupPath, content.str());
+    for (int n = 0; n < MaxBackupCopies; ++n) {
+        const std::string name = n == 0 ? BackupPath : BackupPath + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(name, ec))) {
+            std::string kept;
+            if (fs::is_regular_file(name, ec) && ReadWhole(name, kept) && kept == content)
+                return name;
+            continue;
+        }
+        if (!WriteFileAtomic(name, content)) return {};
+        return name;
+    }
+    Error("cannot keep a backup of " + Path + ": " + BackupPath + " and the next " +
+          std::to_string(MaxBackupCopies - 1) + " names after it are all taken");
+    return {};
+}
+
+std::string KeepDamagedFile(const std::string& Path, const std::string& BackupPath) {
+    const std::string kept = KeepBackupCopy(Path, BackupPath);
+    if (kept.empty()) {
+        KeepFromRewrite(Path, "was not read whole and no copy of it could be kept; it is not "
+                              "replaced, so what the program could not read is not lost (make "
+                              "room for the copy and reload)");
+        Error(Path + " was not read whole and no copy of it could be kept: it is not rewritten "
+                     "until it is read again and kept");
+    }
+    return kept;
 }

@@ -24,19 +24,28 @@ int OpenTemporaryBeside(const std::string& Target, std::string& TempPath);
 // those of a process that is no longer running. Returns how many were removed; each is logged.
 int RemoveLeftoverTemporaries(const std::string& Folder);
 
-// Keeps a copy of the file at Path as BackupPath before a damaged file is rewritten, so that
-// what the user wrote is not lost with it. An existing BackupPath is never overwritten: it
-// holds the oldest damaged original, the one most worth keeping. The copy itself is written
+// Keeps a copy of the file at Path before a damaged file is rewritten, so that what the user
+// wrote is not lost with it. The copy goes to BackupPath when that name is free, else to the
+// first free one of BackupPath + "1", "2", ...: an earlier copy is never overwritten, since each
+// holds a damaged original of its own. A file that one of those copies holds already (the same
+// damaged file read again before a rewrite) is not copied again. The copy itself is written
 // through WriteFileAtomic, so a backup is never half-written.
-// Returns true when the backup exists afterwards (made now or kept from before); a failure is
-// logged at error level.
-bool KeepBackupCopy(const std::string& Path, const std::string& BackupPath);
+// Returns the name of the copy that holds the file, or empty when none could be made (logged at
+// error level).
+std::string KeepBackupCopy(const std::string& Path, const std::string& BackupPath);
 
 // A file that exists but could not be read when it was loaded must not be replaced by what the
 // program holds instead (its defaults), or what the user wrote is lost. KeepFromRewrite makes
 // WriteFileAtomic refuse Path, with an error, for as long as the file exists; AllowRewrite,
-// called once the file has been read, lifts that.
-void KeepFromRewrite(const std::string& Path);
+// called once the file has been read, lifts that. Refusal, when given, is what the error says
+// after the file's name, in place of the words for a file that could not be read.
+void KeepFromRewrite(const std::string& Path, const std::string& Refusal = {});
 void AllowRewrite(const std::string& Path);
 // True while WriteFileAtomic would refuse Path for that reason (kept, and the file exists).
 bool IsKeptFromRewrite(const std::string& Path);
+
+// A file that was read only in part, before the program rewrites it from what it did read: kept
+// by KeepBackupCopy, or, when no copy can be made, kept from rewrite as a file that could not be
+// read, so that the next rewrite does not destroy what the reader could not take. Returns the
+// copy's name, or empty when the file is kept from rewrite instead.
+std::string KeepDamagedFile(const std::string& Path, const std::string& BackupPath);

@@ -1,6 +1,6 @@
 // Closing the main window by its frame ends the program without ProgramExit: the auxiliary
-// settings of the last Exit stay as they were, the records are not released, and the module
-// end still logs "Shutting down".
+// settings stay as the last change wrote them (the frame writes nothing of its own), the
+// records are not released, and the module end still logs "Shutting down".
 #include "app/appfixture.h"
 
 #include "app/unit1.h"
@@ -27,7 +27,8 @@ private slots:
             MainForm = &form;
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            // A condition set since the last Exit: closing by the frame loses it.
+            // A condition set behind the handlers' back, so not yet written: closing by the
+            // frame does not write it.
             CurrentExtraSky = "Hail";
             ExtraSkyCount = 3;
 

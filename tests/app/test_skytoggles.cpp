@@ -9,6 +9,7 @@
 #include "app/unit1state.h"
 #include "model/jpegio.h"
 #include "model/zqodata.h"
+#include "support/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,6 +201,12 @@ private slots:
             QCOMPARE(t->CaptionColour(), on ? Red : Black);
         }
         if (held) form_->btnHold->click();
+
+        // Written when it was set: after a power cut it is in force again.
+        Restart();
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Rain"));
+        QCOMPARE(int(ExtraSkyCount), 4);
+        QVERIFY(form_->tbRn->isChecked());
     }
 
     void aHeldCycleIgnoresTheToggles() {
@@ -373,6 +380,80 @@ private slots:
         }
     }
 
+    // The condition is written whenever it changes, so a start after a power cut (the window
+    // gone without Exit) has it in force with the pictures it has left. Each run begins on the
+    // condition an earlier Exit stored: Fog for 6 pictures.
+    void theConditionInForceSurvivesAPowerCut_data() {
+        QTest::addColumn<QString>("clicked"); // with the duration 50 minutes
+        QTest::addColumn<QByteArray>("file"); // then an extra-sky file, taken on a tick
+        QTest::addColumn<int>("pictures");    // then pictures read before the power cut
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("lit");
+        QTest::newRow("extra-sky file")
+            << "" << QByteArray("Hail\n10\n") << 2 << "Hail" << 8 << "tbHail";
+        QTest::newRow("toggle click") << "tbHail" << QByteArray() << 2 << "Hail" << 8 << "tbHail";
+        QTest::newRow("toggle clicked off") << "tbFog" << QByteArray() << 1 << "" << 0 << "";
+        QTest::newRow("reset") << "tbHail" << QByteArray("Reset\n0\n") << 1 << "" << 0 << "";
+        QTest::newRow("run out") << "" << QByteArray("Hail\n2\n") << 2 << "" << 0 << "";
+    }
+    void theConditionInForceSurvivesAPowerCut() {
+        QFETCH(QString, clicked);
+        QFETCH(QByteArray, file);
+        QFETCH(int, pictures);
+        QFETCH(QString, condition);
+        QFETCH(int, count);
+        QFETCH(QString, lit);
+        QVERIFY(QtWorkFolder::Write(work_->Path("auxsettings.ini"), "Fog\n6\n"));
+        OpenWindow("V2\nLocation Alpha\n  OutputFile 'obs.txt'\n  Output = '%Time%|%Ex-A%'\n"
+                   "  Value Ex-A\n    ExtraSky\n");
+        QVERIFY(form_->tbFog->isChecked());
+        if (!clicked.isEmpty()) {
+            form_->Edit1->setText("50");
+            form_->findChild<QPushButton*>(clicked)->click();
+        }
+        if (!file.isEmpty()) {
+            QVERIFY(QtWorkFolder::Write(work_->Path("ExtraSky.txt"), file));
+            Step(false);
+        }
+        int minute = 0;
+        for (int i = 0; i < pictures; ++i)
+            QVERIFY(DropGrey(minute++));
+
+        Restart(); // no SaveAuxOSM: the power went
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), condition);
+        QCOMPARE(int(ExtraSkyCount), count);
+        QCOMPARE(form_->Edit1->text(), count ? QString::number(count * 5) : QString("20"));
+        for (ToggleBox* t : form_->SkyToggles())
+            QCOMPARE(t->isChecked(), t->objectName() == lit);
+        QVERIFY(DropGrey(minute));
+        QCOMPARE(work_->Lines("obs.txt").last(),
+                 QString("12:%1|%2").arg(minute * 5, 2, 10, QChar('0')).arg(condition));
+    }
+
+    // A condition that cannot be written stays in force, and the failure is in the log; the
+    // next change writes the file again.
+    void aConditionThatCannotBeWrittenStaysInForce() {
+        QVERIFY(QtWorkFolder::Write(work_->Path("auxsettings.ini"), "Fog\n6\n"));
+        OpenWindow("V2\nLocation Alpha\n  OutputFile 'obs.txt'\n  Output = '%Time%|%Ex-A%'\n"
+                   "  Value Ex-A\n    ExtraSky\n");
+        const std::string file = work_->Path("auxsettings.ini").toStdString();
+        KeepFromRewrite(file, "is refused by the test");
+        form_->Edit1->setText("50");
+        form_->tbHail->click();
+        AllowRewrite(file);
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Hail"));
+        QCOMPARE(int(ExtraSkyCount), 10);
+        QVERIFY(form_->tbHail->isChecked());
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Fog\n6\n"));
+        QCOMPARE(work_->LogLines().filter(":ERROR: ").filter("auxsettings.ini is behind").size(),
+                 1);
+
+        QVERIFY(DropGrey(0));
+        QCOMPARE(work_->Lines("obs.txt"), QStringList{"12:00|Hail"});
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n9\n"));
+    }
+
     void theSettingsFileAtStart_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("duration");
@@ -440,7 +521,18 @@ private:
             QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), profile));
         ShowWindow();
     }
-    // A new run in the same folder, as after an exit.
+    // Drops a grey picture taken at 12:(minute x 5) and reads it on a tick.
+    bool DropGrey(int minute) {
+        const QString stamp = QString::number(minute * 5).rightJustified(2, '0');
+        const Picture grey = MakePicture(640, 480, Rgb{200, 200, 200});
+        if (!SaveJpegFile(grey,
+                          work_->Path("zqread_20200602_12" + stamp + "_-EST.jpg").toStdString()))
+            return false;
+        Step(false);
+        return true;
+    }
+    // A new run in the same folder: after an exit when the test saved the settings, else as
+    // after a power cut.
     void Restart() {
         form_.reset();
         Unit1ModuleEnd();

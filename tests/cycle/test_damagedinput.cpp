@@ -3,6 +3,7 @@
 #include "damagefixture.h"
 
 #include "model/historyfile.h"
+#include "shared/filesizelimit.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
@@ -227,6 +228,105 @@ TEST_F(CycleDamage, ProfileLinesWithNulBytesAreSkippedWithTheirNodeAndTheFileKep
     EXPECT_EQ(ReadText(dir / "dalmir.ini.bak"), profile);
     EXPECT_NE(window.Status.find("4 line(s) skipped"), std::string::npos) << window.Status;
 }
+
+// A profile or history damaged by hand, each time after the cycle has rewritten it: every
+// damaged file is kept under a name of its own, which the status line gives, before the next
+// picture rewrites it; one that cannot be kept (the disk is full) is not rewritten at all until
+// a reload has kept it.
+struct DamagedByHand {
+    const char* name;
+    const char* file;
+    // The file's text damaged for the n-th time: a line of the user's naming n, which the
+    // rewrite cannot keep.
+    std::string (*damage)(const std::string& text, int n);
+};
+
+void PrintTo(const DamagedByHand& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedFileKept : public CycleDamage, public ::testing::WithParamInterface<DamagedByHand> {
+protected:
+    // The file as the user leaves it, read again by a RELOAD.
+    void ReloadDamaged(const std::string& text) {
+        WriteText(dir / GetParam().file, text);
+        WriteText(dir / "in/RELOAD", "");
+        TickCurrent();
+    }
+    void Picture() {
+        minute_ += 5;
+        Drop("20190504_13" + std::to_string(minute_) + "00", "EST");
+        TickCurrent();
+    }
+    int minute_ = 10;
+};
+
+TEST_P(DamagedFileKept, EveryDamagedFileIsKeptBeforeItIsRewritten) {
+    const DamagedByHand& c = GetParam();
+    OSMRoot.UseHistory = true;
+    StoreAndLoadProfile();
+    Picture();
+    const std::string path = dir / c.file;
+    const auto note = [](int n) { return "the user's note " + std::to_string(n); };
+
+    std::vector<std::string> damaged;
+    for (const char* backup : {".bak", ".bak1"}) {
+        SCOPED_TRACE(backup);
+        const int n = static_cast<int>(damaged.size()) + 1;
+        damaged.push_back(c.damage(ReadText(path), n));
+        ASSERT_NE(damaged.back().find(note(n)), std::string::npos);
+        ReloadDamaged(damaged.back());
+        EXPECT_EQ(ReadText(path + backup), damaged.back());
+        EXPECT_NE(window.Status.find("kept as " + path + backup), std::string::npos)
+            << window.Status;
+        Picture();
+        EXPECT_EQ(ReadText(path).find(note(n)), std::string::npos) << "rewritten";
+    }
+    EXPECT_EQ(ReadText(path + ".bak"), damaged[0]) << "an earlier copy is never overwritten";
+
+    // No room for a copy while the reload reads it.
+    damaged.push_back(c.damage(ReadText(path), 3));
+    WriteText(path, damaged.back());
+    WriteText(dir / "in/RELOAD", "");
+    {
+        FileSizeLimit full(64);
+        TickCurrent();
+    }
+    EXPECT_FALSE(Exists(path + ".bak2"));
+    EXPECT_NE(window.Status.find("could be kept, so it is not rewritten"), std::string::npos)
+        << window.Status;
+    Picture();
+    EXPECT_EQ(ReadText(path), damaged.back()) << "not rewritten at the next picture";
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 4u) << "the picture's lines are saved";
+    EXPECT_NE(window.Status.find("Save failed"), std::string::npos) << window.Status;
+    EXPECT_NE(Log().find(path + " was not read whole and no copy of it could be kept; it is not "
+                                "replaced"),
+              std::string::npos)
+        << Log();
+
+    // With room again, a reload keeps it, and the next picture rewrites it.
+    ReloadDamaged(damaged.back());
+    EXPECT_EQ(ReadText(path + ".bak2"), damaged.back());
+    EXPECT_NE(window.Status.find("kept as " + path + ".bak2"), std::string::npos) << window.Status;
+    Picture();
+    EXPECT_EQ(ReadText(path).find(note(3)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileKept,
+    ::testing::Values(
+        // A comment of the user's above a line the reader refuses goes with that line.
+        DamagedByHand{"Profile", "dalmir.ini",
+                      [](const std::string& text, int n) {
+                          return "V2\n# the user's note " + std::to_string(n) +
+                                 "\nDefaultThresh 999\n" + text.substr(text.find('\n') + 1);
+                      }},
+        // A line typed after the last block.
+        DamagedByHand{"History", "history.txt",
+                      [](const std::string& text, int n) {
+                          return text + "the user's note " + std::to_string(n) + "\n";
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CycleDamage, AFloodOfSkippedLinesListsTheFirstFewAndCountsTheRest) {
     StoreAndLoadProfile();

@@ -1,7 +1,9 @@
 // The current-format profile reader: keywords, inheritance, comment blocks, control areas,
 // automatic and segment-by-segment characters, and the chooser between the two formats.
 #include "model/profileread.h"
+#include "model/profilewrite.h"
 #include "profilereadfixture.h"
+#include "shared/filesizelimit.h"
 
 #include <gtest/gtest.h>
 
@@ -481,6 +483,37 @@ TEST_F(ChooseProfile, FirstLineOtherThanV2SendsTheOlderReaderToKorvexAndKeepsDal
     // The next rewrite replaces dalmir.ini, so it is kept first.
     EXPECT_EQ(dir.Read("dalmir.ini.bak"), "V2 \nInputPath ./mine/\n");
     EXPECT_FALSE(r.Message.empty());
+}
+
+// Each dalmir.ini that the older reader stands in for is kept under a name of its own before
+// the next write replaces it; one that cannot be kept (the disk is full) is not replaced.
+TEST_F(ChooseProfile, EachDalmirWithoutV2IsKeptUnderItsOwnNameOrNotReplaced) {
+    dir.Write("dalmir.ini.bak", "an earlier damaged profile\n");
+    dir.Write("dalmir.ini", "V2 \nInputPath ./mine/\n");
+    dir.Write("korvex.ini", "./old/\nnil\nnil\nnil\nnil\n");
+    auto r = LoadOSMProfile(dir.Str());
+    ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(dir.Read("dalmir.ini.bak"), "an earlier damaged profile\n");
+    EXPECT_EQ(r.BackupName, dir.File("dalmir.ini.bak1"));
+    EXPECT_EQ(dir.Read("dalmir.ini.bak1"), "V2 \nInputPath ./mine/\n");
+    EXPECT_NE(r.Message.find("kept as " + dir.File("dalmir.ini.bak1")), std::string::npos)
+        << r.Message;
+
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    dir.Write("dalmir.ini", "V2 \nInputPath ./mine/\n# and more of the user's own\n");
+    {
+        FileSizeLimit full(8);
+        r = LoadOSMProfile(dir.Str());
+    }
+    ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(r.BackupName, "");
+    EXPECT_FALSE(dir.Exists("dalmir.ini.bak2"));
+    EXPECT_NE(r.Message.find("no copy of it could be kept, so it is not rewritten"),
+              std::string::npos)
+        << r.Message;
+    EXPECT_FALSE(WriteOSMProfile(OSMRoot, dir.Str()));
+    EXPECT_EQ(dir.Read("dalmir.ini"), "V2 \nInputPath ./mine/\n# and more of the user's own\n");
 }
 
 TEST_F(ChooseProfile, KorvexIsReadWhenThereIsNoDalmir) {

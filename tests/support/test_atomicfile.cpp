@@ -1,36 +1,14 @@
 #include "support/atomicfile.h"
 
+#include "shared/filesizelimit.h"
 #include "shared/scratchfolder.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Lets a write run out of room the way a full disk does: past the limit write() fails with
-// EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNothingElse) {
     ScratchFolder dir;
@@ -82,18 +60,29 @@ TEST(WriteFileAtomic, KeepsPermissionsAndSymbolicLinks) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST(KeepBackupCopy, CopiesOnceAndNeverOverwrites) {
+TEST(KeepBackupCopy, KeepsEachDamagedFileAndNeverOverwrites) {
     ScratchFolder dir;
     dir.Write("h.txt", "first damaged original\n");
-    ASSERT_TRUE(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")));
+    ASSERT_EQ(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")), dir.File("h.txt.bak"));
     EXPECT_EQ(dir.Read("h.txt.bak"), "first damaged original\n");
+    // The same file again, not rewritten in between: its copy is there already.
+    EXPECT_EQ(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")), dir.File("h.txt.bak"));
 
     dir.Write("h.txt", "second\n");
-    EXPECT_TRUE(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")));
+    EXPECT_EQ(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")), dir.File("h.txt.bak1"));
     EXPECT_EQ(dir.Read("h.txt.bak"), "first damaged original\n");
+    EXPECT_EQ(dir.Read("h.txt.bak1"), "second\n");
 
-    EXPECT_FALSE(KeepBackupCopy(dir.File("missing.txt"), dir.File("missing.txt.bak")));
+    EXPECT_EQ(KeepBackupCopy(dir.File("missing.txt"), dir.File("missing.txt.bak")), "");
     EXPECT_FALSE(dir.Exists("missing.txt.bak"));
+
+    // No room for the copy.
+    dir.Write("h.txt", "third, too long for the room left\n");
+    {
+        FileSizeLimit limit(8);
+        EXPECT_EQ(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")), "");
+    }
+    EXPECT_FALSE(dir.Exists("h.txt.bak2"));
 }
 
 } // namespace
