@@ -1,5 +1,6 @@
 #include "app/unit1.h"
 
+#include "model/profilewrite.h"
 #include "support/handlerguard.h"
 #include "support/logger.h"
 
@@ -14,12 +15,18 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm(QWidget* parent, PauseFn pause) : QWidget(parent) {
     ComposeControls();
     cycle_ = std::make_unique<ReadingCycle>(*this, SystemLocalNow, std::move(pause));
+    // The settings navigator's and the history window's Saves rewrite the profile while the
+    // cycle may hold a picture's readings unsaved: they write what the cycle has saved.
+    SetLiveProfileWriter([this](OSMRootType& Root, const std::string& Folder) {
+        return cycle_->WriteProfileAsSaved(Root, Folder);
+    });
     ConnectHandlers();
     Timer1->start();
     Guarded("FormCreate", [this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm() {
+    SetLiveProfileWriter({});
     if (MainForm == this) MainForm = nullptr;
 }
 

@@ -1,10 +1,12 @@
 // The scan of a location and the rescan of the loaded picture.
 #include "cycle/readingcycle.h"
 
+#include "model/profilewrite.h"
 #include "support/logger.h"
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -43,10 +45,18 @@ void ReadingCycle::PassLocationFlags(uint8_t L) {
 
 void ReadingCycle::ScanOSMData() {
     rescanning_ = true;
+    // The last readings of the differential values move only when a picture's readings are
+    // saved. A picture whose readings are saved shows its rise on a rescan, but its last
+    // readings stay where the save (or the settings since) left them, so that the next saved
+    // line carries the rise. A held picture's readings wait for their save, which writes the
+    // last readings its rescan leaves.
+    const bool saved = !heldScanWaiting_;
+    LastReadings kept;
     try {
         ReloadJpg();
         if (OSMRoot.LocationsCnt > 0) {
             ResetInfoVars();
+            if (saved) kept = LastReadingsOfTheTree();
             RestoreDifferentialBases();
             for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
                 const uint8_t l = static_cast<uint8_t>(L);
@@ -55,10 +65,14 @@ void ReadingCycle::ScanOSMData() {
                     ScanOSMValue(l, static_cast<uint8_t>(V));
                 PassLocationFlags(l);
             }
-            NoteDifferentialsLeft();
+            if (saved)
+                PutBack(std::exchange(kept, {}));
+            else
+                NoteDifferentialsLeft();
             window_.AssignOSMReadings();
         }
     } catch (const std::exception& e) {
+        PutBack(kept);
         Error(std::string("ScanOSMData(); the rescan was not finished: ") + e.what());
         ShowFailure(std::string("Status: Rescan not finished: ") + e.what());
     }
@@ -76,6 +90,22 @@ bool SameLastReading(double a, double b) {
 }
 
 } // namespace
+
+ReadingCycle::LastReadings ReadingCycle::LastReadingsOfTheTree() {
+    LastReadings readings;
+    for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
+        OSMLocationType& loc = OSMRoot.OSMLocations[L];
+        for (int V = 1; V <= loc.ValuesCnt; ++V)
+            if (loc.OSMValues[V].Diff_On)
+                readings.emplace_back(&loc.OSMValues[V], loc.OSMValues[V].Diff_Last);
+    }
+    return readings;
+}
+
+void ReadingCycle::PutBack(const LastReadings& readings) {
+    for (const auto& [val, last] : readings)
+        val->Diff_Last = last;
+}
 
 void ReadingCycle::NoteDifferentialBases() {
     differentialBases_.clear();
@@ -101,11 +131,26 @@ void ReadingCycle::NoteDifferentialsLeft() {
         if (const OSMValueType* val = NotedValue(b)) b.After = val->Diff_Last;
 }
 
-void ReadingCycle::RestoreDifferentialBases() {
+ReadingCycle::LastReadings ReadingCycle::RestoreDifferentialBases() {
+    LastReadings replaced;
     for (const DifferentialBase& b : differentialBases_) {
         OSMValueType* val = NotedValue(b);
         // A last reading the user set since (in the value's settings) is the one to rise from.
-        if (val && val->Diff_On && SameLastReading(val->Diff_Last, b.After))
+        if (val && val->Diff_On && SameLastReading(val->Diff_Last, b.After)) {
+            replaced.emplace_back(val, val->Diff_Last);
             val->Diff_Last = b.Before;
+        }
     }
+    return replaced;
+}
+
+bool ReadingCycle::WriteProfileAsSaved(OSMRootType& Root, const std::string& Folder) {
+    // The noted values are the live tree's. Whatever the write does, the live tree gets the held
+    // picture's last readings back: its save is to write them.
+    struct PutBackAtEnd {
+        LastReadings Kept;
+        ~PutBackAtEnd() { PutBack(Kept); }
+    } held;
+    if (heldScanWaiting_ && &Root == &OSMRoot) held.Kept = RestoreDifferentialBases();
+    return WriteOSMProfile(Root, Folder);
 }

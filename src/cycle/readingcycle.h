@@ -111,6 +111,12 @@ public:
     // Release One: saves the picture scanned while held, when there is one, then takes one
     // step. Right after Hold nothing waits: the picture before was saved already.
     void ReleaseOne();
+    // A rewrite of the profile by a window's Save (the settings navigator, the history window;
+    // see SetLiveProfileWriter). While a picture scanned while held waits, its differential
+    // values are written with the last readings the last saved picture left, so a stop before
+    // it is saved reads it again with its rise; the live tree keeps the picture's own, which
+    // its save writes.
+    bool WriteProfileAsSaved(OSMRootType& Root, const std::string& Folder);
 
     // Lines that could not be appended yet, each with its file, in order.
     const std::vector<FileLine>& WaitingLines() const { return queue_.Waiting(); }
@@ -200,7 +206,14 @@ private:
     std::vector<DifferentialBase> differentialBases_;
     void NoteDifferentialBases();
     void NoteDifferentialsLeft();
-    void RestoreDifferentialBases();
+    // Last readings of differential values, each with its record in the live tree.
+    using LastReadings = std::vector<std::pair<OSMValueType*, double>>;
+    // Sets each noted value back to the last reading its scan rose from, unless the user set
+    // another since; returns the readings it replaced.
+    LastReadings RestoreDifferentialBases();
+    // The last readings of every differential value of the live tree, and putting them back.
+    LastReadings LastReadingsOfTheTree();
+    static void PutBack(const LastReadings& readings);
     // The noted value, when the tree still has its place.
     OSMValueType* NotedValue(const DifferentialBase& b);
     bool rescanning_ = false;

@@ -35,7 +35,7 @@ NavigatorSaveResult SaveNavigatorCopy(const OSMRootType& Copy, OSMRootType& Live
                     "nothing was saved. Make the file readable and reload it, then edit the "
                     "settings again."};
     XferOSM(Copy, Live, true);
-    if (!WriteOSMProfile(Live, Folder))
+    if (!WriteLiveProfile(Live, Folder))
         return {NavigatorSave::NotWritten,
                 "The settings are in use, but " + std::string(ProfileFileName) +
                     " could not be written (see debug.txt). Save again once the folder is "

@@ -71,7 +71,7 @@ bool SaveWorkingCopy(uint8_t TL) {
     for (int i = 1; i <= ReadingCount(*OHist); ++i)
         OHist->Readings[i].Changed = false;
     live = *OHist;
-    if (WriteOSMProfile()) return true;
+    if (WriteLiveProfile(OSMRoot, ".")) return true;
     Error("history of location " + std::to_string(TL) +
           " saved into the profile tree, but the profile or history file could not be written");
     return false;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -381,4 +382,17 @@ bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder,
 
 bool WriteOSMProfile() {
     return WriteOSMProfile(OSMRoot, ".");
+}
+
+namespace {
+LiveProfileWriter TheLiveProfileWriter;
+} // namespace
+
+void SetLiveProfileWriter(LiveProfileWriter Writer) {
+    TheLiveProfileWriter = std::move(Writer);
+}
+
+bool WriteLiveProfile(OSMRootType& Root, const std::string& Folder) {
+    return TheLiveProfileWriter ? TheLiveProfileWriter(Root, Folder)
+                                : WriteOSMProfile(Root, Folder);
 }

@@ -25,3 +25,12 @@ bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder,
 
 // The same for the live tree OSMRoot in the working folder.
 bool WriteOSMProfile();
+
+// The windows' Saves (the settings navigator, the history window) rewrite the live tree's
+// profile through WriteLiveProfile. The main window puts in its reading cycle's writer: while
+// the readings of a picture scanned while held wait to be saved, the file must carry the last
+// readings the last saved picture left, not that picture's. None put in (an empty function,
+// as in the tests of a window alone): WriteOSMProfile.
+using LiveProfileWriter = std::function<bool(OSMRootType& Root, const std::string& Folder)>;
+void SetLiveProfileWriter(LiveProfileWriter Writer);
+bool WriteLiveProfile(OSMRootType& Root, const std::string& Folder);
