@@ -64,6 +64,11 @@ void ReadingCycle::SetFileClock(FileClockFn fileClock) {
     fileClock_ = fileClock ? std::move(fileClock) : FileClockFn(FileSystemNow);
 }
 
+void ReadingCycle::SetSteadyClock(SteadyClockFn steadyClock) {
+    steadyClock_ =
+        steadyClock ? std::move(steadyClock) : SteadyClockFn(std::chrono::steady_clock::now);
+}
+
 std::string ReadingCycle::InBase(const std::string& path) const {
     return InBaseFolder(basePath_, path);
 }
@@ -434,18 +439,34 @@ bool ReadingCycle::WrittenWhole(const std::string& path, const std::optional<Fil
         unfinished_.clear();
         return false;
     }
-    const fs::file_time_type now = fileClock_();
+    if (!BeginsLikeJpeg(path)) {
+        // Nothing its writer adds makes it a picture: waited for, it would only hold up the
+        // pictures behind it. The decoder's complaint sets it aside.
+        unfinished_.clear();
+        return true;
+    }
+    // The wait is measured by the program's own time, which a clock put back (a time server
+    // correcting a fast clock) does not stretch. Only the age the picture already had when the
+    // cycle first saw it unchanged comes from its modification time; one ahead of the clock
+    // says nothing, and the wait then counts from that first sight.
+    const auto now = steadyClock_();
     const bool waitedFor = unfinished_ == path;
-    const fs::file_time_type seen = waitedFor && unfinishedStamp_ == *after ? unfinishedSeen_ : now;
+    if (!waitedFor) {
+        holdUpSince_ = now;
+        holdUpWarned_ = false;
+    }
+    if (!waitedFor || unfinishedStamp_ != *after) {
+        unfinishedSeen_ = now;
+        unfinishedAgeWhenSeen_ =
+            std::max(fs::file_time_type::duration::zero(), fileClock_() - after->Modified);
+    }
     std::string why;
     if (!before || *before != *after)
         why = "its size or time changed during the pause";
     else if (!EndsWithJpegEnd(path)) {
-        // Quiet since its last change; a modification time ahead of the clock (the clock was
-        // put back) says nothing, and then the wait counts from when the cycle first saw the
-        // picture so. A minute without a change: its writer has stopped, and the picture is
-        // read as it is (with a warning) or set aside.
-        if (now - std::min(after->Modified, seen) >= UnfinishedWait) {
+        // A minute without a change: its writer has stopped, and the picture is read as it is
+        // (with a warning) or set aside.
+        if (unfinishedAgeWhenSeen_ + (now - unfinishedSeen_) >= UnfinishedWait) {
             unfinished_.clear();
             return true;
         }
@@ -458,10 +479,36 @@ bool ReadingCycle::WrittenWhole(const std::string& path, const std::optional<Fil
     if (!waitedFor)
         Debug("JpgName(); " + path + " is still being written (" + why +
               "); left in place until it is whole or a minute passes without a change");
+    if (!holdUpWarned_ && now - holdUpSince_ >= UnfinishedWait) {
+        // Its writer keeps at it (or stopped and started again): the pictures behind it wait
+        // for as long as that goes on, which the user should hear of once.
+        holdUpWarned_ = true;
+        const std::size_t behind = PicturesWaitingBehind(path);
+        Warn("JpgName(); " + path +
+             " has held up the pictures behind it for a minute and is not yet whole (" + why +
+             "); " + std::to_string(behind) + (behind == 1 ? " picture waits" : " pictures wait") +
+             " behind it");
+    }
     unfinished_ = path;
     unfinishedStamp_ = *after;
-    unfinishedSeen_ = seen;
     return false;
+}
+
+std::size_t ReadingCycle::PicturesWaitingBehind(const std::string& path) const {
+    std::size_t count = 0;
+    std::error_code ec;
+    fs::directory_iterator it(InFolder(OSMRoot.InputPath) + "/", ec);
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsInputPictureName(name)) continue;
+        const std::string other = InputFile(name);
+        std::error_code typeEc;
+        if (other == path || passedOver_.contains(other) ||
+            !fs::is_regular_file(it->path(), typeEc))
+            continue;
+        ++count;
+    }
+    return count;
 }
 
 bool ReadingCycle::LoadJpg() {

@@ -4,9 +4,9 @@
 // saving of the results. It works on the live tree `OSMRoot` and the model
 // globals (zqodata.h) and reaches the main window only through CycleWindow.
 //
-// The wall clock, the file system's clock and the one-second pause after every
-// picture search are injected so that the whole cycle can run in milliseconds
-// under test.
+// The wall clock, the file system's clock, the program's own elapsed time and the
+// one-second pause after every picture search are injected so that the whole cycle can run in
+// milliseconds under test.
 #include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
@@ -17,6 +17,7 @@
 #include "model/zqodata.h"
 #include "support/localclock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,8 @@
 using PauseFn = std::function<void()>;
 // The clock that file modification times are stamped by.
 using FileClockFn = std::function<std::filesystem::file_time_type()>;
+// The program's own elapsed time, which no setting of the clock moves.
+using SteadyClockFn = std::function<std::chrono::steady_clock::time_point()>;
 
 // The status line while a tick looks for a picture, has found one, and reads it.
 inline constexpr const char* StatusChecking = "Status:  Checking...";
@@ -58,6 +61,9 @@ public:
     // The clock a picture's modification time is compared with; an empty function puts back
     // the file system's own.
     void SetFileClock(FileClockFn fileClock);
+    // The clock a wait for a picture is measured by; an empty function puts back the steady
+    // clock.
+    void SetSteadyClock(SteadyClockFn steadyClock);
 
     // At program start, once the profile (and history) is read and before any window can rewrite
     // them: settles what a run that stopped during a save left. A window's Save first would look
@@ -74,7 +80,8 @@ public:
     // Full path of the oldest input picture (the earliest reading time its name gives), or
     // empty; pauses one second. A picture that is still being written (it changed during the
     // pause, or its data stops short of the picture's end and changed less than a minute ago)
-    // is left in place, and empty is returned: the pictures behind it wait for it.
+    // is left in place, and empty is returned: the pictures behind it wait for it. A file that
+    // does not begin as a JPEG does is returned at once, for LoadJpg to set aside.
     std::string JpgName();
     // Finds, loads and shows the next picture, sets its reading time and reads
     // its sky file. False when there is no picture (or it could not be read).
@@ -165,6 +172,8 @@ private:
     std::string InputFile(const std::string& name) const;
     // After the pause: may the picture found before it be read now?
     bool WrittenWhole(const std::string& path, const std::optional<FileStamp>& before);
+    // The input pictures in the folder besides the one at `path`: those it holds up.
+    std::size_t PicturesWaitingBehind(const std::string& path) const;
     // Takes a file that the cycle cannot handle out of its way (".bad" added),
     // so the next tick goes on with the next file; logged and shown.
     void SetAside(const std::string& path, const std::string& why);
@@ -189,11 +198,16 @@ private:
     // Entries with a picture's name that are not files, warned about once.
     std::unordered_set<std::string> notFiles_;
     FileClockFn fileClock_ = FileSystemNow;
-    // The picture left because it was still being written, as it stood then, and when the
-    // cycle first saw it so.
+    SteadyClockFn steadyClock_ = std::chrono::steady_clock::now;
+    // The picture left because it was still being written, as it stood then; when the cycle
+    // first saw it so, and how long it had been unchanged then by its modification time.
     std::string unfinished_;
     FileStamp unfinishedStamp_;
-    std::filesystem::file_time_type unfinishedSeen_{};
+    std::chrono::steady_clock::time_point unfinishedSeen_{};
+    std::filesystem::file_time_type::duration unfinishedAgeWhenSeen_{};
+    // Since when the picture has held up the pictures behind it, and whether that was warned of.
+    std::chrono::steady_clock::time_point holdUpSince_{};
+    bool holdUpWarned_ = false;
     // Copy sources and formula arguments that named no value, warned about once each.
     std::unordered_set<std::string> unknownInputs_;
     // Each differential value of the loaded picture with the last reading its scan rose from

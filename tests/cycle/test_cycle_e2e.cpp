@@ -350,12 +350,8 @@ TEST_F(CycleE2E, AnUnreadablePictureIsSetAsideAndTheNextOneReadOnTheFollowingTic
     StoreAndLoadProfile();
     const std::string bad = dir / "in/zqread20190504_132000EST.jpg";
     WriteText(bad, "this is no JPEG");
-    // With no end marker it may still be being written: left while it changed less than a
-    // minute ago, then taken as it is.
-    Tick();
-    EXPECT_TRUE(Exists(bad));
-    EXPECT_FALSE(Exists(bad + ".bad"));
-    std::filesystem::last_write_time(bad, FileSystemNow() - std::chrono::minutes(1));
+    // It does not begin as a JPEG does, so no writer can still make a picture of it: it is not
+    // waited for.
     Tick();
     EXPECT_FALSE(Exists(bad));
     EXPECT_TRUE(Exists(bad + ".bad"));

@@ -1,7 +1,9 @@
 // Pictures that wait in the input folder, as the cycle meets them: a backlog after a hold is
 // read oldest first by the reading time of its names, whatever order the folder lists them in,
 // and a picture that its camera is still writing is read only once it is whole, or once its
-// writer has been silent for a minute; the pictures behind it wait for it.
+// writer has been silent for a minute; the pictures behind it wait for it. A file that can never
+// become a picture is set aside at once, and a picture that holds the others up for longer than
+// a minute is warned of.
 #include "damagefixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -186,13 +189,14 @@ private:
 };
 
 // The demo console's picture of a few readings, and the line it gives when read whole. The file
-// system's clock, which the cycle compares a picture's modification time with, runs as the test
-// moves it.
+// system's clock, which the cycle compares a picture's modification time with, and the program's
+// own elapsed time, which it measures its waits by, run as the test moves them.
 class CameraPicture : public CycleDamage {
 protected:
     void SetUp() override {
         CycleDamage::SetUp();
         cycle.SetFileClock([this] { return FileNow(); });
+        cycle.SetSteadyClock([this] { return elapsed; });
         OSMRoot.OSMLocations[1].OutputDefinition = "%Te-H%,%RH-H%,%BP-H%,%WS-H%,%WB-H%";
         StoreAndLoadProfile();
         readings.Temperature = 21.4;
@@ -217,15 +221,17 @@ protected:
     }
     std::size_t LeftLines() { return Count(Log(), "is still being written"); }
     std::filesystem::file_time_type FileNow() { return FileSystemNow() + fileClockAhead; }
-    // The timer's five seconds pass on the file system's clock too.
+    // The timer's five seconds pass on the file system's clock and in the program's time too.
     void TickAfterFiveSeconds() {
         fileClockAhead += 5s;
+        elapsed += 5s;
         Tick();
     }
 
     camsim::demo::Readings readings;
     std::vector<std::string> whole;
     std::chrono::seconds fileClockAhead{0};
+    std::chrono::steady_clock::time_point elapsed{std::chrono::hours(1)};
 };
 
 class UnfinishedPicture : public CameraPicture, public ::testing::WithParamInterface<Writing> {};
@@ -272,14 +278,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An upload that stalls with its picture cut short of its end marker. The picture is left in
 // place while its last change is less than a minute old, and the picture behind it waits; then
-// it is read whole if its writer finished, or as it stands (or set aside) if it did not.
+// it is read whole if its writer finished, or as it stands (or set aside) if it did not. A file
+// that no writer can make a picture of is set aside at once.
 enum class Then { TicksOn, Finishes, FinishesInThePause };
 enum class Outcome { Whole, Cut, SetAside };
+// What the file holds when the cycle meets it.
+enum class Holds {
+    CutPicture,  // the picture's first 3/5
+    CutInHeader, // its first 40 bytes, where it cannot be decoded
+    Nothing,     // an empty file: an upload that has not begun
+    MarkerByte,  // the start marker's first byte alone
+    Png,         // a PNG under a picture's name
+    RandomBytes,
+    OtherByte // one byte that no JPEG begins with
+};
 
 struct Stall {
     const char* Name;
-    bool HeaderOnly; // cut in its header, where it cannot be decoded; else after 3/5 of its bytes
+    Holds Content;
     std::chrono::seconds Modified; // its modification time, against the file system's clock
+    std::chrono::seconds PutBack;  // the file system's clock put back by this after the first tick
     int Waits;                     // ticks, five seconds apart, it is left for
     Then After;
     Outcome Is;
@@ -289,14 +307,46 @@ void PrintTo(const Stall& s, std::ostream* os) {
     *os << s.Name;
 }
 
+std::vector<uint8_t> Content(Holds h, const std::vector<uint8_t>& picture) {
+    switch (h) {
+    case Holds::CutPicture:
+        return {picture.begin(),
+                picture.begin() + static_cast<std::ptrdiff_t>(picture.size() * 3 / 5)};
+    case Holds::CutInHeader:
+        return {picture.begin(), picture.begin() + 40};
+    case Holds::Nothing:
+        return {};
+    case Holds::MarkerByte:
+        return {0xFF};
+    case Holds::Png: {
+        std::vector<uint8_t> png = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,
+                                    0,    0,    13,  'I', 'H',  'D',  'R',  0,    0,
+                                    2,    0x80, 0,   0,   1,    0xE0, 8,    2};
+        png.resize(2000, 0x5A);
+        return png;
+    }
+    case Holds::RandomBytes: {
+        // The seed's bytes begin 7D 57, not as a JPEG does.
+        std::mt19937 random(20190504);
+        std::vector<uint8_t> bytes(2000);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(random());
+        return bytes;
+    }
+    case Holds::OtherByte:
+        return {'G'};
+    }
+    return {};
+}
+
 class StalledPicture : public CameraPicture, public ::testing::WithParamInterface<Stall> {};
 
 TEST_P(StalledPicture, IsWaitedForAMinuteWithThePicturesBehindIt) {
     const Stall& c = GetParam();
     const std::vector<uint8_t> bytes = Bytes();
-    const std::size_t keep = c.HeaderOnly ? 40 : bytes.size() * 3 / 5;
+    const std::vector<uint8_t> content = Content(c.Content, bytes);
     const std::string path = dir / "in/zqread20190504_132400EST.jpg";
-    WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep));
+    WriteBytes(path, content);
     std::filesystem::last_write_time(path, FileNow() + c.Modified);
     const std::string later = Drop("20190504_132900", "EST", readings);
     const auto finish = [&] {
@@ -311,6 +361,7 @@ TEST_P(StalledPicture, IsWaitedForAMinuteWithThePicturesBehindIt) {
         EXPECT_TRUE(Exists(path)) << "tick " << tick;
         EXPECT_TRUE(Exists(later)) << "taken before the older picture, tick " << tick;
         EXPECT_EQ(lines().size(), linesBefore) << "tick " << tick;
+        if (tick == 1) fileClockAhead -= c.PutBack;
     }
     if (c.After == Then::Finishes) finish();
     if (c.After == Then::FinishesInThePause) {
@@ -341,23 +392,88 @@ TEST_P(StalledPicture, IsWaitedForAMinuteWithThePicturesBehindIt) {
     EXPECT_FALSE(Exists(later));
     EXPECT_EQ(lines().back(), whole[0]);
     EXPECT_EQ(LeftLines(), c.Waits > 0 ? 1u : 0u);
+    EXPECT_EQ(Count(Log(), "has held up"), 0u) << "a minute's wait is no hold-up to warn of";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Upload, StalledPicture,
     ::testing::Values(
         // Changed at the clock's now, it is a minute old on the twelfth tick.
-        Stall{"ReadAsItStandsAfterAMinute", false, 0s, 11, Then::TicksOn, Outcome::Cut},
-        Stall{"SetAsideAfterAMinute", true, 0s, 11, Then::TicksOn, Outcome::SetAside},
-        Stall{"FinishedDuringTheWaitIsReadWhole", false, 0s, 6, Then::Finishes, Outcome::Whole},
-        Stall{"FinishedAfterAMinuteWhileLookedAt", false, 0s, 11, Then::FinishesInThePause,
+        Stall{"ReadAsItStandsAfterAMinute", Holds::CutPicture, 0s, 0s, 11, Then::TicksOn,
+              Outcome::Cut},
+        Stall{"SetAsideAfterAMinute", Holds::CutInHeader, 0s, 0s, 11, Then::TicksOn,
+              Outcome::SetAside},
+        Stall{"FinishedDuringTheWaitIsReadWhole", Holds::CutPicture, 0s, 0s, 6, Then::Finishes,
               Outcome::Whole},
+        Stall{"FinishedAfterAMinuteWhileLookedAt", Holds::CutPicture, 0s, 0s, 11,
+              Then::FinishesInThePause, Outcome::Whole},
         // Changed before the program looked: nothing to wait for.
-        Stall{"AMinuteOldWhenFound", false, -61s, 0, Then::TicksOn, Outcome::Cut},
+        Stall{"AMinuteOldWhenFound", Holds::CutPicture, -61s, 0s, 0, Then::TicksOn, Outcome::Cut},
         // The clock was put back: a time an hour ahead counts from when the cycle saw it.
-        Stall{"ChangedAheadOfTheClock", false, 3600s, 12, Then::TicksOn, Outcome::Cut},
-        Stall{"SetAsideWhenChangedAheadOfTheClock", true, 3600s, 12, Then::TicksOn,
+        Stall{"ChangedAheadOfTheClock", Holds::CutPicture, 3600s, 0s, 12, Then::TicksOn,
+              Outcome::Cut},
+        Stall{"SetAsideWhenChangedAheadOfTheClock", Holds::CutInHeader, 3600s, 0s, 12,
+              Then::TicksOn, Outcome::SetAside},
+        // The clock put back by an hour while the picture waits (a time server correcting a
+        // fast clock) stretches the wait by nothing: it is measured in the program's own time.
+        Stall{"ClockPutBackWhileItWaits", Holds::CutPicture, 0s, 3600s, 11, Then::TicksOn,
+              Outcome::Cut},
+        Stall{"SetAsideWhenTheClockIsPutBackWhileItWaits", Holds::CutInHeader, 0s, 3600s, 11,
+              Then::TicksOn, Outcome::SetAside},
+        // An upload that has not begun, or has only begun its start marker, may still become a
+        // picture: it is waited for (guards).
+        Stall{"AnEmptyFileIsWaitedFor", Holds::Nothing, 0s, 0s, 11, Then::TicksOn,
+              Outcome::SetAside},
+        Stall{"TheMarkersFirstByteIsWaitedFor", Holds::MarkerByte, 0s, 0s, 11, Then::TicksOn,
+              Outcome::SetAside},
+        // What does not begin as a JPEG does never becomes one: set aside at once.
+        Stall{"APngIsSetAsideAtOnce", Holds::Png, 0s, 0s, 0, Then::TicksOn, Outcome::SetAside},
+        Stall{"RandomBytesAreSetAsideAtOnce", Holds::RandomBytes, 0s, 0s, 0, Then::TicksOn,
+              Outcome::SetAside},
+        Stall{"OneOtherByteIsSetAsideAtOnce", Holds::OtherByte, 0s, 0s, 0, Then::TicksOn,
               Outcome::SetAside}),
     [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.Name); });
+
+// A picture its writer keeps changing is waited for as long as it changes; once it has held up
+// the pictures behind it for a minute the log says so, once.
+TEST_F(CameraPicture, APictureThatKeepsChangingIsWarnedOfOnceAfterAMinute) {
+    const std::string name = "zqread20190504_132400EST.jpg";
+    const std::string path = dir / ("in/" + name);
+    PieceWriter camera(path, Bytes());
+    const std::string behind[] = {Drop("20190504_132900", "EST", readings),
+                                  Drop("20190504_133400", "EST", readings)};
+    const auto warnings = [&] { return Count(Log(), "has held up the pictures behind it"); };
+    const auto lines = [&] { return Lines(Out("out/home_20190504.txt")); };
+    // A twentieth more of it lands in every pause: it changes on every tick.
+    int tick = 0;
+    camera.Write(0.05);
+    duringPause = [&] { camera.Write(0.05 * (tick + 1)); };
+    for (tick = 1; tick <= 16; ++tick) {
+        TickAfterFiveSeconds();
+        EXPECT_TRUE(Exists(path)) << "tick " << tick;
+        for (const std::string& b : behind)
+            EXPECT_TRUE(Exists(b)) << "tick " << tick;
+        // Seen first on the first tick, it has held them up for a minute on the thirteenth.
+        EXPECT_EQ(warnings(), tick < 13 ? 0u : 1u) << "tick " << tick << "\n" << Log();
+    }
+    EXPECT_EQ(lines().size(), 1u);
+    const std::vector<std::string> log = Lines(Log());
+    const auto warning = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("has held up the pictures behind it") != std::string::npos;
+    });
+    ASSERT_NE(warning, log.end());
+    EXPECT_NE(warning->find("WARNING: "), std::string::npos) << *warning;
+    EXPECT_NE(warning->find(name), std::string::npos) << *warning;
+    EXPECT_NE(warning->find("2 pictures wait behind it"), std::string::npos) << *warning;
+    EXPECT_EQ(LeftLines(), 1u) << "one debug line for the picture, not a tick";
+
+    duringPause = nullptr;
+    camera.Write(1.0);
+    for (int i = 0; i < 3; ++i)
+        TickAfterFiveSeconds();
+    EXPECT_EQ(lines(), std::vector<std::string>(4, whole[0])) << Log();
+    EXPECT_EQ(InputFiles(), std::vector<std::string>{});
+    EXPECT_EQ(warnings(), 1u);
+}
 
 } // namespace
