@@ -38,11 +38,15 @@ std::string AppendedFileAt(const std::string& Name, int64_t t) {
     const int locations = std::clamp<int>(OSMRoot.LocationsCnt, 0, MaxLocations);
     for (int L = 1; L <= locations; ++L) {
         const uint8_t l = static_cast<uint8_t>(L);
-        const std::string of = " of location " + std::string(OSMRoot.OSMLocations[L].Name);
+        // The file's own spelling only where it differs from the resend name's.
+        const auto named = [&](const std::string& what, const std::string& path) {
+            return what + (path == Name ? std::string() : " " + path) + " of location " +
+                   std::string(OSMRoot.OSMLocations[L].Name);
+        };
         if (const std::string obs = ObservationFilePath(".", l, t); SameFile(Name, obs))
-            return "the observation file " + obs + of;
+            return named("the observation file", obs);
         if (const std::string archive = ArchiveFilePath(".", l, t); SameFile(Name, archive))
-            return "the monthly archive " + archive + of;
+            return named("the monthly archive", archive);
     }
     return {};
 }
@@ -104,8 +108,8 @@ ResendReport Resend(uint8_t TL, const OSMHistoryBuffType& H) {
             // Written over, it would lose the lines appended to it: a resend file is a file of
             // its own.
             const std::string problem = "reading of " + ReadingTimeText(r.Time) +
-                                        " not resent: its file " + name + " is " + appended +
-                                        ", which the program appends to";
+                                        " not resent: its file " + name + " would write over " +
+                                        appended + ", which the program appends to";
             Error(problem);
             report.Problems.push_back(problem);
             continue;
