@@ -155,3 +155,26 @@ std::string InBaseFolder(const std::string& base, const std::string& path) {
     if (base.empty() || base == "." || (!path.empty() && path[0] == '/')) return path;
     return base + "/" + path;
 }
+
+std::string FolderInBase(const std::string& base, const std::string& folder) {
+    return InBaseFolder(base, folder.empty() ? std::string(".") : folder);
+}
+
+namespace {
+
+// The path with every link and "." or ".." of its existing part resolved, the rest normalised.
+fs::path Resolved(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec) return fs::path(path).lexically_normal();
+    const fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : resolved;
+}
+
+} // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    return Resolved(a) == Resolved(b);
+}

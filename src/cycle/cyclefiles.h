@@ -52,3 +52,11 @@ bool EndsWithJpegEnd(const std::string& path);
 // A path inside the base folder that stands for the working directory: a relative path is taken
 // inside it, an absolute one (or any path when the base is "." or empty) stands as it is.
 std::string InBaseFolder(const std::string& base, const std::string& path);
+// A folder of the profile as the cycle opens it, inside the base folder as above: an empty one
+// is the working folder.
+std::string FolderInBase(const std::string& base, const std::string& folder);
+
+// True when the two paths lead to one file, however they are spelt: relative or absolute, with
+// "." and "..", doubled "/", symbolic links on the way, or two links to one existing file. A
+// file that does not exist yet is compared by the path it would be made at.
+bool SameFile(const std::string& a, const std::string& b);

@@ -69,6 +69,10 @@ std::string Convert(const std::string& S) {
     return ExpandTemplate(S, PictureDateTimeToken);
 }
 
+std::string ConvertAt(const std::string& S, int64_t t) {
+    return ExpandTemplate(S, [t](const std::string& token) { return DateTimeToken(token, t); });
+}
+
 std::string ConvertOutputOSM(uint8_t L) {
     const std::string& locName = OSMRoot.OSMLocations[L].Name;
     const std::string initial = locName.empty() ? std::string() : locName.substr(0, 1);

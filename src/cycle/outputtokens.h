@@ -19,6 +19,8 @@ std::string DateTimeToken(const std::string& token, int64_t t);
 std::string ConvertOutputOSM(uint8_t L);
 // S with its date and time tokens expanded; every other token vanishes.
 std::string Convert(const std::string& S);
+// The same for the moment t (AbsSeconds) in place of the picture's time.
+std::string ConvertAt(const std::string& S, int64_t t);
 // Date of AbsSeconds D as YYYYMMDD.
 std::string ShDToC(int64_t D);
 // Time of day of AbsSeconds T as HHMM.

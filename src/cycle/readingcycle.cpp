@@ -74,7 +74,7 @@ std::string ReadingCycle::InBase(const std::string& path) const {
 }
 
 std::string ReadingCycle::InFolder(const std::string& folder) const {
-    return InBase(folder.empty() ? std::string(".") : folder);
+    return FolderInBase(basePath_, folder);
 }
 
 std::string ReadingCycle::InputFile(const std::string& name) const {

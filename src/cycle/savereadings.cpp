@@ -3,13 +3,13 @@
 #include "cycle/readingcycle.h"
 
 #include "cycle/cyclefiles.h"
+#include "cycle/observationfiles.h"
 #include "model/historyfile.h"
 #include "model/jpegio.h"
 #include "model/locationname.h"
 #include "model/profilewrite.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
-#include "support/zefdatetime.h"
 
 #include <algorithm>
 #include <exception>
@@ -35,16 +35,12 @@ void ReadingCycle::SaveOSMReadings() {
     for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
         try {
             const uint8_t l = static_cast<uint8_t>(L);
-            const OSMLocationType& loc = OSMRoot.OSMLocations[L];
-            const std::string obsFile =
-                InFolder(OSMRoot.OutputPath) + "/" + Convert(loc.OutputFileName);
+            const std::string obsFile = ObservationFilePath(basePath_, l, Readings.RDate);
             std::string line = ConvertOutputOSM(l);
             if (line.size() > MaxLineLength) line.resize(MaxLineLength);
             if (OSMRoot.UseHistory) LoadHistoryFromReadings(l);
-            const std::string month = PDtoC(Readings.RDate).substr(0, 7);
             fresh.emplace_back(obsFile, line);
-            fresh.emplace_back(
-                InBase(LocationFileName(loc.Name) + "-Observations_" + month + ".txt"), line);
+            fresh.emplace_back(ArchiveFilePath(basePath_, l, Readings.RDate), line);
         } catch (const std::exception& e) {
             Error("SaveOSMReadings(); location " + std::to_string(L) + " not saved: " + e.what());
             failures.push_back("location " + std::to_string(L));

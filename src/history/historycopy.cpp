@@ -64,15 +64,31 @@ std::string SaveRefusal() {
            "Make the file readable and reload the profile first.";
 }
 
+namespace {
+
+void ClearChangedMarks(OSMHistoryBuffType& H) {
+    H.Changed = false;
+    for (int i = 1; i <= ReadingCount(H); ++i)
+        H.Readings[i].Changed = false;
+}
+
+} // namespace
+
 bool SaveWorkingCopy(uint8_t TL) {
     OSMHistoryBuffType& live = *OSMRoot.OSMLocations[TL].History; // refused before any change
-    Changes = false;
-    OHist->Changed = false;
-    for (int i = 1; i <= ReadingCount(*OHist); ++i)
-        OHist->Readings[i].Changed = false;
-    live = *OHist;
-    if (WriteLiveProfile(OSMRoot, ".")) return true;
+    OSMHistoryBuffType saved = *OHist;
+    ClearChangedMarks(saved);
+    // The writer takes the history from the live tree; until the files hold it, the live
+    // buffer before the save is kept aside, to put back when they cannot be written.
+    std::swap(live, saved);
+    if (WriteLiveProfile(OSMRoot, ".")) {
+        ClearChangedMarks(*OHist);
+        Changes = false;
+        return true;
+    }
+    std::swap(live, saved);
     Error("history of location " + std::to_string(TL) +
-          " saved into the profile tree, but the profile or history file could not be written");
+          " not saved: the profile or history file could not be written; the corrections stay "
+          "in the history window, unsaved");
     return false;
 }

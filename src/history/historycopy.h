@@ -38,7 +38,8 @@ void CopyLiveOver(uint8_t L);
 // when the files may be written. A file that could not be read at start is never replaced.
 std::string SaveRefusal();
 
-// The save proper, without its questions: clears Changes and every Changed mark of the working
-// copy, copies the working copy over location TL's live buffer, and rewrites the profile and the
-// history. False when the files could not be written (logged; the live buffer is replaced).
+// The save proper, without its questions: copies the working copy over location TL's live
+// buffer, rewrites the profile and the history, and then clears Changes and every Changed mark
+// of the working copy. False when the files could not be written (logged): the live buffer is
+// then put back as it was, and the working copy keeps its marks and Changes, still unsaved.
 bool SaveWorkingCopy(uint8_t TL);

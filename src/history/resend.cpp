@@ -1,5 +1,7 @@
 #include "history/resend.h"
 
+#include "cycle/cyclefiles.h"
+#include "cycle/observationfiles.h"
 #include "cycle/outputtokens.h"
 #include "history/gridtext.h"
 #include "history/historycopy.h"
@@ -29,6 +31,26 @@ const std::string* StoredField(const OSMHistoryReadingsType& R, const std::strin
     return nullptr;
 }
 
+// What Name would write over among the files the reading cycle appends a reading of the
+// moment t to (any location's observation file and monthly archive); empty when it is none of
+// them.
+std::string AppendedFileAt(const std::string& Name, int64_t t) {
+    const int locations = std::clamp<int>(OSMRoot.LocationsCnt, 0, MaxLocations);
+    for (int L = 1; L <= locations; ++L) {
+        const uint8_t l = static_cast<uint8_t>(L);
+        // The file's own spelling only where it differs from the resend name's.
+        const auto named = [&](const std::string& what, const std::string& path) {
+            return what + (path == Name ? std::string() : " " + path) + " of location " +
+                   std::string(OSMRoot.OSMLocations[L].Name);
+        };
+        if (const std::string obs = ObservationFilePath(".", l, t); SameFile(Name, obs))
+            return named("the observation file", obs);
+        if (const std::string archive = ArchiveFilePath(".", l, t); SameFile(Name, archive))
+            return named("the monthly archive", archive);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string ConvertOutputHist(uint8_t TL, const OSMHistoryReadingsType& Reads) {
@@ -48,8 +70,7 @@ std::string ConvertOutputHist(uint8_t TL, const OSMHistoryReadingsType& Reads) {
 }
 
 std::string ConvertFN(uint8_t /*TL*/, const std::string& S, const OSMHistoryReadingsType& RT) {
-    return ExpandTemplate(S,
-                          [&](const std::string& token) { return DateTimeToken(token, RT.Time); });
+    return ConvertAt(S, RT.Time);
 }
 
 bool ResendFileName(uint8_t TL, const OSMHistoryReadingsType& R, std::string& Name) {
@@ -79,6 +100,16 @@ ResendReport Resend(uint8_t TL, const OSMHistoryBuffType& H) {
                                         OSMRoot.OSMLocations[TL].OutputFileName + "' of location " +
                                         std::string(OSMRoot.OSMLocations[TL].Name) +
                                         " gives a name too short to end in \"-OV.txt\"";
+            Error(problem);
+            report.Problems.push_back(problem);
+            continue;
+        }
+        if (const std::string appended = AppendedFileAt(name, r.Time); !appended.empty()) {
+            // Written over, it would lose the lines appended to it: a resend file is a file of
+            // its own.
+            const std::string problem = "reading of " + ReadingTimeText(r.Time) +
+                                        " not resent: its file " + name + " would write over " +
+                                        appended + ", which the program appends to";
             Error(problem);
             report.Problems.push_back(problem);
             continue;

@@ -59,11 +59,12 @@ TFFFFFFFFFF
 
 class HistoryWindowFixture : public MainWindowFixture {
 protected:
-    void StartHistory(const QByteArray& history = TwoLocationHistory) {
+    void StartHistory(const QByteArray& history = TwoLocationHistory,
+                      const QByteArray& profile = TwoLocationProfile) {
         StartWork();
         if (QTest::currentTestFailed()) return;
         QVERIFY(QtWorkFolder::Write(work_->Path("history.txt"), history));
-        OpenWindow(TwoLocationProfile);
+        OpenWindow(profile);
         if (QTest::currentTestFailed()) return;
         Hold = true; // no tick of the cycle in between
         History::ThisLoc = 1;
@@ -93,6 +94,9 @@ protected:
     bool Bold(int row, int col) const {
         return Cell(row, col).data(Qt::FontRole).value<QFont>().bold();
     }
+    // Corrects one field of a stored reading as the user does: a double click on its row opens
+    // the reading editor, the new text is typed into the field, and the editor saves and closes.
+    void Correct(int row, const char* field, const QString& text);
 };
 
 // Types text into the box as the user would and leaves it for the next box.
@@ -103,4 +107,18 @@ inline void Enter(QLineEdit* box, const QString& text, QWidget* next) {
     box->selectAll();
     QTest::keyClicks(box, text);
     next->setFocus(Qt::TabFocusReason);
+}
+
+inline void HistoryWindowFixture::Correct(int row, const char* field, const QString& text) {
+    bool corrected = false;
+    WhenShown(HRForm, [&] {
+        Enter(Control<QLineEdit>(HRForm, field), text, Control<QLineEdit>(HRForm, "fSun"));
+        QTest::mouseClick(HRForm->btnSave, Qt::LeftButton);
+        QTest::mouseClick(HRForm->btnBack, Qt::LeftButton);
+        corrected = true;
+    });
+    const QPoint at = Grid()->visualRect(Cell(row, 1)).center();
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(corrected);
 }

@@ -4,6 +4,7 @@
 
 #include "model/historyfile.h"
 #include "model/profilewrite.h"
+#include "shared/filesizelimit.h"
 #include "support/atomicfile.h"
 
 #include <QComboBox>
@@ -189,6 +190,71 @@ private slots:
         QVERIFY(History::Changes); // the edits stay
         QCOMPARE(OSMRoot.OSMLocations[1].History->Readings[1].Temp, std::string("250"));
         QCOMPARE(QtWorkFolder::Read(work_->Path("history.txt")), before);
+    }
+
+    // A full disk when the history is saved: nothing is saved, so the corrections stay unsaved,
+    // marks and all, until a save that lands.
+    void aSaveThatCannotBeWrittenKeepsTheCorrectionsUnsaved_data() {
+        QTest::addColumn<bool>("byLocation"); // saved on the way to another location
+        QTest::newRow("Save") << false;
+        QTest::newRow("another location") << true;
+    }
+    void aSaveThatCannotBeWrittenKeepsTheCorrectionsUnsaved() {
+        QFETCH(bool, byLocation);
+        StartHistory();
+        ShowHistory();
+        QVERIFY(QTest::qWaitForWindowActive(HistForm));
+        Correct(2, "fBP", "1000");
+        QCOMPARE(Painted(2, 2), Yellow);
+        const QString history = QtWorkFolder::Read(work_->Path("history.txt"));
+        const QString profile = QtWorkFolder::Read(work_->Path("dalmir.ini"));
+
+        ScriptedAsker asker;
+        if (byLocation) asker.AnswerYes(); // "Save your changes to this loctation first?"
+        asker.AnswerNo();                  // "Resend changes?"
+        {
+            FileSizeLimit full(64);
+            if (byLocation) {
+                HistForm->ComboBox1->setCurrentIndex(1);
+                HistForm->ComboBox1Select();
+            } else {
+                QTest::mouseClick(HistForm->btnSave, Qt::LeftButton);
+            }
+        }
+        QCOMPARE(asker.Asked.size(), size_t(byLocation ? 3 : 2));
+        QCOMPARE(asker.Asked.back().Kind, std::string("Inform"));
+        QCOMPARE(asker.Asked.back().Caption, std::string("Save"));
+        QVERIFY2(asker.Asked.back().Text.find("debug.txt") != std::string::npos,
+                 asker.Asked.back().Text.c_str());
+        QVERIFY(History::Changes);
+        QVERIFY(History::OHist->Readings[2].Changed);
+        QCOMPARE(int(History::ThisLoc), 1);
+        QCOMPARE(HistForm->ComboBox1->currentText(), QString("Airport"));
+        QCOMPARE(Cell(2, 2).data().toString(), QString("1000"));
+        QCOMPARE(Painted(2, 2), Yellow);
+        QVERIFY(Bold(2, 2));
+        QCOMPARE(OSMRoot.OSMLocations[1].History->Readings[2].BP, std::string("1012"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("history.txt")), history);
+        QCOMPARE(QtWorkFolder::Read(work_->Path("dalmir.ini")), profile);
+
+        asker.Asked.clear();
+        asker.AnswerNo(); // keep them
+        QTest::mouseClick(HistForm->btnBack, Qt::LeftButton);
+        QCOMPARE(asker.Asked.size(), size_t(1));
+        QCOMPARE(asker.Asked[0].Text, std::string("Lose any unsaved changes?"));
+        QVERIFY(HistForm->isVisible());
+
+        // With room again the save lands and the marks go.
+        asker.Asked.clear();
+        asker.AnswerNo(); // "Resend changes?"
+        QTest::mouseClick(HistForm->btnSave, Qt::LeftButton);
+        QCOMPARE(asker.Asked.size(), size_t(1));
+        QVERIFY(!History::Changes);
+        QVERIFY(!History::OHist->Readings[2].Changed);
+        QCOMPARE(Painted(2, 2), Black);
+        QCOMPARE(OSMRoot.OSMLocations[1].History->Readings[2].BP, std::string("1000"));
+        QVERIFY(QtWorkFolder::Read(work_->Path("history.txt"))
+                    .contains("2019-05-04@13:25,123,1000,100,60,10,180,nil,nil,,,,Sunny"));
     }
 
     void theHistoryButtonHoldsTheCycleAndShowsTheWindowModally() {

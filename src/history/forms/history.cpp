@@ -134,7 +134,7 @@ void THistForm::ComboBox1Select() {
     if (index < 0) return;
     if (Changes && AskYesNo("Save your changes to this loctation first?", "Pending Changes") &&
         !DoSave(ThisLoc)) {
-        // The save was refused: the edits stay, and so does the location they belong to.
+        // Nothing was saved: the edits stay, and so does the location they belong to.
         const QSignalBlocker quiet(ComboBox1);
         ComboBox1->setCurrentIndex(ThisLoc - 1);
         return;
@@ -169,10 +169,13 @@ bool THistForm::DoSave(uint8_t TL) {
         return false;
     }
     if (AskYesNo("Resend changes?", "Resend?")) ReportResend(Resend(TL, *OHist));
-    if (!SaveWorkingCopy(TL))
-        Inform("The corrections are in the program's history now, but the profile or the "
-               "history file could not be written (the reason is in debug.txt).",
+    if (!SaveWorkingCopy(TL)) {
+        Inform("Nothing was saved: the profile or the history file could not be written (the "
+               "reason is in debug.txt). The corrections are still here, unsaved; save again "
+               "once the disk has room.",
                "Save");
+        return false;
+    }
     return true;
 }
 

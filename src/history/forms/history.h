@@ -41,7 +41,8 @@ public:
     void btnSaveClick();
     void btnBackClick();
     // Saves the working copy as location TL's live history, after asking whether to resend;
-    // false when the save was refused and nothing changed.
+    // false when nothing was saved (refused, or the files could not be written) and the edits
+    // stay unsaved.
     bool DoSave(uint8_t TL);
 
 protected:
