@@ -2,6 +2,7 @@
 
 #include "editors/boxfields.h"
 #include "model/autocalc.h"
+#include "model/validmap.h"
 #include "model/zqmutils.h"
 #include "support/zefstring.h"
 
@@ -186,7 +187,11 @@ void Gather(CharBoxes& b, OSMCharacterType& C) {
     TakeCorner(b.Y1, C.AutoY1);
     TakeCorner(b.X2, C.AutoX2);
     TakeCorner(b.Y2, C.AutoY2);
-    C.OSMValidMapsDef = b.Valid;
+    // The character reads by the text from the next scan on, not only once the profile is read
+    // again: so the text is kept as its "ValidMap" line reads back (the reader trims the blanks
+    // off the end of a line) and parsed as that line is.
+    b.Valid = StoredValidMapText(b.Valid);
+    LoadOSMValidMap(C, b.Valid);
 
     if (b.AutoH) {
         C.AutoDefinition = true;
@@ -208,6 +213,14 @@ void Gather(CharBoxes& b, OSMCharacterType& C) {
     }
     GatherControl(b, C.Control);
     if (C.OSMValidMapsDef == TypedDecimalPoint) C.SegCnt = 0;
+}
+
+std::string StoredValidMapText(const std::string& typed) {
+    return RTrim(typed);
+}
+
+bool ValidMapEdited(const std::string& text, const OSMCharacterType& C) {
+    return StoredValidMapText(text) != C.OSMValidMapsDef;
 }
 
 int ShownCorner(int16_t v) {

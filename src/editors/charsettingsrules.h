@@ -71,8 +71,16 @@ std::optional<std::string> AutoClicked(bool ticked, GroupStates& g);
 
 // The boxes into the character. A box whose text does not fit its field (no number, or out of
 // the field's range) leaves the stored field as it is and gets the stored value back in b; a
-// relative size that holds no number becomes 1.
+// relative size that holds no number becomes 1. The valid map text is stored as
+// StoredValidMapText gives it and parsed into the character's entries.
 void Gather(CharBoxes& b, OSMCharacterType& C);
+
+// A valid map text typed into the window as the character keeps it: as the profile reads its
+// "ValidMap" line back, without the blanks at its end.
+std::string StoredValidMapText(const std::string& typed);
+// Leaving the valid map box: a text that the character would store otherwise than it holds its
+// definition now is a change.
+bool ValidMapEdited(const std::string& text, const OSMCharacterType& C);
 
 // The definition the window writes for a fixed decimal point, and its unquoted typed form.
 inline constexpr const char* DecimalPointDefinition = "'0=.'";

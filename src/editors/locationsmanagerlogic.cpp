@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace Locations {
@@ -38,8 +39,10 @@ RenamedInitial(const OSMRootType& Window, const OSMRootType& NavigatorCopy,
 
 // The values of a renamed location take its new initial, so that the rewritten references and
 // the location's own lookups (its initial and a field code) still find them, with the state
-// they carry. A name the location already holds is not given twice: that value keeps its name.
-void RenameValues(OSMLocationType& loc, char oldInitial, char newInitial) {
+// they carry. A name the location already holds is not given twice: that value keeps its name,
+// which goes into Kept.
+void RenameValues(OSMLocationType& loc, char oldInitial, char newInitial,
+                  std::set<std::string>& Kept) {
     const int count = std::min<int>(loc.ValuesCnt, MaxValues);
     for (int v = 1; v <= count; ++v) {
         OSMValueType& val = loc.OSMValues[v];
@@ -53,6 +56,7 @@ void RenameValues(OSMLocationType& loc, char oldInitial, char newInitial) {
         if (taken) {
             Debug("SaveLocations(); " + name + " keeps its name: location " + loc.Name +
                   " already has a value named " + renamed);
+            Kept.insert(name);
             continue;
         }
         val.Name = renamed;
@@ -79,7 +83,7 @@ NameCheck CheckLocationName(const OSMRootType& R, int ThisLoc, const std::string
 }
 
 std::string RewriteInitials(const std::string& Text, const std::map<char, char>& OldToNew,
-                            bool EndCounts) {
+                            bool EndCounts, const std::set<std::string>& Kept) {
     if (OldToNew.empty()) return Text;
     std::string out;
     out.reserve(Text.size());
@@ -93,6 +97,11 @@ std::string RewriteInitials(const std::string& Text, const std::map<char, char>&
                                   ? (Text[after] == '%' || Text[after] == ',' || Text[after] == ')')
                                   : EndCounts;
         if (!endsName) continue;
+        if (!Kept.empty()) {
+            const std::size_t start = Text.find_last_of("%,(", i);
+            const std::size_t from = start == std::string::npos ? 0 : start + 1;
+            if (Kept.contains(Text.substr(from, after - from))) continue;
+        }
         out += found->second;
         ++i;
     }
@@ -112,22 +121,23 @@ void SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
                    std::array<uint8_t, MaxLocations + 1>& Origin) {
     const std::map<char, char> renamed = RenamedInitials(Window, NavigatorCopy, Origin);
     if (!renamed.empty()) {
+        // Each location by its own initials: values of two locations that trade initials are
+        // renamed once each.
+        std::set<std::string> kept;
+        for (int d = 1; d <= UsedCount(Window); ++d)
+            if (const auto initials = RenamedInitial(Window, NavigatorCopy, Origin, d))
+                RenameValues(Window.OSMLocations[d], initials->first, initials->second, kept);
         for (int d = 1; d <= UsedCount(Window); ++d) {
             OSMLocationType& loc = Window.OSMLocations[d];
-            loc.OutputDefinition = RewriteInitials(loc.OutputDefinition, renamed, false);
+            loc.OutputDefinition = RewriteInitials(loc.OutputDefinition, renamed, false, kept);
             for (int v = 1; v <= std::min<int>(loc.ValuesCnt, MaxValues); ++v) {
                 OSMValueType& val = loc.OSMValues[v];
                 if (!val.CopyFrom.empty())
-                    val.CopyFrom = RewriteInitials(val.CopyFrom, renamed, true);
+                    val.CopyFrom = RewriteInitials(val.CopyFrom, renamed, true, kept);
                 if (!val.Formula.empty())
-                    val.Formula = RewriteInitials(val.Formula, renamed, false);
+                    val.Formula = RewriteInitials(val.Formula, renamed, false, kept);
             }
         }
-        // Each location by its own initials: values of two locations that trade initials are
-        // renamed once each.
-        for (int d = 1; d <= UsedCount(Window); ++d)
-            if (const auto initials = RenamedInitial(Window, NavigatorCopy, Origin, d))
-                RenameValues(Window.OSMLocations[d], initials->first, initials->second);
     }
     XferOSM(Window, NavigatorCopy, true);
     OriginsAsPlaces(Origin, UsedCount(Window));

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace Locations {
@@ -37,10 +38,11 @@ NameCheck CheckLocationName(const OSMRootType& R, int ThisLoc, const std::string
 
 // The value-name endings in Text rewritten: "-" and an old initial that ends a value name (it
 // stands before "%", "," or ")", or, when EndCounts, at the end of the text) becomes "-" and the
-// new initial. Literal text such as "X-Axis" stays. One pass, so initials that trade places are
-// both rewritten.
+// new initial. Literal text such as "X-Axis" stays, and so does a name in Kept (the name begins
+// after the "%", "," or "(" before it, or at the start of the text). One pass, so initials that
+// trade places are both rewritten.
 std::string RewriteInitials(const std::string& Text, const std::map<char, char>& OldToNew,
-                            bool EndCounts);
+                            bool EndCounts, const std::set<std::string>& Kept = {});
 
 // Old initial -> new initial of every location of Window whose name's first character differs
 // from that of the location it came from in NavigatorCopy. Locations without an origin or whose
@@ -48,10 +50,11 @@ std::string RewriteInitials(const std::string& Text, const std::map<char, char>&
 std::map<char, char> RenamedInitials(const OSMRootType& Window, const OSMRootType& NavigatorCopy,
                                      const std::array<uint8_t, MaxLocations + 1>& Origin);
 
-// Save: every location's output definition, copy sources and formulas rewritten for the renamed
-// locations, and each renamed location's values ending in "-" and its old initial given the new
-// one (a value whose new name the location already has keeps its name, and the debug log says
-// so); then the whole window copy into the navigator's; the origins are places again.
+// Save: each renamed location's values ending in "-" and its old initial given the new one (a
+// value whose new name the location already has keeps its name, and the debug log says so), and
+// every location's output definition, copy sources and formulas rewritten for the renamed
+// locations, except the references to a value that kept its name; then the whole window copy
+// into the navigator's; the origins are places again.
 void SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
                    std::array<uint8_t, MaxLocations + 1>& Origin);
 

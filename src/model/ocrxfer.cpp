@@ -154,8 +154,14 @@ const OSMValueType& FindInLocation(const OSMLocationType& loc, const std::string
 const OSMValueType& FindOSMValueByFullName(const std::string& ElName) {
     if (ElName.empty()) return EmptyValue();
     const int L = FindOSMLocationByInitial(ElName.back());
-    if (L == 0) return EmptyValue();
-    return FindInLocation(OSMRoot.OSMLocations[L], ElName);
+    if (L != 0) return FindInLocation(OSMRoot.OSMLocations[L], ElName);
+    // A value keeps its name when its location is renamed and the location already holds the
+    // new one; the references to it keep the old initial, which then begins no location's name.
+    for (int i = 1; i <= OSMRoot.LocationsCnt; ++i) {
+        const OSMValueType& found = FindInLocation(OSMRoot.OSMLocations[i], ElName);
+        if (!found.Name.empty()) return found;
+    }
+    return EmptyValue();
 }
 
 const OSMValueType& FindOSMValueByName(int L, const std::string& ElName) {

@@ -35,7 +35,8 @@ void XferOSMChar(const OSMCharacterType& SOSM, OSMCharacterType& DOSM, bool CHIL
 int FindOSMLocationByInitial(char C);
 
 // The first value of OSMRoot named exactly ElName (case-sensitive), searched in
-// the location whose initial is ElName's last character. When there is none, a
+// the location whose initial is ElName's last character; when no location has
+// that initial, in every location in order. When there is none, a
 // record with empty texts, zero numbers and no characters in use. The record is
 // the tree's own (a copy is taken by assigning it): it stays valid until the
 // tree's values are released or renewed. The output lines and the readings

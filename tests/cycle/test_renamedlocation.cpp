@@ -135,11 +135,41 @@ TEST_F(RenamedLocation, ValuesNamedOtherwiseOrWhoseNewNameIsTakenKeepTheirNames)
                            "has a value named WB-C\n"),
               1u)
         << Log();
-    // The references follow the initial, so %WB-B% now reads the value named WB-C, which no
-    // token could reach before.
-    EXPECT_EQ(OSMRoot.OSMLocations[2].OutputDefinition, "%sDate%%sTime%,%Te-C%,%WB-C%,%WB-C%");
-    EXPECT_EQ(BeachReadings(1), ",21,135,");
-    EXPECT_EQ(BeachReadings(3), ",21,214,214");
+    // The references to the value that kept its name keep it too, and read it on. A name whose
+    // initial begins no location's name is looked for in every location, so %WB-C% reads the
+    // value of that name before the rename as after it.
+    EXPECT_EQ(OSMRoot.OSMLocations[2].OutputDefinition, "%sDate%%sTime%,%Te-C%,%WB-B%,%WB-C%");
+    EXPECT_EQ(BeachReadings(1), ",21,135,214");
+    EXPECT_EQ(BeachReadings(3), ",21,135,214");
+}
+
+// Beach's temperature cannot take the new initial, as Beach already holds a value of that name:
+// every reference to it, in Home's line, Home's copy and formula and Beach's own line, still
+// reads Beach's temperature after the rename.
+TEST_F(RenamedLocation, AValueThatKeepsItsNameKeepsItsReferences) {
+    OSMLocationType& home = OSMRoot.OSMLocations[1];
+    AddValue(2, "Te-C").CopyFrom = "RH-H";
+    home.OutputDefinition = "%Date% %Time%,%Te-B%,%Te-C%,%Cp-H%,%Dw-H%";
+    PicturesAround({{2, "Coast"}});
+
+    EXPECT_EQ(ValueName(2, 1), "Te-B");
+    EXPECT_EQ(Count(Log(), "DEBUG: SaveLocations(); Te-B keeps its name: location Coast already "
+                           "has a value named Te-C\n"),
+              1u)
+        << Log();
+    EXPECT_EQ(OSMRoot.OSMLocations[1].OutputDefinition,
+              "%Date% %Time%,%Te-B%,%Te-C%,%Cp-H%,%Dw-H%");
+    EXPECT_EQ(FindOSMValueByFullName("Cp-H").CopyFrom.str(), "Te-B");
+    EXPECT_EQ(FindOSMValueByFullName("Dw-H").Formula, "CalcDewPoint(Te-B,RH-C)");
+    EXPECT_EQ(OSMRoot.OSMLocations[2].OutputDefinition,
+              "%sDate%%sTime%,%Te-B%,%DP-C%,%Pr-C%,%PrU-C%");
+
+    // Beach's temperature first, the humidity its Te-C copies second, before and after alike.
+    EXPECT_EQ(HomeLine(1), "2019-05-04 13:29,21,64,21,143");
+    EXPECT_EQ(HomeLine(2), "2019-05-04 13:34,21,64,21,143");
+    EXPECT_EQ(HomeLine(3), "2019-05-04 13:39,21,64,21,143");
+    EXPECT_EQ(BeachReadings(3), BeachReadings(1));
+    EXPECT_EQ(Count(Log(), "names no value"), 0u) << Log();
 }
 
 TEST_F(RenamedLocation, TwoLocationsTradingInitialsAreEachRenamedOnce) {

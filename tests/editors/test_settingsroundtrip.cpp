@@ -229,6 +229,68 @@ private slots:
         }
     }
 
+    // The demo's Airport with a second value named for the initial B, and a location Coast that
+    // names Airport's values in its line, a copy and a formula. Renamed Bravo in the locations
+    // window, Airport's temperature cannot become Te-B: it keeps its name and its references.
+    void aValueThatKeepsItsNameKeepsItsReferences() {
+        CopyDemo();
+        QByteArray profile = QtWorkFolder::Read(work_->Path("dalmir.ini")).toUtf8();
+        profile += "  Value Te-B\n"
+                   "    Copy RH-A\n"
+                   "Location Coast\n"
+                   "  OutputFile 'coast.txt'\n"
+                   "  Output = '%Te-A%,%Te-B%,%Cp-C%,%Dw-C%'\n"
+                   "  Value Cp-C\n"
+                   "    Mul10\n"
+                   "    Copy Te-A\n"
+                   "  Value Dw-C\n"
+                   "    Mul10\n"
+                   "    +CalcDewPoint(Te-A,RH-A)\n";
+        QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), profile));
+        ShowWindow();
+        const auto coastLines = [this] {
+            return QtWorkFolder::Read(work_->Path("output/coast.txt"))
+                .split('\n', Qt::SkipEmptyParts);
+        };
+        Drop("20190504_132500");
+        QVERIFY(form_->Cycle().CheckOSMData());
+
+        bool renamed = false;
+        WhenShown([] { return GSF2; },
+                  [&] {
+                      WhenShown([] { return LocationsForm; },
+                                [&] {
+                                    Enter(LocationsForm->edLocName, "Bravo");
+                                    Click(LocationsForm->btnSave);
+                                    Click(LocationsForm->btnBack);
+                                    renamed = true;
+                                });
+                      Click(GSF2->btnLProp);
+                      Click(GSF2->btnSave);
+                      Click(GSF2->btnBack);
+                  });
+        Click(form_->BtnSettings);
+        QVERIFY(renamed);
+
+        const OSMLocationType& bravo = OSMRoot.OSMLocations[1];
+        const OSMLocationType& coast = OSMRoot.OSMLocations[2];
+        QCOMPARE(bravo.OSMValues[1].Name.str(), std::string("Te-A"));
+        QCOMPARE(bravo.OSMValues[2].Name.str(), std::string("RH-B"));
+        QCOMPARE(coast.OutputDefinition, std::string("%Te-A%,%Te-B%,%Cp-C%,%Dw-C%"));
+        QCOMPARE(coast.OSMValues[1].CopyFrom.str(), std::string("Te-A"));
+        QCOMPARE(coast.OSMValues[2].Formula, std::string("CalcDewPoint(Te-A,RH-B)"));
+        QVERIFY(
+            QtWorkFolder::Read(work_->Path("debug.txt"))
+                .contains("Te-A keeps its name: location Bravo already has a value named Te-B"));
+
+        form_->btnHoldClick();
+        Drop("20190504_133000");
+        QVERIFY(form_->Cycle().CheckOSMData());
+        // Before the rename and after it: Airport's temperature, the humidity its Te-B copies,
+        // the copy of the temperature and the dew point.
+        QCOMPARE(coastLines(), (QStringList{"215,45,215,90", "215,45,215,90"}));
+    }
+
 private:
     void Drop(const std::string& stamp) {
         camsim::ConsoleLook look;

@@ -61,6 +61,25 @@ TEST(LocationRename, RewritesValueNameEndingsOnly) {
     EXPECT_EQ(RewriteInitials("%Te-A%,%Te-B%", {{'A', 'B'}, {'B', 'A'}}, false), "%Te-B%,%Te-A%");
 }
 
+TEST(LocationRename, AKeptNameIsNotRewritten) {
+    const std::map<char, char> AtoB{{'A', 'B'}};
+    const std::set<std::string> kept{"Te-A"};
+    struct Case {
+        const char* text;
+        bool endCounts;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%Te-A%,%RH-A%", false, "%Te-A%,%RH-B%"},
+        {"CalcDewPoint(Te-A,RH-A)", false, "CalcDewPoint(Te-A,RH-B)"},
+        {"CalcDewPoint(RH-A,Te-A)", false, "CalcDewPoint(RH-B,Te-A)"},
+        {"Te-A", true, "Te-A"},
+        {"%XTe-A%", false, "%XTe-B%"}, // another name that ends alike
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RewriteInitials(c.text, AtoB, c.endCounts, kept), c.expected) << c.text;
+}
+
 namespace {
 
 // The navigator's copy with Alpha and Charlie, and the window's copy made from it.

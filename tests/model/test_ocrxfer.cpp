@@ -444,6 +444,15 @@ TEST_F(Lookup, TheLocationComesFromTheLastCharacter) {
     ExpectEmpty(FindOSMValueByFullName("Te-A"));
 }
 
+TEST_F(Lookup, ANameWhoseInitialBeginsNoLocationsNameIsLookedForInEveryLocation) {
+    OSMRoot.OSMLocations[1].Name = "Cove"; // renamed; its values kept their names
+    EXPECT_EQ(FindOSMValueByFullName("Te-A").RValue, 21.5);
+    EXPECT_EQ(FindOSMValueByFullName("RH-A").RValue, 64);
+    OSMRoot.OSMLocations[1].ValuesCnt = 0;
+    EXPECT_EQ(FindOSMValueByFullName("Te-A").RValue, 99); // the next location that holds one
+    ExpectEmpty(FindOSMValueByFullName("RH-A"));
+}
+
 TEST_F(Lookup, ASharedInitialAlwaysLeadsToTheFirstLocation) {
     EXPECT_EQ(FindOSMValueByFullName("Te-B").RValue, 18.25);
     OSMRoot.OSMLocations[2].OSMValues[2].Name = "DP-B";

@@ -153,6 +153,10 @@ void TCSForm::edThreshExit() {
     if (r.Changes) Changes = true;
 }
 
+void TCSForm::edValidExit() {
+    if (ValidMapEdited(BoxText(edValid), Shown())) Changes = true;
+}
+
 void TCSForm::ControlExit(ControlBox which) {
     const CharEntryResult r = CheckControlBox(which, LastControlType, ReadBoxes(), Shown());
     QLineEdit* box = which == ControlBox::CX1   ? EdCX1

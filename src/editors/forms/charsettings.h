@@ -91,6 +91,7 @@ private:
     void CoordinateExit(QLineEdit* box, int hi, int16_t stored);
     void ByteExit(QLineEdit* box, int stored);
     void edThreshExit();
+    void edValidExit();
     void ControlExit(ControlBox which);
     void cbControlTypeSelect(int index);
     void cbWeightedClick();

@@ -203,6 +203,7 @@ void TCSForm::ConnectHandlers() {
     BindExit(this, edSegOffs, [this] { ByteExit(edSegOffs, Shown().SegOffs); });
     BindExit(this, edSegWidth, [this] { ByteExit(edSegWidth, Shown().SegWidth); });
     BindExit(this, edThresh, &TCSForm::edThreshExit);
+    BindExit(this, edValid, &TCSForm::edValidExit);
     BindExit(this, EdCX1, [this] { ControlExit(ControlBox::CX1); });
     BindExit(this, edCY1, [this] { ControlExit(ControlBox::CY1); });
     BindExit(this, edCX2, [this] { ControlExit(ControlBox::CX2); });
