@@ -62,24 +62,33 @@ protected:
     }
 };
 
-class CrashDuringSave : public TwoLocationSave, public ::testing::WithParamInterface<int> {};
+class CrashDuringSave : public TwoLocationSave, public ::testing::WithParamInterface<int> {
+protected:
+    // The first picture saved whole; the second one's save stopped at the step the parameter
+    // counts (crashedAt_ names it, empty when the steps ran out). Returns the second picture.
+    std::string SaveTheSecondPictureAndCrash() {
+        StoreAndLoadProfile();
+        Drop("20190504_132400", "EST");
+        Tick();
+        const std::string second = Drop("20190504_132900", "EST");
+        int calls = 0;
+        cycle.SetCrashPoint([&](const std::string& step) {
+            if (calls++ == GetParam()) throw SimulatedCrash{step};
+        });
+        try {
+            Tick();
+        } catch (const SimulatedCrash& crash) {
+            crashedAt_ = crash.step;
+        }
+        cycle.SetCrashPoint({});
+        return second;
+    }
+    std::string crashedAt_;
+};
 
 TEST_P(CrashDuringSave, EachPictureStandsOnceAfterTheRestart) {
-    StoreAndLoadProfile();
-    Drop("20190504_132400", "EST");
-    Tick();
-    const std::string second = Drop("20190504_132900", "EST");
-
-    int calls = 0;
-    std::string crashedAt;
-    cycle.SetCrashPoint([&](const std::string& step) {
-        if (calls++ == GetParam()) throw SimulatedCrash{step};
-    });
-    try {
-        Tick();
-    } catch (const SimulatedCrash& crash) {
-        crashedAt = crash.step;
-    }
+    const std::string second = SaveTheSecondPictureAndCrash();
+    const std::string crashedAt = crashedAt_;
     SCOPED_TRACE("crashed at: " + (crashedAt.empty() ? std::string("nothing") : crashedAt));
     if (crashedAt.empty()) {
         // The steps ran out: the save went through, and no journal is left.
@@ -103,20 +112,8 @@ INSTANTIATE_TEST_SUITE_P(AtEveryStep, CrashDuringSave, ::testing::Range(0, 11));
 // which rewrites the profile and the history before the cycle's first step. (A crash after the
 // history was rewritten leaves a finished save: those cases are guards.)
 TEST_P(CrashDuringSave, AWindowsSaveRightAfterTheStartKeepsTheUnfinishedPicture) {
-    StoreAndLoadProfile();
-    Drop("20190504_132400", "EST");
-    Tick();
-    const std::string second = Drop("20190504_132900", "EST");
-    int calls = 0;
-    std::string crashedAt;
-    cycle.SetCrashPoint([&](const std::string& step) {
-        if (calls++ == GetParam()) throw SimulatedCrash{step};
-    });
-    try {
-        Tick();
-    } catch (const SimulatedCrash& crash) {
-        crashedAt = crash.step;
-    }
+    const std::string second = SaveTheSecondPictureAndCrash();
+    const std::string crashedAt = crashedAt_;
     SCOPED_TRACE("crashed at: " + (crashedAt.empty() ? std::string("nothing") : crashedAt));
 
     StartAgain();
