@@ -113,6 +113,19 @@ protected:
         ASSERT_TRUE(r.Ok()) << r.Message;
     }
 
+    // The machine loses power, held or not: the next start has only the files. One tick of
+    // the cycle it starts.
+    void TickAfterAPowerCut() {
+        Hold = false;
+        ReleaseOSMRoot(OSMRoot);
+        InitOSMRoot(OSMRoot, true);
+        ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
+        FakeWindow nextWindow;
+        ReadingCycle next{nextWindow, [this] { return now; }, [] {}, dir.Str()};
+        nextWindow.LocNoSource = &next.LocNo;
+        next.Timer1Timer();
+    }
+
     // Draws the console for the readings, lets the test change the cells, and
     // drops the picture into the input folder under the camera's name.
     std::string Drop(const std::string& stamp, const std::string& zone,

@@ -101,15 +101,7 @@ TEST_F(CycleE2E, APictureScannedWhileHeldIsReadAgainWhenTheProgramStopsBeforeIts
     const std::string pic = Drop("20190504_132400", "EST", Temperature(2.0));
     cycle.ReleaseOne();
     ASSERT_TRUE(cycle.HeldScanWaiting());
-    // The machine loses power: the next start has only the files.
-    Hold = false;
-    ReleaseOSMRoot(OSMRoot);
-    InitOSMRoot(OSMRoot, true);
-    ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
-    FakeWindow nextWindow;
-    ReadingCycle next{nextWindow, [this] { return now; }, [] {}, dir.Str()};
-    nextWindow.LocNoSource = &next.LocNo;
-    next.Timer1Timer();
+    TickAfterAPowerCut();
     EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 20\n");
     EXPECT_FALSE(Exists(pic));
 }

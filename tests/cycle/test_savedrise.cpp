@@ -192,15 +192,8 @@ TEST_P(SaveWhileHeld, APowerCutBeforeTheHeldPictureIsSavedReadsItAgainWithItsRis
     EXPECT_EQ(WrittenLastValue(dir), "LastValue 5.0") << "the last saved picture's";
     EXPECT_EQ(PrB().Diff_Last, 8.0) << "the live tree keeps the held picture's";
 
-    // The machine loses power: the next start has only the files, the picture among them.
-    Hold = false;
-    ReleaseOSMRoot(OSMRoot);
-    InitOSMRoot(OSMRoot, true);
-    ASSERT_TRUE(LoadOSMProfileNew(dir / "dalmir.ini").Ok());
-    FakeWindow nextWindow;
-    ReadingCycle next{nextWindow, [this] { return now; }, [] {}, dir.Str()};
-    nextWindow.LocNoSource = &next.LocNo;
-    next.Timer1Timer();
+    // The picture waiting to be saved is among the files.
+    TickAfterAPowerCut();
     EXPECT_EQ(Out("out/beach.txt"), "13:20 50\n13:24 30\n");
     EXPECT_EQ(WrittenLastValue(dir), "LastValue 8.0");
 }
