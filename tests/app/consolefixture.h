@@ -6,13 +6,17 @@
 
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
+#include "camsim/simprofile.h"
 #include "model/jpegio.h"
+#include "model/profilewrite.h"
+#include "model/zqmutils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QtTest>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -30,6 +34,20 @@ protected:
                                                               "DefaultValidMap.txt"}) {
         for (const char* name : names)
             QVERIFY(QFile::copy(DALMIR_SOURCE_DIR "/demo/" + QString(name), work_->Path(name)));
+    }
+    // A profile of the simulated console written into the working folder: the folders above,
+    // what fill puts into the tree (its locations and their outputs), and every character's
+    // valid map as its definition text.
+    void WriteConsoleProfile(const std::function<void(OSMRootType&)>& fill) {
+        OSMRootType root;
+        InitOSMRoot(root, true);
+        root.InputPath = "input";
+        root.OutputPath = "output";
+        root.SkyPath = "sky";
+        fill(root);
+        camsim::DefineValidMapsFromEntries(root);
+        QVERIFY(WriteOSMProfile(root, work_->Path("").toStdString()));
+        ReleaseOSMRoot(root);
     }
     // Draws the console showing the readings as the camera sees it and drops the picture into
     // "input" under the name the camera gives it at stamp ("yyyymmdd_hhmmss"). Returns the

@@ -12,8 +12,6 @@
 #include "history/forms/history.h"
 #include "history/forms/historyforms.h"
 #include "history/historycopy.h"
-#include "model/profilewrite.h"
-#include "model/zqmutils.h"
 #include "model/zqodata.h"
 #include "shared/qtmodalwindow.h"
 #include "shared/qtwatchdog.h"
@@ -35,25 +33,19 @@
 namespace {
 
 // Two locations that read the simulated console, each writing "hh:mm temperature" per picture.
-void WriteProfile(const std::string& folder, const std::string& first = "Home",
-                  const std::string& second = "Beach") {
-    OSMRootType root;
-    InitOSMRoot(root, true);
-    root.InputPath = "input";
-    root.OutputPath = "output";
-    root.SkyPath = "sky";
-    root.UseHistory = true;
-    root.LocationsCnt = 2;
-    const std::string names[] = {first, second};
-    for (int L = 1; L <= 2; ++L) {
-        const std::string& name = names[L - 1];
-        camsim::FillDemoLocation(root, L, name, 50);
-        root.OSMLocations[L].OutputFileName = name == "Home" ? "home.txt" : "beach.txt";
-        root.OSMLocations[L].OutputDefinition = "%Time% %Te-" + name.substr(0, 1) + "%";
-    }
-    camsim::DefineValidMapsFromEntries(root);
-    QVERIFY(WriteOSMProfile(root, folder));
-    ReleaseOSMRoot(root);
+std::function<void(OSMRootType&)> TwoLocations(const std::string& first = "Home",
+                                               const std::string& second = "Beach") {
+    return [first, second](OSMRootType& root) {
+        root.UseHistory = true;
+        root.LocationsCnt = 2;
+        const std::string names[] = {first, second};
+        for (int L = 1; L <= 2; ++L) {
+            const std::string& name = names[L - 1];
+            camsim::FillDemoLocation(root, L, name, 50);
+            root.OSMLocations[L].OutputFileName = name == "Home" ? "home.txt" : "beach.txt";
+            root.OSMLocations[L].OutputDefinition = "%Time% %Te-" + name.substr(0, 1) + "%";
+        }
+    };
 }
 
 } // namespace
@@ -65,7 +57,7 @@ private slots:
     void init() {
         StartConsoleWork();
         if (QTest::currentTestFailed()) return;
-        WriteProfile(work_->Path("").toStdString());
+        WriteConsoleProfile(TwoLocations());
         if (QTest::currentTestFailed()) return;
         Unit1ModuleStart();
         const PauseFn wait = ServingWait(std::chrono::milliseconds(400));
@@ -220,7 +212,7 @@ private slots:
         // locations the other way round.
         QVERIFY(QFile::remove(a));
         QVERIFY(QFile::remove(b));
-        WriteProfile(work_->Path("").toStdString(), "Beach", "Home");
+        WriteConsoleProfile(TwoLocations("Beach", "Home"));
         TickClicking([this] {
             QTest::mouseClick(form_->btnReload, Qt::LeftButton);
             form_->cbLoc->setCurrentIndex(1);

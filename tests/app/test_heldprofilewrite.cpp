@@ -6,7 +6,6 @@
 #include "app/unit1.h"
 #include "camsim/simprofile.h"
 #include "model/profilewrite.h"
-#include "model/zqmutils.h"
 #include "model/zqodata.h"
 
 #include <QPushButton>
@@ -17,12 +16,7 @@
 namespace {
 
 // One location whose wind speed is read as the differential value Pr-A.
-void WriteProfile(const std::string& folder) {
-    OSMRootType root;
-    InitOSMRoot(root, true);
-    root.InputPath = "input";
-    root.OutputPath = "output";
-    root.SkyPath = "sky";
+void OneGauge(OSMRootType& root) {
     root.LocationsCnt = 1;
     camsim::FillDemoLocation(root, 1, "Airport", 50);
     OSMValueType& gauge = root.OSMLocations[1].OSMValues[4];
@@ -30,9 +24,6 @@ void WriteProfile(const std::string& folder) {
     gauge.Diff_On = true;
     root.OSMLocations[1].OutputFileName = "airport.txt";
     root.OSMLocations[1].OutputDefinition = "%Time% %Pr-A%";
-    camsim::DefineValidMapsFromEntries(root);
-    QVERIFY(WriteOSMProfile(root, folder));
-    ReleaseOSMRoot(root);
 }
 
 } // namespace
@@ -44,7 +35,7 @@ private slots:
     void init() {
         StartConsoleWork();
         if (QTest::currentTestFailed()) return;
-        WriteProfile(work_->Path("").toStdString());
+        WriteConsoleProfile(OneGauge);
         if (QTest::currentTestFailed()) return;
         ShowWindow();
         form_->Timer1->stop(); // the test gives the ticks
