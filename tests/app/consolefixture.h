@@ -35,6 +35,15 @@ protected:
         for (const char* name : names)
             QVERIFY(QFile::copy(DALMIR_SOURCE_DIR "/demo/" + QString(name), work_->Path(name)));
     }
+    // The main window shown over a working folder with the demo console's profile and default
+    // valid map.
+    void StartOnTheDemo() {
+        StartConsoleWork();
+        if (QTest::currentTestFailed()) return;
+        CopyDemo();
+        if (QTest::currentTestFailed()) return;
+        ShowWindow();
+    }
     // A profile of the simulated console written into the working folder: the folders above,
     // what fill puts into the tree (its locations and their outputs), and every character's
     // valid map as its definition text.

@@ -76,11 +76,7 @@ class CharSettingsRoundTrip : public QObject, public ConsoleWindowFixture {
 
 private slots:
     void init() {
-        StartConsoleWork();
-        if (QTest::currentTestFailed()) return;
-        CopyDemo();
-        if (QTest::currentTestFailed()) return;
-        ShowWindow();
+        StartOnTheDemo();
         Navigator::Initialized = false;
     }
     void cleanup() {

@@ -31,13 +31,7 @@ class VSettingsRoundTrip : public QObject, public ConsoleWindowFixture {
     }
 
 private slots:
-    void init() {
-        StartConsoleWork();
-        if (QTest::currentTestFailed()) return;
-        CopyDemo();
-        if (QTest::currentTestFailed()) return;
-        ShowWindow();
-    }
+    void init() { StartOnTheDemo(); }
     void cleanup() { EndWork(); }
 
     void RenamedConvertedValueReachesTheFileAndTheObservationLine() {

@@ -20,9 +20,8 @@ private slots:
     }
 
     void aCorrectedReadingReachesTheHistoryTheProfileAndItsResendFile() {
-        StartConsoleWork();
-        CopyDemo();
-        ShowWindow();
+        StartOnTheDemo();
+        if (QTest::currentTestFailed()) return;
         CreateHistoryForms();
 
         // Three pictures, three cycles: the history holds them newest first.
@@ -101,9 +100,8 @@ private slots:
     // Right after the next start the user holds the cycle and saves in the history window: once
     // released, the cycle reads the picture again, and its reading reaches the history.
     void aHistorySaveRightAfterTheStartKeepsTheReadingOfAnUnfinishedSave() {
-        StartConsoleWork();
-        CopyDemo();
-        ShowWindow();
+        StartOnTheDemo();
+        if (QTest::currentTestFailed()) return;
         camsim::demo::Readings r;
         r.Temperature = 11.0;
         QVERIFY(!DropConsole("20190504_132400", r).isEmpty());
