@@ -66,7 +66,7 @@ std::string ShTToC(int64_t T) {
 }
 
 std::string Convert(const std::string& S) {
-    return ExpandTemplate(S, PictureDateTimeToken);
+    return ConvertAt(S, Readings.RDate);
 }
 
 std::string ConvertAt(const std::string& S, int64_t t) {
