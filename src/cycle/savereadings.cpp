@@ -4,6 +4,7 @@
 
 #include "cycle/cyclefiles.h"
 #include "cycle/observationfiles.h"
+#include "cycle/sharednames.h"
 #include "model/historyfile.h"
 #include "model/jpegio.h"
 #include "model/locationname.h"
@@ -36,6 +37,10 @@ void ReadingCycle::SaveOSMReadings() {
         try {
             const uint8_t l = static_cast<uint8_t>(L);
             const std::string obsFile = ObservationFilePath(basePath_, l, Readings.RDate);
+            for (const std::string& token : SharedNameTokens(l))
+                if (unknownInputs_.insert("shared name\n" + token).second)
+                    Warn("SaveOSMReadings(); location " + OSMRoot.OSMLocations[L].Name.str() +
+                         ": the output token " + SharedNameText(token) + "; it prints nothing");
             std::string line = ConvertOutputOSM(l);
             if (line.size() > MaxLineLength) line.resize(MaxLineLength);
             if (OSMRoot.UseHistory) LoadHistoryFromReadings(l);

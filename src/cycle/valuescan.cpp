@@ -2,6 +2,7 @@
 // calibration, the hand-entered precipitation and the counting.
 #include "cycle/readingcycle.h"
 
+#include "cycle/sharednames.h"
 #include "model/formulas.h"
 #include "model/ocrmeasure.h"
 #include "model/ocrxfer.h"
@@ -326,6 +327,13 @@ const OSMValueType* ReadingCycle::Input(const OSMValueType& val, const char* rol
     const OSMValueType& found = FindOSMValueByFullName(name);
     // A value that is found has the whole name that was asked for, so never an empty one.
     if (!found.Name.empty()) return &found;
+    // Said once for the name, wherever it stands: each reference to it reads nil alike.
+    if (const std::string shared = SharedNameText(name); !shared.empty()) {
+        if (unknownInputs_.insert("shared name\n" + name).second)
+            Warn("ScanOSMValue(); " + val.Name.str() + ": the " + role + " " + shared +
+                 "; it reads nil");
+        return nullptr;
+    }
     if (unknownInputs_.insert(val.Name.str() + '\n' + role + '\n' + name).second)
         Warn("ScanOSMValue(); " + val.Name.str() + ": the " + role + " \"" + name +
              "\" names no value; it reads nil");

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Locations {
 OSMRootType LORoot;
@@ -61,6 +62,30 @@ void RenameValues(OSMLocationType& loc, char oldInitial, char newInitial,
         }
         val.Name = renamed;
     }
+}
+
+// Each value of R whose own name, as a reference names it, finds the value of that name of
+// another location: every output, copy source and formula that names it reads that other value.
+std::vector<std::string> ValuesReadElsewhere(const OSMRootType& R) {
+    std::vector<std::string> warnings;
+    for (int d = 1; d <= UsedCount(R); ++d) {
+        const OSMLocationType& loc = R.OSMLocations[d];
+        for (int v = 1; v <= std::min<int>(loc.ValuesCnt, MaxValues); ++v) {
+            const std::string& name = loc.OSMValues[v].Name;
+            const ValuePlace found = FindValuePlace(R, name);
+            if (!found || found.Location == d) continue;
+            const std::string other = R.OSMLocations[found.Location].Name;
+            warnings.push_back("Location " + loc.Name + "'s " + name +
+                               ": every output, copy source and formula that names " + name +
+                               " reads the " + name + " of location " + other +
+                               " instead, whose name begins with " + name.back() + ". Give " +
+                               loc.Name + "'s " + name +
+                               " a name of its own in its value settings, and use that name "
+                               "where it is meant.");
+            Warn("SaveLocations(); " + warnings.back());
+        }
+    }
+    return warnings;
 }
 
 } // namespace
@@ -117,8 +142,8 @@ std::map<char, char> RenamedInitials(const OSMRootType& Window, const OSMRootTyp
     return renamed;
 }
 
-void SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
-                   std::array<uint8_t, MaxLocations + 1>& Origin) {
+std::vector<std::string> SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
+                                       std::array<uint8_t, MaxLocations + 1>& Origin) {
     const std::map<char, char> renamed = RenamedInitials(Window, NavigatorCopy, Origin);
     if (!renamed.empty()) {
         // Each location by its own initials: values of two locations that trade initials are
@@ -141,6 +166,7 @@ void SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
     }
     XferOSM(Window, NavigatorCopy, true);
     OriginsAsPlaces(Origin, UsedCount(Window));
+    return ValuesReadElsewhere(NavigatorCopy);
 }
 
 void DeleteLocation(OSMRootType& R, std::array<uint8_t, MaxLocations + 1>& Origin, int L) {

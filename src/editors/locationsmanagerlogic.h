@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Locations {
 extern OSMRootType LORoot; // the window's working copy of the whole tree
@@ -54,9 +55,11 @@ std::map<char, char> RenamedInitials(const OSMRootType& Window, const OSMRootTyp
 // value whose new name the location already has keeps its name, and the debug log says so), and
 // every location's output definition, copy sources and formulas rewritten for the renamed
 // locations, except the references to a value that kept its name; then the whole window copy
-// into the navigator's; the origins are places again.
-void SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
-                   std::array<uint8_t, MaxLocations + 1>& Origin);
+// into the navigator's; the origins are places again. Returns a warning (also logged) for each
+// value whose name, as the references name it, now finds another location's value: a kept name
+// whose old initial a location has taken since.
+std::vector<std::string> SaveLocations(OSMRootType& Window, OSMRootType& NavigatorCopy,
+                                       std::array<uint8_t, MaxLocations + 1>& Origin);
 
 // Delete location L (1..Count): the later ones move up with their values, comments and
 // history; the place freed at the end is reset. The count drops unless it is 1.

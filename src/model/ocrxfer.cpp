@@ -1,6 +1,7 @@
 #include "model/ocrxfer.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,15 +117,32 @@ void XferOSMChar(const OSMCharacterType& SOSM, OSMCharacterType& DOSM, bool CHIL
     if (keepSegments) DOSM.OSMSegments = std::move(segments);
 }
 
-int FindOSMLocationByInitial(char C) {
-    for (int i = 1; i <= OSMRoot.LocationsCnt; ++i) {
-        const Str255& name = OSMRoot.OSMLocations[i].Name;
+namespace {
+
+int LocationByInitial(const OSMRootType& R, char C) {
+    for (int i = 1; i <= R.LocationsCnt; ++i) {
+        const Str255& name = R.OSMLocations[i].Name;
         if (!name.empty() && name[0] == C) return i;
     }
     return 0;
 }
 
-namespace {
+int ValueInLocation(const OSMLocationType& loc, const std::string& fullName) {
+    for (int i = 1; i <= loc.ValuesCnt; ++i)
+        if (loc.OSMValues[i].Name == fullName) return i;
+    return 0;
+}
+
+// Every value of R named fullName, location by location.
+std::vector<ValuePlace> ValuesNamed(const OSMRootType& R, const std::string& fullName) {
+    std::vector<ValuePlace> found;
+    for (int L = 1; L <= R.LocationsCnt; ++L) {
+        const OSMLocationType& loc = R.OSMLocations[L];
+        for (int V = 1; V <= loc.ValuesCnt; ++V)
+            if (loc.OSMValues[V].Name == fullName) found.push_back({L, V});
+    }
+    return found;
+}
 
 // What a lookup that finds nothing gives: empty texts and zero numbers (none of
 // the missing-number markers a fresh record starts with), no characters in use.
@@ -143,29 +161,43 @@ const OSMValueType& EmptyValue() {
     return empty;
 }
 
-const OSMValueType& FindInLocation(const OSMLocationType& loc, const std::string& fullName) {
-    for (int i = 1; i <= loc.ValuesCnt; ++i)
-        if (loc.OSMValues[i].Name == fullName) return loc.OSMValues[i];
-    return EmptyValue();
-}
-
 } // namespace
 
-const OSMValueType& FindOSMValueByFullName(const std::string& ElName) {
-    if (ElName.empty()) return EmptyValue();
-    const int L = FindOSMLocationByInitial(ElName.back());
-    if (L != 0) return FindInLocation(OSMRoot.OSMLocations[L], ElName);
+int FindOSMLocationByInitial(char C) {
+    return LocationByInitial(OSMRoot, C);
+}
+
+ValuePlace FindValuePlace(const OSMRootType& R, const std::string& ElName) {
+    if (ElName.empty()) return {};
+    if (const int L = LocationByInitial(R, ElName.back()); L != 0) {
+        const int V = ValueInLocation(R.OSMLocations[L], ElName);
+        return V == 0 ? ValuePlace{} : ValuePlace{L, V};
+    }
     // A value keeps its name when its location is renamed and the location already holds the
     // new one; the references to it keep the old initial, which then begins no location's name.
-    for (int i = 1; i <= OSMRoot.LocationsCnt; ++i) {
-        const OSMValueType& found = FindInLocation(OSMRoot.OSMLocations[i], ElName);
-        if (!found.Name.empty()) return found;
-    }
-    return EmptyValue();
+    // Only a name that one value alone holds can be meant: of two, either would be a guess.
+    const std::vector<ValuePlace> holders = ValuesNamed(R, ElName);
+    return holders.size() == 1 ? holders.front() : ValuePlace{};
+}
+
+std::vector<int> LocationsSharingName(const OSMRootType& R, const std::string& ElName) {
+    if (ElName.empty() || LocationByInitial(R, ElName.back()) != 0) return {};
+    const std::vector<ValuePlace> holders = ValuesNamed(R, ElName);
+    std::vector<int> locations;
+    if (holders.size() < 2) return locations;
+    for (const ValuePlace& p : holders)
+        if (locations.empty() || locations.back() != p.Location) locations.push_back(p.Location);
+    return locations;
+}
+
+const OSMValueType& FindOSMValueByFullName(const std::string& ElName) {
+    const ValuePlace p = FindValuePlace(OSMRoot, ElName);
+    return p ? OSMRoot.OSMLocations[p.Location].OSMValues[p.Value] : EmptyValue();
 }
 
 const OSMValueType& FindOSMValueByName(int L, const std::string& ElName) {
     const OSMLocationType& loc = OSMRoot.OSMLocations[L];
     if (loc.Name.empty()) return EmptyValue();
-    return FindInLocation(loc, ElName + "-" + loc.Name[0]);
+    const int V = ValueInLocation(loc, ElName + "-" + loc.Name[0]);
+    return V == 0 ? EmptyValue() : loc.OSMValues[V];
 }

@@ -9,6 +9,7 @@
 #include "model/zqodata.h"
 
 #include <string>
+#include <vector>
 
 // The root's settings and LocationsCnt; not NullObservation (with its comment),
 // DiffCnt, XO or YO. With CHILDREN, locations 1..LocationsCnt as XferOSMLoc with
@@ -34,9 +35,24 @@ void XferOSMChar(const OSMCharacterType& SOSM, OSMCharacterType& DOSM, bool CHIL
 // 0 when none.
 int FindOSMLocationByInitial(char C);
 
-// The first value of OSMRoot named exactly ElName (case-sensitive), searched in
-// the location whose initial is ElName's last character; when no location has
-// that initial, in every location in order. When there is none, a
+// Where a reference to ElName finds its value in R: the location (1..4) and the value (1..16)
+// of the first value named exactly ElName (case-sensitive) in the location whose initial is
+// ElName's last character. When no location has that initial, the value of that name in
+// whichever location holds it, provided it is the only value of R so named; a name that two
+// values hold matches neither. {0, 0} when it finds none.
+struct ValuePlace {
+    int Location = 0;
+    int Value = 0;
+    explicit operator bool() const { return Location != 0; }
+};
+ValuePlace FindValuePlace(const OSMRootType& R, const std::string& ElName);
+
+// The locations of R that hold a value named ElName (each once, in order) when ElName's initial
+// begins no location's name and more than one value holds it, so that it matches none of them;
+// empty otherwise.
+std::vector<int> LocationsSharingName(const OSMRootType& R, const std::string& ElName);
+
+// The value of OSMRoot that FindValuePlace finds for ElName. When there is none, a
 // record with empty texts, zero numbers and no characters in use. The record is
 // the tree's own (a copy is taken by assigning it): it stays valid until the
 // tree's values are released or renewed. The output lines and the readings

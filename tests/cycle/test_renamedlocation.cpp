@@ -188,4 +188,63 @@ TEST_F(RenamedLocation, TwoLocationsTradingInitialsAreEachRenamedOnce) {
     EXPECT_EQ(Count(Log(), "names no value"), 0u) << Log();
 }
 
+// A name without an initial of its own that Home and Beach both hold: whichever the search of
+// every location met first would be a guess, so a reference to it, wherever it stands, reads
+// no value, and the debug log says why once.
+struct SharedNameCase {
+    const char* where;
+    const char* definition; // Beach's line after its time
+    const char* reference;  // what Beach's Rd-B holds, by its kind
+    bool formula;
+    const char* expected; // Beach's line without its time
+};
+
+class SharedName : public RenamedLocation, public ::testing::WithParamInterface<SharedNameCase> {
+protected:
+    void BuildProfile() override {
+        RenamedLocation::BuildProfile();
+        AddValue(1, "Temp").CopyFrom = "Te-H";
+        AddValue(2, "Temp").CopyFrom = "RH-B";
+        const SharedNameCase& c = GetParam();
+        if (*c.reference) {
+            OSMValueType& read = AddValue(2, "Rd-B");
+            if (c.formula)
+                read.Formula = c.reference;
+            else
+                read.CopyFrom = c.reference;
+        }
+        OSMRoot.OSMLocations[2].OutputDefinition = std::string("%sDate%%sTime%") + c.definition;
+    }
+};
+
+TEST_P(SharedName, AReferenceToANameTwoLocationsHoldReadsNeither) {
+    StoreAndLoadProfile();
+    for (const char* stamp : {"20190504_132400", "20190504_132900"}) {
+        Drop(stamp, "EST", Console());
+        Tick();
+    }
+    // Home's Temp would give 21, Beach's 64.
+    EXPECT_EQ(BeachReadings(0), GetParam().expected);
+    EXPECT_EQ(BeachReadings(1), GetParam().expected);
+    EXPECT_EQ(Count(Log(), "\"Temp\" is the name of a value of Home and Beach, and no "
+                           "location's name begins with its last character, so it names none "
+                           "of them"),
+              1u)
+        << Log();
+    EXPECT_EQ(Count(Log(), GetParam().where), 1u) << Log();
+    EXPECT_EQ(Count(Log(), "names no value"), 0u) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, SharedName,
+    ::testing::Values(SharedNameCase{"location Beach: the output token \"Temp\"", ",%Temp%,%Te-B%",
+                                     "", false, ",,21"},
+                      SharedNameCase{"Rd-B: the copy source \"Temp\"", ",%Rd-B%,%Te-B%", "Temp",
+                                     false, ",nil,21"},
+                      SharedNameCase{"Rd-B: the formula argument \"Temp\"", ",%Rd-B%,%Te-B%",
+                                     "CalcDewPoint(Temp,RH-B)", true, ",nil,21"}),
+    [](const auto& info) {
+        return std::string(info.index == 0 ? "Token" : info.index == 1 ? "CopySource" : "Formula");
+    });
+
 } // namespace

@@ -199,6 +199,36 @@ private slots:
         QVERIFY(!Locations::Changes);
     }
 
+    // Alpha holds a Te-C of its own, so renamed Cairo its Te-A keeps its name; Bravo, renamed
+    // Apex in the same Save, turns its Te-B into Te-A, which every reference to Te-A then reads.
+    void aKeptNameThatWouldReadAnotherLocationsValueIsWarnedOfAtSave() {
+        AddValue(Navigator::ORoot.OSMLocations[1], "Te-C");
+        Open();
+        ScriptedAsker asker;
+        Enter(form_->edLocName, "Cairo");
+        asker.AnswerYes(); // "Lose Your Changes?": the name stays in the window's copy
+        emit form_->cbLocation->activated(1);
+        Enter(form_->edLocName, "Apex");
+        QTest::mouseClick(form_->btnSave, Qt::LeftButton);
+
+        const OSMLocationType& cairo = Navigator::ORoot.OSMLocations[1];
+        const OSMLocationType& apex = Navigator::ORoot.OSMLocations[2];
+        QCOMPARE(cairo.Name.str(), std::string("Cairo"));
+        QCOMPARE(cairo.OSMValues[1].Name.str(), std::string("Te-A"));
+        QCOMPARE(cairo.OutputDefinition, std::string("%Te-A%"));
+        QCOMPARE(apex.OSMValues[1].Name.str(), std::string("Te-A"));
+        QCOMPARE(asker.Asked.size(), std::size_t{2});
+        QCOMPARE(asker.Asked[1].Kind, std::string("Inform"));
+        QCOMPARE(asker.Asked[1].Caption, std::string("Value Names"));
+        QCOMPARE(asker.Asked[1].Text,
+                 std::string("Location Cairo's Te-A: every output, copy source and formula that "
+                             "names Te-A reads the Te-A of location Apex instead, whose name "
+                             "begins with A. Give Cairo's Te-A a name of its own in its value "
+                             "settings, and use that name where it is meant."));
+        QVERIFY(!Locations::Changes);
+        QVERIFY(form_->isVisible());
+    }
+
     void resetAsksForItsScope() {
         Open();
         ScriptedAsker asker;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace editorstest;
 
 TEST(LocationNames, RefusedWhenEmptyUnsafeOrSharingAnotherLocationsInitial) {
@@ -170,6 +173,53 @@ TEST(LocationSave, ALocationRenamedAndLeftIsRewrittenToo) {
     t.win->OSMLocations[2].Name = "Delta"; // the one shown at Save
     SaveLocations(*t.win, *t.nav, t.origin);
     EXPECT_EQ(t.nav->OSMLocations[1].OutputDefinition, "%Te-B%,%BP-B%,X-Axis,%Te-D%");
+}
+
+// Airport holds Te-A and a Te-C of its own; Beach holds Te-B. Renamed Cairo, Airport's Te-A
+// keeps its name; once a location's name begins with A, the references to Te-A read that
+// location's value, and the Save says so.
+TEST(LocationSave, AKeptNameWhoseReferencesWouldReadAnotherLocationsValueIsWarnedOf) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> firstSave, secondSave;
+        std::size_t warnings; // of the last Save
+    };
+    const Case cases[] = {
+        {"both renamed in one Save", {{1, "Cairo"}, {2, "Alps"}}, {}, 1},
+        {"Beach renamed at a later Save", {{1, "Cairo"}}, {{2, "Alps"}}, 1},
+        {"no location takes the initial A", {{1, "Cairo"}, {2, "Delta"}}, {}, 0},
+        {"Airport's Te-A takes the new initial", {{1, "Dover"}, {2, "Alps"}}, {}, 0},
+        {"the two trade initials", {{1, "Beta"}, {2, "Alps"}}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        auto nav = FreshTree();
+        auto win = FreshTree();
+        std::array<uint8_t, MaxLocations + 1> origin{};
+        OSMLocationType& airport = AddLocation(*nav, "Airport", "%Te-A%,%Te-C%");
+        AddValue(airport, "Te-A");
+        AddValue(airport, "Te-C");
+        AddValue(AddLocation(*nav, "Beach", "%Te-B%"), "Te-B");
+        std::vector<std::string> warnings;
+        for (const auto* save : {&c.firstSave, &c.secondSave}) {
+            if (save != &c.firstSave && save->empty()) break;
+            InitOSMRoot(*win, true);
+            XferOSM(*nav, *win, true);
+            OriginsAsPlaces(origin, nav->LocationsCnt);
+            for (const auto& [L, name] : *save)
+                win->OSMLocations[L].Name = name;
+            warnings = SaveLocations(*win, *nav, origin);
+        }
+        ASSERT_EQ(warnings.size(), c.warnings) << c.what;
+        if (c.warnings == 0) continue;
+        EXPECT_EQ(warnings[0],
+                  "Location Cairo's Te-A: every output, copy source and formula that names Te-A "
+                  "reads the Te-A of location Alps instead, whose name begins with A. Give "
+                  "Cairo's Te-A a name of its own in its value settings, and use that name "
+                  "where it is meant.")
+            << c.what;
+        EXPECT_EQ(nav->OSMLocations[1].OutputDefinition, "%Te-A%,%Te-C%") << c.what;
+        EXPECT_EQ(nav->OSMLocations[2].OSMValues[1].Name, "Te-A") << c.what;
+    }
 }
 
 TEST(LocationDelete, LaterLocationsMoveUpWithTheirHistoryAndTheLastPlaceIsFreed) {

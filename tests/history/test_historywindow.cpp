@@ -8,6 +8,7 @@
 #include "support/atomicfile.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 
 namespace {
@@ -193,15 +194,21 @@ private slots:
     }
 
     // A full disk when the history is saved: nothing is saved, so the corrections stay unsaved,
-    // marks and all, until a save that lands.
+    // marks and all, until a save that lands. Nor is anything resent: the corrections go out
+    // with the save that keeps them, so a retry resends them once.
     void aSaveThatCannotBeWrittenKeepsTheCorrectionsUnsaved_data() {
         QTest::addColumn<bool>("byLocation"); // saved on the way to another location
-        QTest::newRow("Save") << false;
-        QTest::newRow("another location") << true;
+        QTest::addColumn<bool>("resend");     // the answer to "Resend changes?"
+        QTest::newRow("Save") << false << false;
+        QTest::newRow("another location") << true << false;
+        QTest::newRow("Save and resend") << false << true;
+        QTest::newRow("another location, resending") << true << true;
     }
     void aSaveThatCannotBeWrittenKeepsTheCorrectionsUnsaved() {
         QFETCH(bool, byLocation);
+        QFETCH(bool, resend);
         StartHistory();
+        const QString resent = work_->Path("obs_20190504.-OV.txt"); // a line fits the room left
         ShowHistory();
         QVERIFY(QTest::qWaitForWindowActive(HistForm));
         Correct(2, "fBP", "1000");
@@ -211,7 +218,10 @@ private slots:
 
         ScriptedAsker asker;
         if (byLocation) asker.AnswerYes(); // "Save your changes to this loctation first?"
-        asker.AnswerNo();                  // "Resend changes?"
+        if (resend)
+            asker.AnswerYes(); // "Resend changes?"
+        else
+            asker.AnswerNo();
         {
             FileSizeLimit full(64);
             if (byLocation) {
@@ -226,6 +236,9 @@ private slots:
         QCOMPARE(asker.Asked.back().Caption, std::string("Save"));
         QVERIFY2(asker.Asked.back().Text.find("debug.txt") != std::string::npos,
                  asker.Asked.back().Text.c_str());
+        QVERIFY(!QFile::exists(resent));
+        QCOMPARE(asker.Asked.back().Text.starts_with("Nothing was saved and nothing was resent:"),
+                 resend);
         QVERIFY(History::Changes);
         QVERIFY(History::OHist->Readings[2].Changed);
         QCOMPARE(int(History::ThisLoc), 1);
@@ -244,11 +257,16 @@ private slots:
         QCOMPARE(asker.Asked[0].Text, std::string("Lose any unsaved changes?"));
         QVERIFY(HistForm->isVisible());
 
-        // With room again the save lands and the marks go.
+        // With room again the save lands and the marks go, and the resend goes out with it.
         asker.Asked.clear();
-        asker.AnswerNo(); // "Resend changes?"
+        if (resend)
+            asker.AnswerYes(); // "Resend changes?"
+        else
+            asker.AnswerNo();
         QTest::mouseClick(HistForm->btnSave, Qt::LeftButton);
         QCOMPARE(asker.Asked.size(), size_t(1));
+        QCOMPARE(QtWorkFolder::Read(resent),
+                 QString(resend ? "2019-05-04 13:25,123,100,nil,Sunny\n" : ""));
         QVERIFY(!History::Changes);
         QVERIFY(!History::OHist->Readings[2].Changed);
         QCOMPARE(Painted(2, 2), Black);

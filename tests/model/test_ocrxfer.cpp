@@ -446,11 +446,30 @@ TEST_F(Lookup, TheLocationComesFromTheLastCharacter) {
 
 TEST_F(Lookup, ANameWhoseInitialBeginsNoLocationsNameIsLookedForInEveryLocation) {
     OSMRoot.OSMLocations[1].Name = "Cove"; // renamed; its values kept their names
-    EXPECT_EQ(FindOSMValueByFullName("Te-A").RValue, 21.5);
     EXPECT_EQ(FindOSMValueByFullName("RH-A").RValue, 64);
+    EXPECT_TRUE(LocationsSharingName(OSMRoot, "RH-A").empty());
+    // Cove and Beach both hold a Te-A: either would be a guess, so neither is found.
+    ExpectEmpty(FindOSMValueByFullName("Te-A"));
+    EXPECT_EQ(LocationsSharingName(OSMRoot, "Te-A"), (std::vector<int>{1, 2}));
     OSMRoot.OSMLocations[1].ValuesCnt = 0;
-    EXPECT_EQ(FindOSMValueByFullName("Te-A").RValue, 99); // the next location that holds one
+    EXPECT_EQ(FindOSMValueByFullName("Te-A").RValue, 99); // the one location that holds one
+    EXPECT_TRUE(LocationsSharingName(OSMRoot, "Te-A").empty());
     ExpectEmpty(FindOSMValueByFullName("RH-A"));
+}
+
+TEST_F(Lookup, ANameTwoValuesHoldIsSharedOnlyWhereNoLocationsInitialEndsIt) {
+    const ValuePlace beachTe = FindValuePlace(OSMRoot, "Te-B");
+    EXPECT_EQ(beachTe.Location, 2);
+    EXPECT_EQ(beachTe.Value, 2);
+    // Airport's initial ends Te-A: Beach's value of that name is no rival.
+    EXPECT_TRUE(LocationsSharingName(OSMRoot, "Te-A").empty());
+    EXPECT_EQ(FindValuePlace(OSMRoot, "Te-A").Location, 1);
+    // Twice in one location counts as much as once in each of two.
+    OSMRoot.OSMLocations[3].OSMValues[1].Name = "Gust";
+    AddValue(3, "Bay", "Gust", 12);
+    EXPECT_FALSE(FindValuePlace(OSMRoot, "Gust"));
+    EXPECT_EQ(LocationsSharingName(OSMRoot, "Gust"), (std::vector<int>{3}));
+    EXPECT_TRUE(LocationsSharingName(OSMRoot, "").empty());
 }
 
 TEST_F(Lookup, ASharedInitialAlwaysLeadsToTheFirstLocation) {

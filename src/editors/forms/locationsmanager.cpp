@@ -262,7 +262,8 @@ void TLocationsForm::Save() {
                    "Location Name");
             return;
         }
-    SaveLocations(LORoot, Navigator::ORoot, Locations::Origin);
+    const std::vector<std::string> readElsewhere =
+        SaveLocations(LORoot, Navigator::ORoot, Locations::Origin);
     // The boxes show what was saved: left with the old references, they would bring them back
     // at the next Gather.
     EditLoc();
@@ -271,6 +272,12 @@ void TLocationsForm::Save() {
     if (auto* n = TheNavigatorRefresh()) {
         n->UpdateLocName();
         n->UpdateBelowLoc();
+    }
+    if (!readElsewhere.empty()) {
+        std::string text = readElsewhere.front();
+        for (std::size_t i = 1; i < readElsewhere.size(); ++i)
+            text += "\n\n" + readElsewhere[i];
+        Inform(text, "Value Names");
     }
 }
 

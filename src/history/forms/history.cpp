@@ -15,6 +15,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <string>
+
 THistForm* HistForm = nullptr;
 
 using namespace History;
@@ -168,14 +171,22 @@ bool THistForm::DoSave(uint8_t TL) {
         Inform(refusal, "Save");
         return false;
     }
-    if (AskYesNo("Resend changes?", "Resend?")) ReportResend(Resend(TL, *OHist));
+    // The corrections go out only with the save that keeps them: resent before a save that then
+    // failed, they would stand in files for readings the history does not hold, and a retry
+    // would send them again. The save clears their marks, so the resend reads them from a copy.
+    std::unique_ptr<OSMHistoryBuffType> toResend;
+    if (AskYesNo("Resend changes?", "Resend?"))
+        toResend = std::make_unique<OSMHistoryBuffType>(*OHist);
     if (!SaveWorkingCopy(TL)) {
-        Inform("Nothing was saved: the profile or the history file could not be written (the "
-               "reason is in debug.txt). The corrections are still here, unsaved; save again "
-               "once the disk has room.",
+        Inform(std::string(toResend ? "Nothing was saved and nothing was resent"
+                                    : "Nothing was saved") +
+                   ": the profile or the history file could not be written (the reason is in "
+                   "debug.txt). The corrections are still here, unsaved; save again once the "
+                   "disk has room.",
                "Save");
         return false;
     }
+    if (toResend) ReportResend(Resend(TL, *toResend));
     return true;
 }
 
