@@ -71,12 +71,12 @@ RegularFileReader::Buffer::int_type RegularFileReader::Buffer::underflow() {
     if (fd_ < 0) return traits_type::eof();
     ssize_t n = 0;
     do {
-        n = ::read(fd_, data_, sizeof data_);
+        n = ::read(fd_, data_.data(), data_.size());
     } while (n < 0 && errno == EINTR);
     // As std::filebuf does: the stream that reads takes the exception as its bad bit.
     if (n < 0) throw std::ios_base::failure(std::strerror(errno));
     if (n == 0) return traits_type::eof();
-    setg(data_, data_, data_ + n);
+    setg(data_.data(), data_.data(), data_.data() + n);
     return traits_type::to_int_type(*gptr());
 }
 
@@ -93,7 +93,7 @@ RegularFileReader::Buffer::seekoff(off_type off, std::ios_base::seekdir dir,
         to = ::lseek(fd_, off, dir == std::ios_base::end ? SEEK_END : SEEK_SET);
     }
     if (to < 0) return pos_type(off_type(-1));
-    setg(data_, data_, data_);
+    setg(data_.data(), data_.data(), data_.data());
     return pos_type(off_type(to));
 }
 

@@ -8,6 +8,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 // A stream over a regular file, read from the start. When Path is missing, is no regular file
 // (a named pipe, a folder, a device) or cannot be opened, the stream is failed from
@@ -31,7 +32,7 @@ public:
 private:
     class Buffer : public std::streambuf {
     public:
-        explicit Buffer(int fd) : fd_(fd) {}
+        explicit Buffer(int fd) : fd_(fd), data_(fd >= 0 ? 64 * 1024 : 0) {}
         int Descriptor() const { return fd_; }
         void Close();
 
@@ -43,7 +44,7 @@ private:
 
     private:
         int fd_;
-        char data_[64 * 1024];
+        std::vector<char> data_;
     };
 
     // Set while buffer_ is made, which opens the file: they stand before it.
