@@ -76,14 +76,17 @@ TEST(RegularFileReader, WhatIsNoRegularFileIsRefusedAtOnceWithWhatItIs) {
     EXPECT_TRUE(watchdog.Opened().empty()) << "the pipe was opened and waited on";
 }
 
-TEST(RegularFileReader, AMissingFileAndAnUnreadableOneAreTold) {
+TEST(RegularFileReader, AMissingFileIsTold) {
     ScratchFolder dir;
     RegularFileReader missing(dir / "none");
     EXPECT_FALSE(missing);
     EXPECT_TRUE(missing.Missing());
     EXPECT_FALSE(missing.NotAFile());
     EXPECT_EQ(missing.Why(), std::strerror(ENOENT));
+}
 
+TEST(RegularFileReader, AFileThatCannotBeOpenedGivesTheSystemsReason) {
+    ScratchFolder dir;
     ASSERT_TRUE(dir.Write("locked", "x"));
     std::filesystem::permissions(dir.Path() / "locked", std::filesystem::perms::none);
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
