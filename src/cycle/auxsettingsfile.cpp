@@ -4,9 +4,7 @@
 #include "model/profilelines.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
-
-#include <filesystem>
-#include <fstream>
+#include "support/regularfile.h"
 
 std::string AuxSettingsText(const std::string& condition, uint8_t count) {
     if (condition.empty()) return {};
@@ -19,14 +17,13 @@ bool WriteAuxSettings(const std::string& path, const std::string& condition, uin
 }
 
 std::optional<AuxSettings> ReadAuxSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    RegularFileReader in(path);
     if (!in) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec))
-            Warn(path + ": cannot be read; no extra sky condition restored");
+        if (!in.Missing())
+            Warn(path + ": cannot be read (" + in.Why() + "); no extra sky condition restored");
         return std::nullopt;
     }
-    if (in.peek() == std::ifstream::traits_type::eof()) return std::nullopt;
+    if (in.peek() == std::istream::traits_type::eof()) return std::nullopt;
 
     AuxSettings settings;
     ReadLnValid(in, settings.Condition);

@@ -1,6 +1,7 @@
 #include "cycle/cyclefiles.h"
 
 #include "model/profilelines.h"
+#include "support/regularfile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,14 +30,9 @@ bool FileExists(const std::string& path) {
 bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>& lines,
                     std::string& why, std::size_t maxLength) {
     lines.clear();
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        why = "it is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
+    RegularFileReader in(path);
     if (!in) {
-        why = SystemReason();
+        why = in.Why();
         return false;
     }
     // Room for the lines at their longest, their line ends and a byte-order mark.
@@ -48,7 +44,7 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
         return false;
     }
     head.resize(static_cast<std::size_t>(in.gcount()));
-    const bool more = head.size() == budget && in.peek() != std::ifstream::traits_type::eof();
+    const bool more = head.size() == budget && in.peek() != std::istream::traits_type::eof();
     std::istringstream text(head);
     SkipByteOrderMark(text);
     std::string line;

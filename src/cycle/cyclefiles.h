@@ -11,7 +11,8 @@ bool FileExists(const std::string& path);
 
 // Reads up to `count` lines of a small text file (without their line ends; CRs
 // before the LF and a UTF-8 byte-order mark are dropped too). False with a
-// reason when the file cannot be opened or read, or when one of those lines
+// reason when the file is no regular file (a named pipe is never waited on),
+// cannot be opened or read, or when one of those lines
 // is longer than `maxLength` or holds a control character: such a file is not
 // text the cycle can take. Only the start of the file is read.
 bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>& lines,

@@ -1,12 +1,12 @@
 #include "cycle/savejournal.h"
 
 #include "cycle/cyclefiles.h"
+#include "support/logger.h"
+#include "support/regularfile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,7 +210,7 @@ int64_t LandedBytes(const JournalTarget& t) {
     if (now.Size < from) return -1;
     const std::string all = Joined(t.Lines);
     if (now.Size - from > all.size()) return -1;
-    std::ifstream in(t.Path, std::ios::binary);
+    RegularFileReader in(t.Path);
     if (!in) return -1;
     in.seekg(static_cast<std::streamoff>(from));
     std::string tail(static_cast<std::size_t>(now.Size - from), '\0');
@@ -264,11 +264,8 @@ bool CutBack(const JournalTarget& t, std::string& why) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    text = s.str();
-    return true;
+    std::string why;
+    if (ReadRegularFile(path, text, &why)) return true;
+    Warn(path + " cannot be read: " + why);
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "model/profilenumbers.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
+#include "support/regularfile.h"
 #include "support/zefdatetime.h"
 #include "support/zefstring.h"
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 namespace {
@@ -299,15 +299,20 @@ HistoryLoadResult LoadOSMHistory(OSMRootType& Root, const std::string& Folder,
                                  std::string* BackupName) {
     Enter("LoadOSMHistory()");
     const std::string path = FilePath(Folder, HistoryFileName);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    RegularFileReader f(path);
+    if (f.Missing()) {
         Pop();
         return HistoryLoadResult::NoFile;
     }
     Trace("File exists.");
-    std::ifstream f(path, std::ios::binary);
     HistoryLoadResult result = HistoryLoadResult::Unreadable;
-    if (!f) {
+    if (f.NotAFile()) {
+        // A named pipe or the like holds nothing that a rewrite could lose.
+        AllowRewrite(path);
+        Error(path + " is passed over: " + f.Why() +
+              ", not a file; the history starts empty, and the next save writes the file in "
+              "its place");
+    } else if (!f) {
         Error("history.txt cannot be read; the history starts empty");
         KeepFromRewrite(path);
     } else {

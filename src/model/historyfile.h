@@ -30,7 +30,8 @@ enum class HistoryLoadResult {
     Whole,      // everything the profile's locations have a block for was read
     Damaged,    // the file broke a limit: what came before the fault was read, the rest of the
                 // buffers stay empty, the fault is in the debug log and a backup was kept
-    Unreadable, // the file exists but cannot be read: the buffers stay empty (logged as error)
+    Unreadable, // the file exists but cannot be read: the buffers stay empty (logged as error);
+                // something other than a file at its name (a named pipe) is passed over
 };
 
 // Reads history text into the buffers of locations 1..LocationsCnt of Root, which the caller

@@ -3,9 +3,9 @@
 #include "model/profilereadengine.h"
 #include "model/zqodata.h"
 #include "support/logger.h"
+#include "support/regularfile.h"
 
 #include <filesystem>
-#include <fstream>
 
 ProfileLoadResult LoadOSMProfileOld() {
     return LoadOSMProfileOld(".");
@@ -23,7 +23,7 @@ ProfileLoadResult LoadOSMProfileOld(const std::string& Folder) {
         Warn("no profile: " + R.FileName + " does not exist; the default settings stay in force");
         return R;
     }
-    std::ifstream F(R.FileName, std::ios::binary);
+    RegularFileReader F(R.FileName);
     if (!F) {
         R.Status = ProfileLoadStatus::Unreadable;
         R.Message = "Profile " + R.FileName + " cannot be read: running on the default settings";

@@ -5,9 +5,9 @@
 #include "model/zqodata.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
+#include "support/regularfile.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -60,7 +60,7 @@ ProfileLoadResult LoadOSMProfile(const std::string& Folder) {
 
     std::string First;
     {
-        std::ifstream F(ProfilePath, std::ios::binary);
+        RegularFileReader F(ProfilePath);
         if (!F) return NotRead(ProfileLoadStatus::Unreadable, ProfilePath);
         SkipByteOrderMark(F);
         ReadTextLine(F, First);
@@ -91,7 +91,7 @@ ProfileLoadResult LoadOSMProfile(const std::string& Folder) {
 
 ProfileLoadResult LoadOSMProfileNew(const std::string& ProfilePath) {
     Enter("LoadOSMProfileNew()");
-    std::ifstream F(ProfilePath, std::ios::binary);
+    RegularFileReader F(ProfilePath);
     if (!F) {
         ProfileLoadResult R = NotRead(ProfileLoadStatus::Unreadable, ProfilePath);
         Pop();
@@ -107,7 +107,7 @@ ProfileLoadResult LoadOSMProfileNew(const std::string& ProfilePath) {
     OSMRoot.AdjustMode = false;
     ProfileKeywordReader Reader(F, ProfileFormat::Current, ProfilePath, Lines);
     Reader.ReadAll();
-    F.close();
+    F.Close();
     NoteSkippedLines(R, Reader.Skipped(), Reader.ValidMapsCut(), true);
     NoteLocationNames(R);
     if (OSMRoot.UseHistory) {

@@ -2,10 +2,8 @@
 
 #include "model/profilelines.h"
 #include "support/logger.h"
+#include "support/regularfile.h"
 #include "support/zefstring.h"
-
-#include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -55,9 +53,8 @@ bool LoadOSMValidMap(OSMCharacterType& OChar, const std::string& S) {
 }
 
 void ReadDefaultValidMap(const std::filesystem::path& File) {
-    std::error_code ec;
-    if (!std::filesystem::exists(File, ec)) return;
-    std::ifstream in(File, std::ios::binary);
+    RegularFileReader in(File.string());
+    if (in.Missing()) return;
     std::string line;
     if (in) {
         SkipByteOrderMark(in);
@@ -65,7 +62,8 @@ void ReadDefaultValidMap(const std::filesystem::path& File) {
     }
     if (!in && !in.eof()) {
         // Keeping the map in force is the safe choice: the file is only a convenience.
-        Warn("Default valid map \"" + File.string() + "\" cannot be read; it is not used");
+        Warn("Default valid map \"" + File.string() + "\" cannot be read" +
+             (in.Why().empty() ? std::string() : " (" + in.Why() + ")") + "; it is not used");
         return;
     }
     DefaultValidMap = line;

@@ -1,15 +1,14 @@
 #include "support/atomicfile.h"
 
 #include "support/logger.h"
+#include "support/regularfile.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,13 +200,7 @@ namespace {
 
 // The whole content of the file at Path; false when it cannot be read.
 bool ReadWhole(const std::string& Path, std::string& Content) {
-    std::ifstream in(Path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return false;
-    Content = content.str();
-    return true;
+    return ReadRegularFile(Path, Content);
 }
 
 // Names beyond this many copies of one file are not tried: a folder that holds them all has a

@@ -1,0 +1,121 @@
+#include "support/regularfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string WhatStandsThere(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// O_NONBLOCK makes the open of a named pipe return at once instead of waiting for a writer; on
+// a regular file it changes nothing, and it is cleared again before anything is read.
+int OpenRegular(const std::string& path, bool& missing, bool& notAFile, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        notAFile = true;
+        why = "it is " + WhatStandsThere(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
+RegularFileReader::RegularFileReader(const std::string& Path)
+    : std::istream(nullptr), buffer_(OpenRegular(Path, missing_, notAFile_, why_)) {
+    rdbuf(&buffer_);
+    if (!IsOpen()) setstate(std::ios::failbit);
+}
+
+RegularFileReader::~RegularFileReader() {
+    buffer_.Close();
+}
+
+bool RegularFileReader::IsOpen() const {
+    return buffer_.Descriptor() >= 0;
+}
+
+void RegularFileReader::Close() {
+    buffer_.Close();
+}
+
+void RegularFileReader::Buffer::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+RegularFileReader::Buffer::int_type RegularFileReader::Buffer::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (fd_ < 0) return traits_type::eof();
+    ssize_t n = 0;
+    do {
+        n = ::read(fd_, data_.data(), data_.size());
+    } while (n < 0 && errno == EINTR);
+    // As std::filebuf does: the stream that reads takes the exception as its bad bit.
+    if (n < 0) throw std::ios_base::failure(std::strerror(errno));
+    if (n == 0) return traits_type::eof();
+    setg(data_.data(), data_.data(), data_.data() + n);
+    return traits_type::to_int_type(*gptr());
+}
+
+RegularFileReader::Buffer::pos_type
+RegularFileReader::Buffer::seekoff(off_type off, std::ios_base::seekdir dir,
+                                   std::ios_base::openmode which) {
+    if (fd_ < 0 || !(which & std::ios_base::in)) return pos_type(off_type(-1));
+    off_t to = 0;
+    if (dir == std::ios_base::cur) {
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+        if (at < 0) return pos_type(off_type(-1));
+        to = ::lseek(fd_, at - (egptr() - gptr()) + off, SEEK_SET);
+    } else {
+        to = ::lseek(fd_, off, dir == std::ios_base::end ? SEEK_END : SEEK_SET);
+    }
+    if (to < 0) return pos_type(off_type(-1));
+    setg(data_.data(), data_.data(), data_.data());
+    return pos_type(off_type(to));
+}
+
+RegularFileReader::Buffer::pos_type
+RegularFileReader::Buffer::seekpos(pos_type pos, std::ios_base::openmode which) {
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+}
+
+bool ReadRegularFile(const std::string& Path, std::string& Content, std::string* Why) {
+    RegularFileReader in(Path);
+    if (!in) {
+        if (Why) *Why = in.Why();
+        return false;
+    }
+    std::string content;
+    std::string chunk(64 * 1024, '\0');
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+        content.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        if (Why) *Why = "read error";
+        return false;
+    }
+    Content = std::move(content);
+    return true;
+}

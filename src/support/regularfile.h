@@ -1,0 +1,59 @@
+#pragma once
+// Reading a file that someone else may have put in the program's way. Opening a named pipe for
+// reading waits until something writes to it, which may be never, and the program has one
+// thread: everything it reads is therefore opened without waiting and taken only when it is a
+// regular file. The test is made on what was opened, not on the name beforehand, so nothing can
+// slip in between.
+
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+// A stream over a regular file, read from the start. When Path is missing, is no regular file
+// (a named pipe, a folder, a device) or cannot be opened, the stream is failed from
+// the start, as a std::ifstream that cannot open its file is, and Why() says which.
+class RegularFileReader : public std::istream {
+public:
+    explicit RegularFileReader(const std::string& Path);
+    ~RegularFileReader() override;
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+    bool IsOpen() const;
+    void Close();
+    // Nothing at all stands at Path.
+    bool Missing() const { return missing_; }
+    // Something stands at Path, but not a regular file.
+    bool NotAFile() const { return notAFile_; }
+    // Why the file was not opened: "it is a named pipe" (a folder, ...) or the system's reason.
+    const std::string& Why() const { return why_; }
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        explicit Buffer(int fd) : fd_(fd), data_(fd >= 0 ? 64 * 1024 : 0) {}
+        int Descriptor() const { return fd_; }
+        void Close();
+
+    protected:
+        int_type underflow() override;
+        pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                         std::ios_base::openmode which) override;
+        pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+    private:
+        int fd_;
+        std::vector<char> data_;
+    };
+
+    // Set while buffer_ is made, which opens the file: they stand before it.
+    bool missing_ = false;
+    bool notAFile_ = false;
+    std::string why_;
+    Buffer buffer_;
+};
+
+// The whole content of a regular file at Path. False when it cannot be had, with the reason in
+// Why when given (see RegularFileReader::Why).
+bool ReadRegularFile(const std::string& Path, std::string& Content, std::string* Why = nullptr);

@@ -1,0 +1,100 @@
+// Opening a file for reading only when it is a regular file: whatever else stands at the name is
+// refused at once with what it is, and a named pipe never holds the reader up.
+#include "support/regularfile.h"
+
+#include "shared/pipewatchdog.h"
+#include "shared/scratchfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(RegularFileReader, ReadsARegularFileWholeAndSeeksInIt) {
+    ScratchFolder dir;
+    // Longer than one buffer's fill, so the reads go on past the first.
+    std::string text;
+    for (int i = 0; text.size() < 200 * 1024; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    ASSERT_TRUE(dir.Write("a.txt", text));
+
+    std::string content;
+    ASSERT_TRUE(ReadRegularFile(dir / "a.txt", content));
+    EXPECT_EQ(content, text);
+
+    RegularFileReader in(dir / "a.txt");
+    ASSERT_TRUE(in.IsOpen());
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "line 0");
+    in.seekg(static_cast<std::streamoff>(text.size() - 10));
+    std::string tail(10, '\0');
+    ASSERT_TRUE(in.read(tail.data(), 10));
+    EXPECT_EQ(tail, text.substr(text.size() - 10));
+    EXPECT_EQ(in.peek(), std::istream::traits_type::eof());
+
+    ASSERT_TRUE(dir.Write("empty.txt", ""));
+    content = "left";
+    EXPECT_TRUE(ReadRegularFile(dir / "empty.txt", content));
+    EXPECT_EQ(content, "");
+}
+
+TEST(RegularFileReader, WhatIsNoRegularFileIsRefusedAtOnceWithWhatItIs) {
+    ScratchFolder dir;
+    ASSERT_TRUE(MakePipe(dir / "pipe"));
+    std::filesystem::create_directories(dir.Path() / "folder");
+    std::filesystem::create_symlink("pipe", dir.Path() / "link to the pipe");
+
+    struct Case {
+        std::string path;
+        std::string why;
+    };
+    const Case cases[] = {
+        {dir / "pipe", "it is a named pipe"},
+        {dir / "link to the pipe", "it is a named pipe"},
+        {dir / "folder", "it is a folder"},
+        {"/dev/null", "it is a device"},
+    };
+    PipeWatchdog watchdog({dir / "pipe"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        RegularFileReader in(c.path);
+        EXPECT_FALSE(in);
+        EXPECT_FALSE(in.IsOpen());
+        EXPECT_TRUE(in.NotAFile());
+        EXPECT_FALSE(in.Missing());
+        EXPECT_EQ(in.Why(), c.why);
+        std::string content = "left";
+        std::string why;
+        EXPECT_FALSE(ReadRegularFile(c.path, content, &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(content, "left");
+    }
+    EXPECT_TRUE(watchdog.Opened().empty()) << "the pipe was opened and waited on";
+}
+
+TEST(RegularFileReader, AMissingFileIsTold) {
+    ScratchFolder dir;
+    RegularFileReader missing(dir / "none");
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.Missing());
+    EXPECT_FALSE(missing.NotAFile());
+    EXPECT_EQ(missing.Why(), std::strerror(ENOENT));
+}
+
+TEST(RegularFileReader, AFileThatCannotBeOpenedGivesTheSystemsReason) {
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Write("locked", "x"));
+    std::filesystem::permissions(dir.Path() / "locked", std::filesystem::perms::none);
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    RegularFileReader locked(dir / "locked");
+    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked.Missing());
+    EXPECT_FALSE(locked.NotAFile());
+    EXPECT_EQ(locked.Why(), std::strerror(EACCES));
+}
+
+} // namespace
