@@ -181,6 +181,9 @@ private:
     void ShowFailure(const std::string& text);
 
     void CrashPoint(const std::string& step);
+    // What a file that a line is to be appended to is among the program's own files, or empty:
+    // an archive under the name the save gives it is the line's own file.
+    std::string OwnFile(const std::string& path) const;
 
     CycleWindow& window_;
     LocalClockFn clock_;
