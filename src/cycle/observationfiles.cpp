@@ -3,6 +3,7 @@
 #include "cycle/auxsettingsfile.h"
 #include "cycle/cyclefiles.h"
 #include "cycle/outputtokens.h"
+#include "cycle/savedpictures.h"
 #include "cycle/savejournal.h"
 #include "model/historyfile.h"
 #include "model/locationname.h"
@@ -63,7 +64,8 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
                {"the history", HistoryFileName},
                {"the auxiliary settings", AuxSettingsFileName},
                {"the save's journal", JournalFileName},
-               {"the waiting lines", WaitingFileName}};
+               {"the waiting lines", WaitingFileName},
+               {"the saved pictures", SavedPicturesFileName}};
     for (const auto& [what, name] : own)
         if (const std::string file = InBaseFolder(base, name); SameFile(path, file))
             return named(what, file) + ", which the program rewrites";

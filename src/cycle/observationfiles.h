@@ -24,9 +24,10 @@ enum class ObservationFiles { Excluded, Included };
 
 // What path is, however spelt, among the files the program keeps for itself in the working
 // folder: the profile, the history, the auxiliary settings, the save's journal, the waiting
-// lines, and every location's monthly archive (of the moment t, or of any month) and, when
-// included, its observation file for a reading of t. A text for messages that says what the
-// file is, gives its own spelling where it differs from path, and says what the program does
-// with it ("the profile dalmir.ini, which the program rewrites"); empty when it is none of them.
+// lines, the saved pictures, and every location's monthly archive (of the moment t, or of any
+// month) and, when included, its observation file for a reading of t. A text for messages that says
+// what the file is, gives its own spelling where it differs from path, and says what the program
+// does with it ("the profile dalmir.ini, which the program rewrites"); empty when it is none of
+// them.
 std::string ProgramFileAt(const std::string& base, const std::string& path, int64_t t,
                           ObservationFiles observationFiles);

@@ -59,6 +59,8 @@ public:
     // The clock a wait for a picture is measured by; an empty function puts back the steady
     // clock.
     void SetSteadyClock(SteadyClockFn steadyClock);
+    // How the input folder is changed (PicturePickup::FolderChanges).
+    void SetInputFolderChanges(PicturePickup::FolderChanges changes);
 
     // At program start, once the profile (and history) is read and before any window can rewrite
     // them: settles what a run that stopped during a save left. A window's Save first would look

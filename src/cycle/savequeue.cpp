@@ -214,8 +214,12 @@ void SaveQueue::RecoverJournal() {
         waiting_ = std::move(still);
         StoreWaiting();
         std::string why;
-        if (!j.Picture.empty() && FileExists(j.Picture) && !DeleteFile(j.Picture, why))
-            SetAside(j.Picture, "cannot delete it after its save: " + why);
+        if (!j.Picture.empty() && FileExists(j.Picture)) {
+            if (hooks_.RemoveSaved)
+                hooks_.RemoveSaved(j.Picture);
+            else if (!DeleteFile(j.Picture, why))
+                SetAside(j.Picture, "cannot delete it after its save: " + why);
+        }
         Warn("recovery: a save" + (j.Picture.empty() ? std::string() : " of " + j.Picture) +
              " did not finish; its lines are completed");
     }

@@ -22,6 +22,9 @@ public:
         // What a file is among the program's own, which no line is appended to (its lines
         // wait instead), for a message; empty when it is none.
         std::function<std::string(const std::string& path)> OwnFile;
+        // Removes a picture whose save a start has completed; without it the queue deletes it,
+        // or sets it aside.
+        std::function<void(const std::string& path)> RemoveSaved;
     };
 
     SaveQueue(std::string basePath, Hooks hooks);

@@ -32,6 +32,7 @@ const OwnFileCase OwnFiles[] = {
     {"../auxsettings.ini", "auxsettings.ini", "the auxiliary settings", 0, ""},
     {"../dalmir.journal", "dalmir.journal", "the save's journal", 0, ""},
     {"../dalmir.waiting", "dalmir.waiting", "the waiting lines", 0, ""},
+    {"../dalmir.saved", "dalmir.saved", "the saved pictures", 0, ""},
     {"../Home-Observations_2019-05.txt", "Home-Observations_2019-05.txt", "the monthly archive", 1,
      ""},
     {"../Beach-Observations_2019-05.txt", "Beach-Observations_2019-05.txt", "the monthly archive",
