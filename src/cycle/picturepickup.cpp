@@ -2,6 +2,7 @@
 
 #include "cycle/picturename.h"
 #include "cycle/readingcycle.h"
+#include "support/atomicfile.h"
 #include "support/logger.h"
 
 #include <algorithm>
@@ -53,7 +54,10 @@ void PicturePickup::SetSavedPicturesFile(std::string path) {
 
 void PicturePickup::LoadSaved() {
     std::string why;
-    if (!saved_.Load(why)) SetAside(saved_.File(), "the list of saved pictures: " + why);
+    if (saved_.Load(why)) return;
+    SetAside(saved_.File(), "the list of saved pictures: " + why);
+    // Left where it is, it is still what someone wrote.
+    if (FileExists(saved_.File())) KeepFromRewrite(saved_.File());
 }
 
 bool PicturePickup::IsSaved(const std::string& path) const {

@@ -147,4 +147,14 @@ TEST_F(UnchangeableInput, AListThatCannotBeReadIsSetAsideAndNotWrittenOver) {
     EXPECT_EQ(InputFiles(), std::vector<std::string>{});
 }
 
+TEST_F(UnchangeableInput, AListThatCannotBeReadNorSetAsideStaysAsItWas) {
+    StoreAndLoadProfile();
+    cycle.SetInputFolderChanges(ReadOnlyFolder());
+    WriteText(dir / "dalmir.saved", "someone's notes\n");
+    Drop("20190504_132400", "EST", Temperature(12.5));
+    Tick();
+    EXPECT_EQ(Out("dalmir.saved"), "someone's notes\n");
+    EXPECT_EQ(HomeLines(), std::vector<std::string>{"13:24,125"});
+}
+
 } // namespace
