@@ -156,10 +156,7 @@ std::string FolderInBase(const std::string& base, const std::string& folder) {
     return InBaseFolder(base, folder.empty() ? std::string(".") : folder);
 }
 
-namespace {
-
-// The path with every link and "." or ".." of its existing part resolved, the rest normalised.
-fs::path Resolved(const std::string& path) {
+fs::path ResolvedPath(const std::string& path) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
     if (ec) return fs::path(path).lexically_normal();
@@ -167,10 +164,8 @@ fs::path Resolved(const std::string& path) {
     return ec ? absolute.lexically_normal() : resolved;
 }
 
-} // namespace
-
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     if (fs::equivalent(a, b, ec)) return true;
-    return Resolved(a) == Resolved(b);
+    return ResolvedPath(a) == ResolvedPath(b);
 }

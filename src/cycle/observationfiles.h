@@ -1,7 +1,8 @@
 #pragma once
-// The names of the files the reading cycle appends a location's observation lines to. The cycle
-// names them when it saves a picture's results; the history's resend names them too, so that it
-// never writes over one of them.
+// The names of the files the reading cycle appends a location's observation lines to, and the
+// one test of a file the program keeps for itself: the cycle names them when it saves a
+// picture's results, and neither its observation files nor the history's resend files may be
+// one of the program's own.
 #include <cstdint>
 #include <string>
 
@@ -13,3 +14,20 @@ std::string ObservationFilePath(const std::string& base, uint8_t L, int64_t t);
 // Location L's monthly archive for a reading of the moment t, in the working folder:
 // "<location>-Observations_YYYY-MM.txt".
 std::string ArchiveFilePath(const std::string& base, uint8_t L, int64_t t);
+
+// True when path is spelt exactly as ArchiveFilePath names some location's archive of some
+// month: the name under which the cycle appends a line to an archive.
+bool IsArchiveFilePath(const std::string& base, const std::string& path);
+
+// Whether the observation files of the moment count among the program's own files.
+enum class ObservationFiles { Excluded, Included };
+
+// What path is, however spelt, among the files the program keeps for itself in the working
+// folder: the profile, the history, the auxiliary settings, the save's journal, the waiting
+// lines, the saved pictures, and every location's monthly archive (of the moment t, or of any
+// month) and, when included, its observation file for a reading of t. A text for messages that says
+// what the file is, gives its own spelling where it differs from path, and says what the program
+// does with it ("the profile dalmir.ini, which the program rewrites"); empty when it is none of
+// them.
+std::string ProgramFileAt(const std::string& base, const std::string& path, int64_t t,
+                          ObservationFiles observationFiles);

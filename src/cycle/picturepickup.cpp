@@ -2,6 +2,7 @@
 
 #include "cycle/picturename.h"
 #include "cycle/readingcycle.h"
+#include "support/atomicfile.h"
 #include "support/logger.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void PicturePickup::SetSteadyClock(SteadyClockFn steadyClock) {
 void PicturePickup::SetAside(const std::string& path, const std::string& why) {
     const std::string aside = path + ".bad";
     std::string renameWhy;
-    if (RenameFile(path, aside, renameWhy)) {
+    if (changes_.Rename(path, aside, renameWhy)) {
         Warn("Set aside " + path + " as " + aside + ": " + why);
         showFailure_("Status: Set aside " + fs::path(path).filename().string() + ": " + why);
         return;
@@ -47,7 +48,54 @@ void PicturePickup::SetAside(const std::string& path, const std::string& why) {
     showFailure_("Status: Passed over " + fs::path(path).filename().string() + ": " + why);
 }
 
+void PicturePickup::SetSavedPicturesFile(std::string path) {
+    saved_.SetFile(std::move(path));
+}
+
+void PicturePickup::LoadSaved() {
+    std::string why;
+    if (saved_.Load(why)) return;
+    SetAside(saved_.File(), "the list of saved pictures: " + why);
+    // Left where it is, it is still what someone wrote.
+    if (FileExists(saved_.File())) KeepFromRewrite(saved_.File());
+}
+
+bool PicturePickup::IsSaved(const std::string& path) const {
+    const bool named = std::any_of(saved_.Entries().begin(), saved_.Entries().end(),
+                                   [&](const SavedPictures::Entry& e) { return e.Path == path; });
+    if (!named) return false;
+    const std::optional<FileStamp> now = StampOf(path);
+    return now && saved_.Holds(path, *now);
+}
+
+void PicturePickup::RemoveSaved(const std::string& path, const std::string& after) {
+    std::string why;
+    if (changes_.Delete(path, why)) return;
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (!stamp) return; // gone all the same
+    const std::string reason = "cannot delete it after " + after + ": " + why;
+    std::string renameWhy;
+    if (changes_.Rename(path, path + ".bad", renameWhy)) {
+        Warn("Set aside " + path + " as " + path + ".bad: " + reason);
+        showFailure_("Status: Set aside " + fs::path(path).filename().string() + ": " + reason);
+        return;
+    }
+    // Read again after a restart, it would give its lines a second time.
+    LoadSaved();
+    std::string storeWhy;
+    const bool stored = saved_.Remember(path, *stamp, storeWhy);
+    Error("Cannot set aside " + path + " (" + renameWhy + "); passed over from now on: " + reason +
+          (stored ? "; kept in " + saved_.File() + ", so a restart passes it over too"
+                  : "; it cannot be kept in " + saved_.File() + " (" + storeWhy +
+                        "), so a restart reads it again"));
+    if (unchangeableSaid_) return;
+    unchangeableSaid_ = true;
+    showFailure_("Status: The input folder " + fs::path(path).parent_path().string() +
+                 " cannot be changed: pictures saved stay there and are passed over (" + why + ")");
+}
+
 std::string PicturePickup::NextPicture(const std::string& folder) {
+    LoadSaved();
     std::string result;
     const std::string listed = folder + "/";
     std::error_code ec;
@@ -72,7 +120,7 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
         const std::string path = listed + name;
         WaitingPicture candidate{name, ReadingTimeOfName(path)};
         if (!oldest.Name.empty() && !TakenBefore(candidate, oldest)) continue;
-        if (passedOver_.contains(path)) continue;
+        if (passedOver_.contains(path) || IsSaved(path)) continue;
         std::error_code typeEc;
         if (!fs::is_regular_file(it->path(), typeEc)) {
             // A folder (or anything else) with a picture's name is no picture; it would stand
@@ -83,6 +131,9 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
         }
         oldest = std::move(candidate);
     }
+    // Only a folder that could be read shows that a saved picture is gone.
+    if (std::string why; !ec && !saved_.DropGone(why))
+        Error("JpgName(); cannot rewrite " + saved_.File() + ": " + why);
     if (!oldest.Name.empty()) result = listed + oldest.Name;
     std::optional<FileStamp> before;
     if (!result.empty()) {
@@ -171,7 +222,7 @@ std::size_t PicturePickup::PicturesWaitingBehind(const std::string& folder,
         if (!IsInputPictureName(name)) continue;
         const std::string other = folder + "/" + name;
         std::error_code typeEc;
-        if (other == path || passedOver_.contains(other) ||
+        if (other == path || passedOver_.contains(other) || IsSaved(other) ||
             !fs::is_regular_file(it->path(), typeEc))
             continue;
         ++count;

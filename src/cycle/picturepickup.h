@@ -5,6 +5,7 @@
 // The reading cycle owns one and asks it for a picture on every step.
 #include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
+#include "cycle/savedpictures.h"
 
 #include <chrono>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 using PauseFn = std::function<void()>;
 // The clock that file modification times are stamped by.
@@ -47,10 +49,30 @@ public:
     void SetAside(const std::string& path, const std::string& why);
     bool PassedOver(const std::string& path) const { return passedOver_.contains(path); }
 
+    // The file, in the working folder, that keeps the pictures saved but not removed.
+    void SetSavedPicturesFile(std::string path);
+    // Removes a picture whose readings are saved (after its cycle, or after its save when a
+    // start completes it). One that can be neither deleted nor renamed is passed over, also by
+    // the runs after this one for as long as it stays as it is, so its lines stand once; the
+    // status line says once that the input folder cannot be changed.
+    void RemoveSaved(const std::string& path, const std::string& after);
+
+    // How the pick-up changes the input folder. Tests stand in for a folder that cannot be
+    // changed, which a run as root never meets.
+    struct FolderChanges {
+        std::function<bool(const std::string& path, std::string& why)> Delete = DeleteFile;
+        std::function<bool(const std::string& from, const std::string& to, std::string& why)>
+            Rename = RenameFile;
+    };
+    void SetFolderChanges(FolderChanges changes) { changes_ = std::move(changes); }
+
 private:
     // After the pause: may the picture found before it be read now?
     bool WrittenWhole(const std::string& folder, const std::string& path,
                       const std::optional<FileStamp>& before);
+    // A picture whose readings are saved and that stands as it was then.
+    bool IsSaved(const std::string& path) const;
+    void LoadSaved();
     // The input pictures in the folder besides the one at `path`: those it holds up.
     std::size_t PicturesWaitingBehind(const std::string& folder, const std::string& path) const;
 
@@ -59,6 +81,9 @@ private:
     ShowFailureFn showFailure_;
     // Files that could be neither handled nor renamed: passed over for the rest of the run.
     std::unordered_set<std::string> passedOver_;
+    SavedPictures saved_;
+    bool unchangeableSaid_ = false; // that the input folder cannot be changed
+    FolderChanges changes_;
     bool inputMissing_ = false;
     // Entries with a picture's name that are not files, warned about once.
     std::unordered_set<std::string> notFiles_;

@@ -45,12 +45,17 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
       queue_(basePath_,
              {[this](const std::string& path, const std::string& why) { SetAside(path, why); },
               [this](const std::string& text) { ShowFailure(text); },
-              [this](const std::string& step) { CrashPoint(step); }}),
-      pickup_(window, std::move(pause), [this](const std::string& text) { ShowFailure(text); }) {}
+              [this](const std::string& step) { CrashPoint(step); },
+              [this](const std::string& path) { return OwnFile(path); },
+              [this](const std::string& path) { pickup_.RemoveSaved(path, "its save"); }}),
+      pickup_(window, std::move(pause), [this](const std::string& text) { ShowFailure(text); }) {
+    pickup_.SetSavedPicturesFile(InBase(SavedPicturesFileName));
+}
 
 void ReadingCycle::SetBasePath(std::string basePath) {
     basePath_ = std::move(basePath);
     queue_.SetBasePath(basePath_);
+    pickup_.SetSavedPicturesFile(InBase(SavedPicturesFileName));
 }
 
 void ReadingCycle::SetFileClock(FileClockFn fileClock) {
@@ -59,6 +64,10 @@ void ReadingCycle::SetFileClock(FileClockFn fileClock) {
 
 void ReadingCycle::SetSteadyClock(SteadyClockFn steadyClock) {
     pickup_.SetSteadyClock(std::move(steadyClock));
+}
+
+void ReadingCycle::SetInputFolderChanges(PicturePickup::FolderChanges changes) {
+    pickup_.SetFolderChanges(std::move(changes));
 }
 
 std::string ReadingCycle::InBase(const std::string& path) const {
@@ -334,8 +343,7 @@ void ReadingCycle::ScanPicture() {
 
 void ReadingCycle::RemovePicture(const std::string& path) {
     if (!OSMRoot.SaveSource && !path.empty()) {
-        std::string why;
-        if (!DeleteFile(path, why)) SetAside(path, "cannot delete it after its cycle: " + why);
+        pickup_.RemoveSaved(path, "its cycle");
     }
     CrashPoint("picture removed");
     queue_.Close();

@@ -59,6 +59,8 @@ public:
     // The clock a wait for a picture is measured by; an empty function puts back the steady
     // clock.
     void SetSteadyClock(SteadyClockFn steadyClock);
+    // How the input folder is changed (PicturePickup::FolderChanges).
+    void SetInputFolderChanges(PicturePickup::FolderChanges changes);
 
     // At program start, once the profile (and history) is read and before any window can rewrite
     // them: settles what a run that stopped during a save left. A window's Save first would look
@@ -172,6 +174,9 @@ private:
     void ShowFailure(const std::string& text);
 
     void CrashPoint(const std::string& step);
+    // What a file that a line is to be appended to is among the program's own files, or empty:
+    // an archive under the name the save gives it is the line's own file.
+    std::string OwnFile(const std::string& path) const;
 
     CycleWindow& window_;
     LocalClockFn clock_;

@@ -22,6 +22,14 @@ void SaveQueue::CrashPoint(const std::string& step) {
     if (hooks_.CrashPoint) hooks_.CrashPoint(step);
 }
 
+bool SaveQueue::Refused(const JournalTarget& t, std::string& why) const {
+    if (!hooks_.OwnFile) return false;
+    const std::string own = hooks_.OwnFile(t.Path);
+    if (own.empty()) return false;
+    why = "refused: it is " + own;
+    return true;
+}
+
 void SaveQueue::SetAside(const std::string& path, const std::string& why) {
     if (hooks_.SetAside) hooks_.SetAside(path, why);
 }
@@ -67,13 +75,16 @@ void SaveQueue::AppendTargets(const SaveJournal& journal, std::vector<std::strin
     std::vector<FileLine> still;
     for (const JournalTarget& t : journal.Targets) {
         std::string why;
-        const std::vector<std::string> failed = AppendTargetFrom(t, 0, why);
+        // Appended to, one of the program's own files would be spoilt or get its lines twice.
+        const bool refused = Refused(t, why);
+        const std::vector<std::string> failed = refused ? t.Lines : AppendTargetFrom(t, 0, why);
         CrashPoint("appended to " + t.Path);
         if (failed.empty()) continue;
-        (quiet ? Debug : Error)(
-            "cannot append to " + t.Path + " (" + why + "); " + std::to_string(failed.size()) +
-            " line(s) wait until it can be written, the first: " + failed.front());
-        failures.push_back(t.Path);
+        (quiet ? Debug : Error)("cannot append to " + t.Path + " (" + why + "); " +
+                                std::to_string(failed.size()) + " line(s) wait" +
+                                (refused ? "" : " until it can be written") +
+                                ", the first: " + failed.front());
+        failures.push_back(refused ? t.Path + " (" + why + ")" : t.Path);
         for (const std::string& line : failed)
             still.emplace_back(t.Path, line);
     }
@@ -164,8 +175,10 @@ void SaveQueue::RecoverJournal() {
     if (readAgain) {
         // Nothing of the save is kept: the picture is read again, and writes it all once.
         for (const JournalTarget& t : j.Targets) {
-            const int64_t landed = LandedBytes(t);
             std::string why;
+            // Nothing was appended to it: what stands there is another writer's.
+            if (Refused(t, why)) continue;
+            const int64_t landed = LandedBytes(t);
             if (landed < 0)
                 Warn("recovery: " + t.Path + " is not as the journal left it; it is not cut back");
             else if ((landed > 0 || (!t.Before.Exists && FileExists(t.Path))) && !CutBack(t, why))
@@ -179,6 +192,14 @@ void SaveQueue::RecoverJournal() {
         // The save went through, or its readings are gone: its lines are completed.
         std::vector<FileLine> still;
         for (const JournalTarget& t : j.Targets) {
+            std::string why;
+            if (Refused(t, why)) {
+                Warn("recovery: cannot append to " + t.Path + " (" + why + "); its " +
+                     std::to_string(t.Lines.size()) + " line(s) wait");
+                for (const std::string& line : t.Lines)
+                    still.emplace_back(t.Path, line);
+                continue;
+            }
             const int64_t landed = LandedBytes(t);
             if (landed < 0) {
                 Warn("recovery: " + t.Path + " is not as the journal left it; its " +
@@ -187,15 +208,18 @@ void SaveQueue::RecoverJournal() {
                     still.emplace_back(t.Path, line);
                 continue;
             }
-            std::string why;
             for (const std::string& line : AppendTargetFrom(t, static_cast<uint64_t>(landed), why))
                 still.emplace_back(t.Path, line);
         }
         waiting_ = std::move(still);
         StoreWaiting();
         std::string why;
-        if (!j.Picture.empty() && FileExists(j.Picture) && !DeleteFile(j.Picture, why))
-            SetAside(j.Picture, "cannot delete it after its save: " + why);
+        if (!j.Picture.empty() && FileExists(j.Picture)) {
+            if (hooks_.RemoveSaved)
+                hooks_.RemoveSaved(j.Picture);
+            else if (!DeleteFile(j.Picture, why))
+                SetAside(j.Picture, "cannot delete it after its save: " + why);
+        }
         Warn("recovery: a save" + (j.Picture.empty() ? std::string() : " of " + j.Picture) +
              " did not finish; its lines are completed");
     }

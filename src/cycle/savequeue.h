@@ -19,6 +19,12 @@ public:
         std::function<void(const std::string& text)> ShowFailure;
         // A named step of saving, where tests stop the run as a crash would.
         std::function<void(const std::string& step)> CrashPoint;
+        // What a file is among the program's own, which no line is appended to (its lines
+        // wait instead), for a message; empty when it is none.
+        std::function<std::string(const std::string& path)> OwnFile;
+        // Removes a picture whose save a start has completed; without it the queue deletes it,
+        // or sets it aside.
+        std::function<void(const std::string& path)> RemoveSaved;
     };
 
     SaveQueue(std::string basePath, Hooks hooks);
@@ -57,6 +63,8 @@ private:
     void LoadWaiting();
     void RecoverJournal();
     void CrashPoint(const std::string& step);
+    // True, with the reason, when the target's file is one of the program's own.
+    bool Refused(const JournalTarget& t, std::string& why) const;
     void SetAside(const std::string& path, const std::string& why);
     void ShowFailure(const std::string& text);
 

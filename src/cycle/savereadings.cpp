@@ -112,6 +112,12 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     CrashPoint("history rewritten");
 }
 
+std::string ReadingCycle::OwnFile(const std::string& path) const {
+    if (IsArchiveFilePath(basePath_, path)) return {};
+    // Another location's observation file is a file it may share.
+    return ProgramFileAt(basePath_, path, Readings.RDate, ObservationFiles::Excluded);
+}
+
 void ReadingCycle::CrashPoint(const std::string& step) {
     if (crashPoint_) crashPoint_(step);
 }

@@ -1,6 +1,5 @@
 #include "history/resend.h"
 
-#include "cycle/cyclefiles.h"
 #include "cycle/observationfiles.h"
 #include "cycle/outputtokens.h"
 #include "history/gridtext.h"
@@ -29,26 +28,6 @@ const std::string* StoredField(const OSMHistoryReadingsType& R, const std::strin
     if (code == "Pr") return &R.PR;
     if (code == "SS") return &R.Sun;
     return nullptr;
-}
-
-// What Name would write over among the files the reading cycle appends a reading of the
-// moment t to (any location's observation file and monthly archive); empty when it is none of
-// them.
-std::string AppendedFileAt(const std::string& Name, int64_t t) {
-    const int locations = std::clamp<int>(OSMRoot.LocationsCnt, 0, MaxLocations);
-    for (int L = 1; L <= locations; ++L) {
-        const uint8_t l = static_cast<uint8_t>(L);
-        // The file's own spelling only where it differs from the resend name's.
-        const auto named = [&](const std::string& what, const std::string& path) {
-            return what + (path == Name ? std::string() : " " + path) + " of location " +
-                   std::string(OSMRoot.OSMLocations[L].Name);
-        };
-        if (const std::string obs = ObservationFilePath(".", l, t); SameFile(Name, obs))
-            return named("the observation file", obs);
-        if (const std::string archive = ArchiveFilePath(".", l, t); SameFile(Name, archive))
-            return named("the monthly archive", archive);
-    }
-    return {};
 }
 
 } // namespace
@@ -104,12 +83,13 @@ ResendReport Resend(uint8_t TL, const OSMHistoryBuffType& H) {
             report.Problems.push_back(problem);
             continue;
         }
-        if (const std::string appended = AppendedFileAt(name, r.Time); !appended.empty()) {
-            // Written over, it would lose the lines appended to it: a resend file is a file of
-            // its own.
+        if (const std::string own = ProgramFileAt(".", name, r.Time, ObservationFiles::Included);
+            !own.empty()) {
+            // Written over, it would lose the lines appended to it or what the program keeps in
+            // it: a resend file is a file of its own.
             const std::string problem = "reading of " + ReadingTimeText(r.Time) +
                                         " not resent: its file " + name + " would write over " +
-                                        appended + ", which the program appends to";
+                                        own;
             Error(problem);
             report.Problems.push_back(problem);
             continue;

@@ -32,7 +32,7 @@ struct ResendReport {
 
 // Resends every reading of H marked Changed, newest first. Each file named in this resend is
 // created fresh and holds the lines of all readings that map to it, in that order; every file is
-// written whole or not at all. A reading whose resend file would be one that the reading cycle
-// appends to (any location's observation file or monthly archive for the reading's time) is not
+// written whole or not at all. A reading whose resend file would be one of the program's own
+// files (ProgramFileAt, with any location's observation file for the reading's time) is not
 // resent. Problems are logged at error level and reported.
 ResendReport Resend(uint8_t TL, const OSMHistoryBuffType& H);

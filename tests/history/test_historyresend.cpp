@@ -45,11 +45,13 @@ private slots:
         QTest::addColumn<QString>("appended"); // the file the resend would hit; none: it writes
         QTest::addColumn<QString>("link");     // a link to that file, made beforehand
         QTest::addColumn<QString>("resent");   // the file a resend writes
+        QTest::addColumn<QString>("says");     // what the refusal says of the file
 
         // Airport writes ".//obs_20190504.txt"; its resend goes to ".//obs_20190504.-OV.txt".
         QTest::newRow("a normal resend") << TwoLocationProfile << ""
                                          << ""
-                                         << "obs_20190504.-OV.txt";
+                                         << "obs_20190504.-OV.txt"
+                                         << "";
 
         // 239 characters of folder, "/" and a name of 19: the observation file's path has 259
         // characters and ends in "-OV.txt", so cut to 255 and given its ending again it is the
@@ -59,28 +61,45 @@ private slots:
             << Replaced(Replaced(TwoLocationProfile, "OutputPath ./", "OutputPath " + folder),
                         "'obs_%sDate%.txt'", "'obs_%sDate%-OV.txt'")
             << QString(folder + "/obs_20190504-OV.txt") << ""
-            << "";
+            << ""
+            << "appends";
 
         // Beach's observation file is Airport's resend file, spelt another way.
         QTest::newRow("another location's observation file")
             << Replaced(TwoLocationProfile, "'beach.txt'", "'./obs_%sDate%.-OV.txt'")
             << "obs_20190504.-OV.txt"
             << ""
-            << "";
+            << ""
+            << "appends";
 
         // The resend file's name is a link to the month's archive.
         QTest::newRow("a monthly archive")
             << TwoLocationProfile << "Airport-Observations_2019-05.txt"
             << "obs_20190504.-OV.txt"
-            << "";
+            << ""
+            << "appends";
+
+        // An archive of a month gone by holds its lines as well.
+        QTest::newRow("an archive of a month gone by")
+            << TwoLocationProfile << "Airport-Observations_2019-04.txt"
+            << "obs_20190504.-OV.txt"
+            << ""
+            << "appends";
+
+        // The resend file's name is a link to the profile, which the window has just read.
+        QTest::newRow("the profile") << TwoLocationProfile << "dalmir.ini"
+                                     << "obs_20190504.-OV.txt"
+                                     << ""
+                                     << "the profile";
     }
     void aResendNeverWritesOverAFileTheProgramAppendsTo() {
         QFETCH(QByteArray, profile);
         QFETCH(QString, appended);
         QFETCH(QString, link);
         QFETCH(QString, resent);
+        QFETCH(QString, says);
         StartHistory(TwoLocationHistory, profile);
-        if (!appended.isEmpty()) {
+        if (!appended.isEmpty() && !fs::exists(fs::path(work_->Str()) / appended.toStdString())) {
             const fs::path file = fs::path(work_->Str()) / appended.toStdString();
             fs::create_directories(file.parent_path());
             QVERIFY(QtWorkFolder::Write(QString::fromStdString(file.string()), DaysLines));
@@ -107,7 +126,7 @@ private slots:
         QCOMPARE(asker.Asked[0].Kind, std::string("Inform"));
         QCOMPARE(asker.Asked[0].Caption, std::string("Resend"));
         const QString text = QString::fromStdString(asker.Asked[0].Text);
-        QVERIFY2(text.contains("2019-05-04@13:25") && text.contains("appends"), qPrintable(text));
+        QVERIFY2(text.contains("2019-05-04@13:25") && text.contains(says), qPrintable(text));
         QVERIFY(FilesUnder(work_->Str()) == before); // nothing written
         QVERIFY(History::Changes);
     }
