@@ -222,21 +222,29 @@ std::string KeepBackupCopy(const std::string& Path, const std::string& BackupPat
         Error("cannot keep a backup of " + Path + ": it cannot be read");
         return {};
     }
+    const auto nameOf = [&](int n) { return n == 0 ? BackupPath : BackupPath + std::to_string(n); };
+    // The same damaged file read again is kept once: the copy that holds it may stand after a
+    // name the user has freed since.
+    std::string firstFree;
     for (int n = 0; n < MaxBackupCopies; ++n) {
-        const std::string name = n == 0 ? BackupPath : BackupPath + std::to_string(n);
+        const std::string name = nameOf(n);
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(name, ec))) {
-            std::string kept;
-            if (fs::is_regular_file(name, ec) && ReadWhole(name, kept) && kept == content)
-                return name;
+        if (!fs::exists(fs::symlink_status(name, ec))) {
+            if (firstFree.empty()) firstFree = name;
             continue;
         }
-        if (!WriteFileAtomic(name, content)) return {};
-        return name;
+        std::string kept;
+        if (fs::is_regular_file(name, ec) && fs::file_size(name, ec) == content.size() &&
+            ReadWhole(name, kept) && kept == content)
+            return name;
     }
-    Error("cannot keep a backup of " + Path + ": " + BackupPath + " and the next " +
-          std::to_string(MaxBackupCopies - 1) + " names after it are all taken");
-    return {};
+    if (firstFree.empty()) {
+        Error("cannot keep a backup of " + Path + ": " + BackupPath + " and the next " +
+              std::to_string(MaxBackupCopies - 1) + " names after it are all taken");
+        return {};
+    }
+    if (!WriteFileAtomic(firstFree, content)) return {};
+    return firstFree;
 }
 
 std::string KeepDamagedFile(const std::string& Path, const std::string& BackupPath) {

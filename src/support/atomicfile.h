@@ -27,8 +27,9 @@ int RemoveLeftoverTemporaries(const std::string& Folder);
 // Keeps a copy of the file at Path before a damaged file is rewritten, so that what the user
 // wrote is not lost with it. The copy goes to BackupPath when that name is free, else to the
 // first free one of BackupPath + "1", "2", ...: an earlier copy is never overwritten, since each
-// holds a damaged original of its own. A file that one of those copies holds already (the same
-// damaged file read again before a rewrite) is not copied again. The copy itself is written
+// holds a damaged original of its own. A file that one of those copies holds already, under
+// whichever of the names (the same damaged file read again before a rewrite), is not copied
+// again. The copy itself is written
 // through WriteFileAtomic, so a backup is never half-written.
 // Returns the name of the copy that holds the file, or empty when none could be made (logged at
 // error level).
