@@ -21,8 +21,8 @@ std::string SystemReason(const std::string& what, int err) {
     return what + ": " + std::strerror(err);
 }
 
-bool Fail(const std::string& reason, std::string* out) {
-    Error(reason);
+bool Fail(const std::string& reason, std::string* out, WriteFailure report) {
+    if (report == WriteFailure::Logged) Error(reason);
     if (out) *out = reason;
     return false;
 }
@@ -153,12 +153,13 @@ bool IsKeptFromRewrite(const std::string& Path) {
     return fs::exists(Destination(Path), ec);
 }
 
-bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason) {
+bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason,
+                     WriteFailure Report) {
     const fs::path target = Destination(Path);
     if (!KeptFiles().empty()) {
         if (const auto kept = KeptFiles().find(KeyOf(Path)); kept != KeptFiles().end()) {
             std::error_code ec;
-            if (fs::exists(target, ec)) return Fail(Path + " " + kept->second, Reason);
+            if (fs::exists(target, ec)) return Fail(Path + " " + kept->second, Reason, Report);
             KeptFiles().erase(kept);
         }
     }
@@ -166,7 +167,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::s
     const int fd = CreateTemporary(target, temp);
     if (fd < 0)
         return Fail(SystemReason("cannot write " + Path + " (temporary file in its folder)", errno),
-                    Reason);
+                    Reason, Report);
 
     // The new file takes the old one's permissions, so a rewrite never opens up or locks out a
     // file that the user has set up.
@@ -192,7 +193,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::s
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return Fail(SystemReason("cannot write " + Path, err), Reason);
+        return Fail(SystemReason("cannot write " + Path, err), Reason, Report);
     }
     return true;
 }

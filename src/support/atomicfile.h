@@ -11,9 +11,12 @@
 // replaces; a new file gets the usual ones (0666 less the umask).
 // On failure (no permission, disk full, missing folder) the previous file is left exactly as
 // it was, the temporary file is removed, the reason is logged at error level and false is
-// returned; Reason, when given, receives it too. Nothing is thrown.
+// returned; Reason, when given, receives it too. Nothing is thrown. A write that is tried
+// again and again until it lands reports the failures after its first Quiet: only through the
+// result and Reason.
+enum class WriteFailure { Logged, Quiet };
 bool WriteFileAtomic(const std::string& Path, const std::string& Content,
-                     std::string* Reason = nullptr);
+                     std::string* Reason = nullptr, WriteFailure Report = WriteFailure::Logged);
 
 // Opens a fresh temporary file beside Target (".<name>.tmp<pid>-<n>" in Target's folder) for
 // writing, and gives its path in TempPath. The file descriptor, or -1 with errno set.
