@@ -124,9 +124,14 @@ int RemoveLeftoverTemporaries(const std::string& Folder) {
 }
 
 namespace {
-// Each kept file with what the refusal to replace it says after its name.
-std::map<std::string, std::string>& KeptFiles() {
-    static std::map<std::string, std::string> kept;
+struct KeptFile {
+    std::string Refusal; // what the refusal to replace it says after its name
+    // A damaged file whose copy could not be made: the name it was read by, and where its copy
+    // is to go. Both empty for a file that could not be read at all.
+    std::string Path, BackupPath;
+};
+std::map<std::string, KeptFile>& KeptFiles() {
+    static std::map<std::string, KeptFile> kept;
     return kept;
 }
 constexpr const char* UnreadRefusal =
@@ -140,7 +145,7 @@ std::string KeyOf(const std::string& Path) {
 } // namespace
 
 void KeepFromRewrite(const std::string& Path, const std::string& Refusal) {
-    KeptFiles()[KeyOf(Path)] = Refusal.empty() ? std::string(UnreadRefusal) : Refusal;
+    KeptFiles()[KeyOf(Path)] = {Refusal.empty() ? std::string(UnreadRefusal) : Refusal, {}, {}};
 }
 
 void AllowRewrite(const std::string& Path) {
@@ -159,7 +164,8 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::s
     if (!KeptFiles().empty()) {
         if (const auto kept = KeptFiles().find(KeyOf(Path)); kept != KeptFiles().end()) {
             std::error_code ec;
-            if (fs::exists(target, ec)) return Fail(Path + " " + kept->second, Reason, Report);
+            if (fs::exists(target, ec))
+                return Fail(Path + " " + kept->second.Refusal, Reason, Report);
             KeptFiles().erase(kept);
         }
     }
@@ -251,11 +257,28 @@ std::string KeepBackupCopy(const std::string& Path, const std::string& BackupPat
 std::string KeepDamagedFile(const std::string& Path, const std::string& BackupPath) {
     const std::string kept = KeepBackupCopy(Path, BackupPath);
     if (kept.empty()) {
-        KeepFromRewrite(Path, "was not read whole and no copy of it could be kept; it is not "
-                              "replaced, so what the program could not read is not lost (make "
-                              "room for the copy and reload)");
+        KeptFiles()[KeyOf(Path)] = {
+            "was not read whole and no copy of it could be kept; it is not replaced, so what the "
+            "program could not read is not lost (make room for the copy: the next save keeps it)",
+            Path, BackupPath};
         Error(Path + " was not read whole and no copy of it could be kept: it is not rewritten "
-                     "until it is read again and kept");
+                     "until a copy of it can be made");
     }
     return kept;
+}
+
+bool IsKeptForWantOfCopy(const std::string& Path) {
+    const auto kept = KeptFiles().find(KeyOf(Path));
+    return kept != KeptFiles().end() && !kept->second.BackupPath.empty() && IsKeptFromRewrite(Path);
+}
+
+std::string RetryKeepingCopy(const std::string& Path) {
+    if (!IsKeptForWantOfCopy(Path)) return {};
+    // Held by value: the copy's own write may change the kept files.
+    const KeptFile kept = KeptFiles()[KeyOf(Path)];
+    const std::string copy = KeepBackupCopy(kept.Path, kept.BackupPath);
+    if (copy.empty()) return {};
+    KeptFiles().erase(KeyOf(Path));
+    Warn(kept.Path + " as it was is now kept as " + copy + "; it is rewritten again");
+    return copy;
 }

@@ -49,7 +49,13 @@ void AllowRewrite(const std::string& Path);
 bool IsKeptFromRewrite(const std::string& Path);
 
 // A file that was read only in part, before the program rewrites it from what it did read: kept
-// by KeepBackupCopy, or, when no copy can be made, kept from rewrite as a file that could not be
-// read, so that the next rewrite does not destroy what the reader could not take. Returns the
-// copy's name, or empty when the file is kept from rewrite instead.
+// by KeepBackupCopy, or, when no copy can be made (the disk is full), kept from rewrite, so that
+// the next rewrite does not destroy what the reader could not take. Returns the copy's name, or
+// empty when the file is kept from rewrite instead.
 std::string KeepDamagedFile(const std::string& Path, const std::string& BackupPath);
+// True while Path is kept from rewrite because KeepDamagedFile could make no copy of it.
+bool IsKeptForWantOfCopy(const std::string& Path);
+// Before a rewrite of such a file: the copy is tried again, of the file as it still stands (it
+// has not been rewritten since it was read). Once it is made, the file may be rewritten, and
+// the copy's name is returned; empty while no copy can be made, or when Path is not kept so.
+std::string RetryKeepingCopy(const std::string& Path);
