@@ -268,6 +268,7 @@ std::string KeepDamagedFile(const std::string& Path, const std::string& BackupPa
 }
 
 bool IsKeptForWantOfCopy(const std::string& Path) {
+    if (KeptFiles().empty()) return false; // every save asks: no path is looked up for nothing
     const auto kept = KeptFiles().find(KeyOf(Path));
     return kept != KeptFiles().end() && !kept->second.BackupPath.empty() && IsKeptFromRewrite(Path);
 }
