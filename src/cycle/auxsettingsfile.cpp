@@ -52,10 +52,18 @@ void AuxSettingsKeeper::Stored(const std::string& condition, uint8_t count) {
 
 bool AuxSettingsKeeper::Keep(const std::string& condition, uint8_t count) {
     std::string text = AuxSettingsText(condition, count);
-    if (text == text_) return true;
+    const bool again = text == text_;
+    if (again && !behind_) return true;
     text_ = std::move(text);
-    // WriteFileAtomic has logged why.
-    if (WriteFileAtomic(path_, text_)) return true;
+    // WriteFileAtomic logs why, the first time for each text.
+    if (WriteFileAtomic(path_, text_, nullptr,
+                        again ? WriteFailure::Quiet : WriteFailure::Logged)) {
+        if (behind_) Info(path_ + " is written again: it holds the extra sky condition in force");
+        behind_ = false;
+        return true;
+    }
+    behind_ = true;
+    if (again) return false;
     if (condition.empty())
         Error(path_ + " is behind: no extra sky condition is in force, but a start without Exit "
                       "would find the one the file still holds");

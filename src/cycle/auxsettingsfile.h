@@ -31,19 +31,22 @@ std::optional<AuxSettings> ReadAuxSettings(const std::string& path);
 
 // Keeps the file in step with the extra sky condition in force, so that a start after a power
 // cut (no Exit) finds the condition with the pictures it has left: Keep writes the file whenever
-// the text it would hold differs from the one last written or found there, and only then.
+// the text it would hold differs from the one last written or found there, and, while a write
+// has failed, at every call until one lands.
 class AuxSettingsKeeper {
 public:
     explicit AuxSettingsKeeper(std::string path) : path_(std::move(path)) {}
 
     // The file holds this condition now (as read at start): nothing to write for it.
     void Stored(const std::string& condition, uint8_t count);
-    // Writes the condition when the file's text for it differs from the last one written or
-    // tried. A write that fails is logged and not tried again until the condition changes; the
-    // condition in force is not touched. False when a write failed now.
+    // Writes the condition when the file's text for it differs from the last one written, or
+    // when the last write failed: a condition that never counts down changes nothing that
+    // would write it later. A failure is logged once for each condition; the condition in force
+    // is not touched. False when a write failed now.
     bool Keep(const std::string& condition, uint8_t count);
 
 private:
     std::string path_;
-    std::string text_; // the text last written, found or tried
+    std::string text_;    // the text last written, found or tried
+    bool behind_ = false; // the last write of text_ failed
 };

@@ -56,9 +56,12 @@ void ReadingCycle::SaveOSMReadings() {
     // is still in the input folder: it goes when this save has ended.
     const std::string picture =
         OSMRoot.SaveSource ? std::string() : (held ? heldPicture : FileName);
+    std::string keptNow;
     try {
         queue_.Append(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
                       fresh, failures);
+        // A damaged file that no copy could be made of is rewritten once there is room for it.
+        keptNow = RetryCopiesOfDamagedFiles(OSMRoot, basePath_);
         SaveCopyAndProfile(failures);
     } catch (const std::exception&) {
         // The journal names the picture and its lines may have landed: read again, the picture
@@ -80,7 +83,10 @@ void ReadingCycle::SaveOSMReadings() {
         ShowFailure("Status: Save failed for " + what + " (see debug.txt)" +
                     (queue_.Waiting().empty()
                          ? std::string()
-                         : "; " + std::to_string(queue_.Waiting().size()) + " line(s) waiting"));
+                         : "; " + std::to_string(queue_.Waiting().size()) + " line(s) waiting") +
+                    (keptNow.empty() ? std::string() : "; " + keptNow));
+    } else if (!keptNow.empty()) {
+        ShowFailure("Status: " + keptNow);
     } else {
         queue_.ShowWaiting();
     }

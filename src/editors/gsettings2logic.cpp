@@ -28,6 +28,13 @@ uint8_t KeepSelection(uint8_t selection, int count) {
 NavigatorSaveResult SaveNavigatorCopy(const OSMRootType& Copy, OSMRootType& Live,
                                       const std::string& Folder) {
     const std::string path = (std::filesystem::path(Folder) / ProfileFileName).string();
+    const std::string keptNow = RetryCopiesOfDamagedFiles(Copy, Folder);
+    if (IsKeptForWantOfCopy(path))
+        return {NavigatorSave::Refused,
+                std::string(ProfileFileName) +
+                    " was not read whole, and no copy of it could be made (the disk may be "
+                    "full), so it is not replaced: nothing was saved. Make room on the disk, then "
+                    "save again."};
     if (IsKeptFromRewrite(path))
         return {NavigatorSave::Refused,
                 std::string(ProfileFileName) +
@@ -35,10 +42,12 @@ NavigatorSaveResult SaveNavigatorCopy(const OSMRootType& Copy, OSMRootType& Live
                     "nothing was saved. Make the file readable and reload it, then edit the "
                     "settings again."};
     XferOSM(Copy, Live, true);
+    const std::string kept = keptNow.empty() ? std::string() : keptNow + ".";
     if (!WriteLiveProfile(Live, Folder))
         return {NavigatorSave::NotWritten,
                 "The settings are in use, but " + std::string(ProfileFileName) +
                     " could not be written (see debug.txt). Save again once the folder is "
-                    "writable."};
-    return {};
+                    "writable." +
+                    (kept.empty() ? std::string() : " " + kept)};
+    return {NavigatorSave::Saved, kept};
 }

@@ -19,17 +19,19 @@ uint8_t KeepSelection(uint8_t selection, int count);
 
 enum class NavigatorSave {
     Saved,      // the live profile holds the copy and the profile file was rewritten
-    Refused,    // the profile file could not be read at start: nothing copied, nothing written
+    Refused,    // the profile file is kept from rewrite (not read, or damaged and no copy of it
+                // could be made): nothing copied, nothing written
     NotWritten, // the live profile holds the copy, but the file could not be written
 };
 
 struct NavigatorSaveResult {
     NavigatorSave Outcome = NavigatorSave::Saved;
-    std::string Message; // for the user, empty when saved
+    std::string Message; // for the user; when saved, empty unless a damaged file was kept now
 };
 
 // Puts the navigator's copy into the live tree with children and rewrites Folder's profile
 // (and history, when the copy has it on). A profile that could not be read at start is never
-// replaced by what the program runs on instead, so then nothing is copied or written.
+// replaced by what the program runs on instead, so then nothing is copied or written; nor is a
+// damaged one until a copy of it can be made, which each Save tries again.
 NavigatorSaveResult SaveNavigatorCopy(const OSMRootType& Copy, OSMRootType& Live,
                                       const std::string& Folder);

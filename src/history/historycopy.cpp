@@ -49,19 +49,45 @@ void CopyLiveOver(uint8_t L) {
     *OHist = live ? *live : none;
 }
 
+namespace {
+
+std::string Joined(const std::vector<std::string>& files) {
+    return files.size() == 1 ? files[0] : files[0] + " and " + files[1];
+}
+const char* WasOrWere(const std::vector<std::string>& files) {
+    return files.size() == 1 ? " was" : " were";
+}
+const char* ItOrThem(std::size_t count) {
+    return count == 1 ? "it" : "them";
+}
+
+} // namespace
+
 std::string SaveRefusal() {
-    std::vector<std::string> kept;
-    if (IsKeptFromRewrite((std::filesystem::path(".") / ProfileFileName).string()))
-        kept.push_back(ProfileFileName);
-    if (OSMRoot.UseHistory &&
-        IsKeptFromRewrite((std::filesystem::path(".") / HistoryFileName).string()))
-        kept.push_back(HistoryFileName);
-    if (kept.empty()) return {};
-    const std::string files = kept.size() == 1 ? kept[0] : kept[0] + " and " + kept[1];
-    return "Nothing was saved: " + files + (kept.size() == 1 ? " was" : " were") +
-           " not readable when the program started, and saving would overwrite " +
-           (kept.size() == 1 ? "it" : "them") + " with what the program holds instead. " +
-           "Make the file readable and reload the profile first.";
+    std::vector<std::string> unread, withoutCopy;
+    const auto check = [&](const char* name) {
+        const std::string path = (std::filesystem::path(".") / name).string();
+        if (IsKeptForWantOfCopy(path))
+            withoutCopy.push_back(name);
+        else if (IsKeptFromRewrite(path))
+            unread.push_back(name);
+    };
+    check(ProfileFileName);
+    if (OSMRoot.UseHistory) check(HistoryFileName);
+    const std::size_t kept = unread.size() + withoutCopy.size();
+    if (kept == 0) return {};
+    std::string why;
+    if (!unread.empty())
+        why = Joined(unread) + WasOrWere(unread) + " not readable when the program started";
+    if (!withoutCopy.empty())
+        why += (why.empty() ? "" : ", and ") + Joined(withoutCopy) + WasOrWere(withoutCopy) +
+               " not read whole and no copy of " + ItOrThem(withoutCopy.size()) +
+               " could be made (the disk may be full)";
+    std::string text = "Nothing was saved: " + why + ", and saving would overwrite " +
+                       ItOrThem(kept) + " with what the program holds instead.";
+    if (!unread.empty()) text += " Make the file readable and reload the profile first.";
+    if (!withoutCopy.empty()) text += " Make room on the disk, then save again.";
+    return text;
 }
 
 namespace {

@@ -35,7 +35,8 @@ void KeepThisLocInProfile();
 void CopyLiveOver(uint8_t L);
 
 // Why a save must not rewrite the profile and history now: the text to tell the user, or empty
-// when the files may be written. A file that could not be read at start is never replaced.
+// when the files may be written. A file that could not be read at start is never replaced, nor
+// a damaged one that no copy could be made of (RetryCopiesOfDamagedFiles tries again first).
 std::string SaveRefusal();
 
 // The save proper, without its questions: copies the working copy over location TL's live

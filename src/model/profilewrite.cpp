@@ -384,6 +384,19 @@ bool WriteOSMProfile() {
     return WriteOSMProfile(OSMRoot, ".");
 }
 
+std::string RetryCopiesOfDamagedFiles(const OSMRootType& Root, const std::string& Folder) {
+    std::string said;
+    const auto retry = [&](const char* name) {
+        const std::string copy = RetryKeepingCopy((std::filesystem::path(Folder) / name).string());
+        if (!copy.empty())
+            said += (said.empty() ? "" : "; ") + std::string(name) + " as it was is now kept as " +
+                    copy;
+    };
+    retry(ProfileFileName);
+    if (Root.UseHistory) retry(HistoryFileName);
+    return said;
+}
+
 namespace {
 LiveProfileWriter TheLiveProfileWriter;
 } // namespace

@@ -26,6 +26,12 @@ bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder,
 // The same for the live tree OSMRoot in the working folder.
 bool WriteOSMProfile();
 
+// Before every save of Root's files in Folder: a damaged profile or history that is kept from
+// rewrite because no copy of it could be made when it was read is copied now, when there is
+// room, and so rewritten by the save again. Says where each is now kept, for the status line or
+// the window; empty when none was copied.
+std::string RetryCopiesOfDamagedFiles(const OSMRootType& Root, const std::string& Folder);
+
 // The windows' Saves (the settings navigator, the history window) rewrite the live tree's
 // profile through WriteLiveProfile. The main window puts in its reading cycle's writer: while
 // the readings of a picture scanned while held wait to be saved, the file must carry the last

@@ -20,8 +20,8 @@ std::string SystemReason(const std::string& what, int err) {
     return what + ": " + std::strerror(err);
 }
 
-bool Fail(const std::string& reason, std::string* out) {
-    Error(reason);
+bool Fail(const std::string& reason, std::string* out, WriteFailure report) {
+    if (report == WriteFailure::Logged) Error(reason);
     if (out) *out = reason;
     return false;
 }
@@ -123,9 +123,14 @@ int RemoveLeftoverTemporaries(const std::string& Folder) {
 }
 
 namespace {
-// Each kept file with what the refusal to replace it says after its name.
-std::map<std::string, std::string>& KeptFiles() {
-    static std::map<std::string, std::string> kept;
+struct KeptFile {
+    std::string Refusal; // what the refusal to replace it says after its name
+    // A damaged file whose copy could not be made: the name it was read by, and where its copy
+    // is to go. Both empty for a file that could not be read at all.
+    std::string Path, BackupPath;
+};
+std::map<std::string, KeptFile>& KeptFiles() {
+    static std::map<std::string, KeptFile> kept;
     return kept;
 }
 constexpr const char* UnreadRefusal =
@@ -139,7 +144,7 @@ std::string KeyOf(const std::string& Path) {
 } // namespace
 
 void KeepFromRewrite(const std::string& Path, const std::string& Refusal) {
-    KeptFiles()[KeyOf(Path)] = Refusal.empty() ? std::string(UnreadRefusal) : Refusal;
+    KeptFiles()[KeyOf(Path)] = {Refusal.empty() ? std::string(UnreadRefusal) : Refusal, {}, {}};
 }
 
 void AllowRewrite(const std::string& Path) {
@@ -152,12 +157,14 @@ bool IsKeptFromRewrite(const std::string& Path) {
     return fs::exists(Destination(Path), ec);
 }
 
-bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason) {
+bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason,
+                     WriteFailure Report) {
     const fs::path target = Destination(Path);
     if (!KeptFiles().empty()) {
         if (const auto kept = KeptFiles().find(KeyOf(Path)); kept != KeptFiles().end()) {
             std::error_code ec;
-            if (fs::exists(target, ec)) return Fail(Path + " " + kept->second, Reason);
+            if (fs::exists(target, ec))
+                return Fail(Path + " " + kept->second.Refusal, Reason, Report);
             KeptFiles().erase(kept);
         }
     }
@@ -165,7 +172,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::s
     const int fd = CreateTemporary(target, temp);
     if (fd < 0)
         return Fail(SystemReason("cannot write " + Path + " (temporary file in its folder)", errno),
-                    Reason);
+                    Reason, Report);
 
     // The new file takes the old one's permissions, so a rewrite never opens up or locks out a
     // file that the user has set up.
@@ -191,7 +198,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::s
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return Fail(SystemReason("cannot write " + Path, err), Reason);
+        return Fail(SystemReason("cannot write " + Path, err), Reason, Report);
     }
     return true;
 }
@@ -215,31 +222,57 @@ std::string KeepBackupCopy(const std::string& Path, const std::string& BackupPat
         Error("cannot keep a backup of " + Path + ": it cannot be read");
         return {};
     }
+    const auto nameOf = [&](int n) { return n == 0 ? BackupPath : BackupPath + std::to_string(n); };
+    // The same damaged file read again is kept once: the copy that holds it may stand after a
+    // name the user has freed since.
+    std::string firstFree;
     for (int n = 0; n < MaxBackupCopies; ++n) {
-        const std::string name = n == 0 ? BackupPath : BackupPath + std::to_string(n);
+        const std::string name = nameOf(n);
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(name, ec))) {
-            std::string kept;
-            if (fs::is_regular_file(name, ec) && ReadWhole(name, kept) && kept == content)
-                return name;
+        if (!fs::exists(fs::symlink_status(name, ec))) {
+            if (firstFree.empty()) firstFree = name;
             continue;
         }
-        if (!WriteFileAtomic(name, content)) return {};
-        return name;
+        std::string kept;
+        if (fs::is_regular_file(name, ec) && fs::file_size(name, ec) == content.size() &&
+            ReadWhole(name, kept) && kept == content)
+            return name;
     }
-    Error("cannot keep a backup of " + Path + ": " + BackupPath + " and the next " +
-          std::to_string(MaxBackupCopies - 1) + " names after it are all taken");
-    return {};
+    if (firstFree.empty()) {
+        Error("cannot keep a backup of " + Path + ": " + BackupPath + " and the next " +
+              std::to_string(MaxBackupCopies - 1) + " names after it are all taken");
+        return {};
+    }
+    if (!WriteFileAtomic(firstFree, content)) return {};
+    return firstFree;
 }
 
 std::string KeepDamagedFile(const std::string& Path, const std::string& BackupPath) {
     const std::string kept = KeepBackupCopy(Path, BackupPath);
     if (kept.empty()) {
-        KeepFromRewrite(Path, "was not read whole and no copy of it could be kept; it is not "
-                              "replaced, so what the program could not read is not lost (make "
-                              "room for the copy and reload)");
+        KeptFiles()[KeyOf(Path)] = {
+            "was not read whole and no copy of it could be kept; it is not replaced, so what the "
+            "program could not read is not lost (make room for the copy: the next save keeps it)",
+            Path, BackupPath};
         Error(Path + " was not read whole and no copy of it could be kept: it is not rewritten "
-                     "until it is read again and kept");
+                     "until a copy of it can be made");
     }
     return kept;
+}
+
+bool IsKeptForWantOfCopy(const std::string& Path) {
+    if (KeptFiles().empty()) return false; // every save asks: no path is looked up for nothing
+    const auto kept = KeptFiles().find(KeyOf(Path));
+    return kept != KeptFiles().end() && !kept->second.BackupPath.empty() && IsKeptFromRewrite(Path);
+}
+
+std::string RetryKeepingCopy(const std::string& Path) {
+    if (!IsKeptForWantOfCopy(Path)) return {};
+    // Held by value: the copy's own write may change the kept files.
+    const KeptFile kept = KeptFiles()[KeyOf(Path)];
+    const std::string copy = KeepBackupCopy(kept.Path, kept.BackupPath);
+    if (copy.empty()) return {};
+    KeptFiles().erase(KeyOf(Path));
+    Warn(kept.Path + " as it was is now kept as " + copy + "; it is rewritten again");
+    return copy;
 }

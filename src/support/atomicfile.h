@@ -11,9 +11,12 @@
 // replaces; a new file gets the usual ones (0666 less the umask).
 // On failure (no permission, disk full, missing folder) the previous file is left exactly as
 // it was, the temporary file is removed, the reason is logged at error level and false is
-// returned; Reason, when given, receives it too. Nothing is thrown.
+// returned; Reason, when given, receives it too. Nothing is thrown. A write that is tried
+// again and again until it lands reports the failures after its first Quiet: only through the
+// result and Reason.
+enum class WriteFailure { Logged, Quiet };
 bool WriteFileAtomic(const std::string& Path, const std::string& Content,
-                     std::string* Reason = nullptr);
+                     std::string* Reason = nullptr, WriteFailure Report = WriteFailure::Logged);
 
 // Opens a fresh temporary file beside Target (".<name>.tmp<pid>-<n>" in Target's folder) for
 // writing, and gives its path in TempPath. The file descriptor, or -1 with errno set.
@@ -27,8 +30,9 @@ int RemoveLeftoverTemporaries(const std::string& Folder);
 // Keeps a copy of the file at Path before a damaged file is rewritten, so that what the user
 // wrote is not lost with it. The copy goes to BackupPath when that name is free, else to the
 // first free one of BackupPath + "1", "2", ...: an earlier copy is never overwritten, since each
-// holds a damaged original of its own. A file that one of those copies holds already (the same
-// damaged file read again before a rewrite) is not copied again. The copy itself is written
+// holds a damaged original of its own. A file that one of those copies holds already, under
+// whichever of the names (the same damaged file read again before a rewrite), is not copied
+// again. The copy itself is written
 // through WriteFileAtomic, so a backup is never half-written.
 // Returns the name of the copy that holds the file, or empty when none could be made (logged at
 // error level).
@@ -45,7 +49,13 @@ void AllowRewrite(const std::string& Path);
 bool IsKeptFromRewrite(const std::string& Path);
 
 // A file that was read only in part, before the program rewrites it from what it did read: kept
-// by KeepBackupCopy, or, when no copy can be made, kept from rewrite as a file that could not be
-// read, so that the next rewrite does not destroy what the reader could not take. Returns the
-// copy's name, or empty when the file is kept from rewrite instead.
+// by KeepBackupCopy, or, when no copy can be made (the disk is full), kept from rewrite, so that
+// the next rewrite does not destroy what the reader could not take. Returns the copy's name, or
+// empty when the file is kept from rewrite instead.
 std::string KeepDamagedFile(const std::string& Path, const std::string& BackupPath);
+// True while Path is kept from rewrite because KeepDamagedFile could make no copy of it.
+bool IsKeptForWantOfCopy(const std::string& Path);
+// Before a rewrite of such a file: the copy is tried again, of the file as it still stands (it
+// has not been rewritten since it was read). Once it is made, the file may be rewritten, and
+// the copy's name is returned; empty while no copy can be made, or when Path is not kept so.
+std::string RetryKeepingCopy(const std::string& Path);

@@ -454,6 +454,34 @@ private slots:
         QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Hail\n9\n"));
     }
 
+    // A condition with a count of 0 never counts down, so no later change would write it: a
+    // write that failed is tried again at every tick, without a line in the log each time, and
+    // a power cut once it has landed finds the condition in force.
+    void aFailedWriteIsTriedAgainAtTheNextTick() {
+        OpenWindow("V2\nLocation Alpha\n  OutputFile 'obs.txt'\n  Output = '%Time%|%Ex-A%'\n"
+                   "  Value Ex-A\n    ExtraSky\n");
+        // A folder in the way makes the rename fail, as a working folder that cannot be written.
+        QVERIFY(QDir(work_->Path("")).mkpath("auxsettings.ini/blocked"));
+        form_->Edit1->setText("0");
+        form_->tbFog->click();
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Fog"));
+        QCOMPARE(int(ExtraSkyCount), 0);
+        Step(false);
+        Step(false);
+        // Why the write failed, and what that means; the tries after it add nothing.
+        QCOMPARE(work_->LogLines().filter(":ERROR: ").filter("auxsettings.ini").size(), 2);
+
+        QVERIFY(QDir(work_->Path("auxsettings.ini")).removeRecursively());
+        Step(false);
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Fog\n0\n"));
+
+        Restart(); // no SaveAuxOSM: the power went
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Fog"));
+        QCOMPARE(int(ExtraSkyCount), 0);
+        QVERIFY(DropGrey(0));
+        QCOMPARE(work_->Lines("obs.txt"), QStringList{"12:00|Fog"});
+    }
+
     void theSettingsFileAtStart_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("duration");

@@ -232,7 +232,7 @@ TEST_F(CycleDamage, ProfileLinesWithNulBytesAreSkippedWithTheirNodeAndTheFileKep
 // A profile or history damaged by hand, each time after the cycle has rewritten it: every
 // damaged file is kept under a name of its own, which the status line gives, before the next
 // picture rewrites it; one that cannot be kept (the disk is full) is not rewritten at all until
-// a reload has kept it.
+// a save finds room for its copy.
 struct DamagedByHand {
     const char* name;
     const char* file;
@@ -253,10 +253,21 @@ protected:
         WriteText(dir / "in/RELOAD", "");
         TickCurrent();
     }
-    void Picture() {
+    // Beach's rain gauge Pr-B is the console's wind speed.
+    void Picture(int gauge = 12) {
         minute_ += 5;
-        Drop("20190504_13" + std::to_string(minute_) + "00", "EST");
+        camsim::demo::Readings r;
+        r.WindSpeed = gauge;
+        Drop("20190504_13" + std::to_string(minute_) + "00", "EST", r);
         TickCurrent();
+    }
+    // The rain of the last line saved, tenfold.
+    std::string LastRain() {
+        const std::vector<std::string> lines = Lines(Out("out/beach.txt"));
+        if (lines.empty()) return "no line";
+        const std::string& line = lines.back();
+        const std::size_t unit = line.rfind(',');
+        return line.substr(line.rfind(',', unit - 1) + 1, unit - line.rfind(',', unit - 1) - 1);
     }
     int minute_ = 10;
 };
@@ -284,32 +295,50 @@ TEST_P(DamagedFileKept, EveryDamagedFileIsKeptBeforeItIsRewritten) {
     }
     EXPECT_EQ(ReadText(path + ".bak"), damaged[0]) << "an earlier copy is never overwritten";
 
-    // No room for a copy while the reload reads it.
-    damaged.push_back(c.damage(ReadText(path), 3));
+    // No room for a copy while the reload reads it: the damaged file is larger than the room
+    // left, while the files the pictures write still fit.
+    std::string padding;
+    for (int i = 0; i < 40000; ++i)
+        padding += "the user's padding " + std::to_string(i) + "\n";
+    damaged.push_back(c.damage(ReadText(path), 3) + padding);
     WriteText(path, damaged.back());
     WriteText(dir / "in/RELOAD", "");
     {
-        FileSizeLimit full(64);
+        FileSizeLimit full(damaged.back().size() / 2);
         TickCurrent();
+        EXPECT_FALSE(Exists(path + ".bak2"));
+        EXPECT_NE(window.Status.find("could be kept, so it is not rewritten"), std::string::npos)
+            << window.Status;
+        // Each save tries the copy again, and while there is no room for it the file stays.
+        for (int gauge : {15, 18}) {
+            Picture(gauge);
+            EXPECT_EQ(LastRain(), "30");
+            EXPECT_TRUE(ReadText(path) == damaged.back()) << "not rewritten while it has no copy";
+            EXPECT_FALSE(Exists(path + ".bak2"));
+            EXPECT_NE(window.Status.find("Save failed"), std::string::npos) << window.Status;
+        }
     }
-    EXPECT_FALSE(Exists(path + ".bak2"));
-    EXPECT_NE(window.Status.find("could be kept, so it is not rewritten"), std::string::npos)
-        << window.Status;
-    Picture();
-    EXPECT_EQ(ReadText(path), damaged.back()) << "not rewritten at the next picture";
-    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 4u) << "the picture's lines are saved";
-    EXPECT_NE(window.Status.find("Save failed"), std::string::npos) << window.Status;
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 5u) << "the pictures' lines are saved";
     EXPECT_NE(Log().find(path + " was not read whole and no copy of it could be kept; it is not "
                                 "replaced"),
               std::string::npos)
         << Log();
 
-    // With room again, a reload keeps it, and the next picture rewrites it.
-    ReloadDamaged(damaged.back());
-    EXPECT_EQ(ReadText(path + ".bak2"), damaged.back());
-    EXPECT_NE(window.Status.find("kept as " + path + ".bak2"), std::string::npos) << window.Status;
-    Picture();
+    // Room is made: the next save keeps the file, says so, and rewrites it, with no reload.
+    Picture(21);
+    EXPECT_EQ(LastRain(), "30");
+    EXPECT_TRUE(ReadText(path + ".bak2") == damaged.back()) << "the copy holds it as it was";
+    EXPECT_NE(
+        window.Status.find(std::string(c.file) + " as it was is now kept as " + path + ".bak2"),
+        std::string::npos)
+        << window.Status;
     EXPECT_EQ(ReadText(path).find(note(3)), std::string::npos);
+
+    // A start after it rises from the last reading saved: the gauge unchanged, no rain.
+    StartAgain();
+    Picture(21);
+    EXPECT_EQ(LastRain(), "0");
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 7u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

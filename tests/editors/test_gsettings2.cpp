@@ -1,6 +1,7 @@
 // The settings navigator as the user meets it: which levels it lets the user open, the texts it
 // shows, the questions it asks, and what its Save puts on disk.
 #include "editorslogic/treefixture.h"
+#include "shared/filesizelimit.h"
 #include "shared/qtworkfolder.h"
 
 #include "editors/forms/gsettings2.h"
@@ -9,6 +10,7 @@
 #include "editors/kit/asker.h"
 #include "editors/locationsmanagerlogic.h"
 #include "editors/navigatorcopy.h"
+#include "model/profileread.h"
 #include "model/zqmutils.h"
 #include "support/atomicfile.h"
 #include "windowdriver.h"
@@ -298,6 +300,48 @@ private slots:
         QCOMPARE(QtWorkFolder::Read(work_->Path("dalmir.ini")), QString("kept\n"));
         QCOMPARE(int(OSMRoot.LocationsCnt), 0);
         QVERIFY(Navigator::Changes);
+    }
+
+    // A profile not read whole at the start, when the disk had no room for its copy: the Save
+    // says that no copy could be made rather than that the file could not be read, and a Save
+    // once there is room keeps the copy and saves.
+    void saveOverADamagedProfileWithoutACopyWaitsForRoom() {
+        QByteArray damaged = "V2\nDefaultThresh 999\n";
+        for (int i = 0; i < 20000; ++i)
+            damaged += "the user's padding " + QByteArray::number(i) + "\n";
+        QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), damaged));
+        {
+            FileSizeLimit full(damaged.size() / 2);
+            InitOSMRoot(OSMRoot, true);
+            QVERIFY(LoadOSMProfile().BackupName.empty());
+        }
+        FillCopy({1, 1, 1, 7});
+        form_->GInit();
+        Navigator::Changes = true;
+        {
+            FileSizeLimit full(damaged.size() / 2);
+            ScriptedAsker asker;
+            QTest::mouseClick(form_->btnSave, Qt::LeftButton);
+            QCOMPARE(asker.Asked.size(), std::size_t{1});
+            QCOMPARE(asker.Asked[0].Kind, std::string("Inform"));
+            QVERIFY2(asker.Asked[0].Text.find("dalmir.ini was not read whole, and no copy of it "
+                                              "could be made (the disk may be full)") !=
+                         std::string::npos,
+                     asker.Asked[0].Text.c_str());
+        }
+        QVERIFY(QtWorkFolder::Read(work_->Path("dalmir.ini")) == QString(damaged));
+        QCOMPARE(int(OSMRoot.LocationsCnt), 0);
+        QVERIFY(Navigator::Changes);
+
+        ScriptedAsker asker;
+        QTest::mouseClick(form_->btnSave, Qt::LeftButton);
+        QCOMPARE(asker.Asked.size(), std::size_t{1});
+        QCOMPARE(asker.Asked[0].Text,
+                 std::string("dalmir.ini as it was is now kept as dalmir.ini.bak."));
+        QVERIFY(QtWorkFolder::Read(work_->Path("dalmir.ini.bak")) == QString(damaged));
+        QVERIFY(QtWorkFolder::Read(work_->Path("dalmir.ini")).contains("Location Alpha"));
+        QCOMPARE(int(OSMRoot.LocationsCnt), 1);
+        QVERIFY(!Navigator::Changes);
     }
 
     // The value window opens on the navigator's selection, and its Save refreshes the navigator.

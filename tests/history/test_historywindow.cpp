@@ -193,6 +193,53 @@ private slots:
         QCOMPARE(QtWorkFolder::Read(work_->Path("history.txt")), before);
     }
 
+    // A history not read whole by a Reload, when the disk had no room for its copy: the Save
+    // says that no copy could be made rather than that the file could not be read, and a Save
+    // once there is room keeps the copy and saves.
+    void aDamagedHistoryWithoutACopyIsSavedOnceThereIsRoom() {
+        StartHistory();
+        QByteArray damaged = TwoLocationHistory;
+        for (int i = 0; i < 20000; ++i)
+            damaged += "the user's padding " + QByteArray::number(i) + "\n";
+        QVERIFY(QtWorkFolder::Write(work_->Path("history.txt"), damaged));
+        {
+            FileSizeLimit full(damaged.size() / 2);
+            QTest::mouseClick(form_->btnReload, Qt::LeftButton);
+        }
+        QVERIFY2(form_->StatusText().find("could be kept, so it is not rewritten") !=
+                     std::string::npos,
+                 form_->StatusText().c_str());
+        PrepareHistoryWindow();
+        ShowHistory();
+        History::OHist->Readings[1].Temp = "999";
+        History::Changes = true;
+        {
+            FileSizeLimit full(damaged.size() / 2);
+            ScriptedAsker asker;
+            HistForm->btnSaveClick();
+            QCOMPARE(asker.Asked.size(), size_t(1));
+            QCOMPARE(asker.Asked[0].Kind, std::string("Inform"));
+            QVERIFY2(asker.Asked[0].Text.find("history.txt was not read whole and no copy of it "
+                                              "could be made (the disk may be full)") !=
+                         std::string::npos,
+                     asker.Asked[0].Text.c_str());
+            QVERIFY2(asker.Asked[0].Text.find("not readable") == std::string::npos,
+                     asker.Asked[0].Text.c_str());
+        }
+        QVERIFY(History::Changes);
+        QVERIFY(QtWorkFolder::Read(work_->Path("history.txt")) == QString(damaged));
+
+        ScriptedAsker asker;
+        asker.AnswerNo(); // "Resend changes?"
+        HistForm->btnSaveClick();
+        QCOMPARE(asker.Asked.size(), size_t(2));
+        QCOMPARE(asker.Asked[1].Text,
+                 std::string("history.txt as it was is now kept as ./history.txt.bak."));
+        QVERIFY(QtWorkFolder::Read(work_->Path("history.txt.bak")) == QString(damaged));
+        QVERIFY(!History::Changes);
+        QVERIFY(QtWorkFolder::Read(work_->Path("history.txt")).contains("2019-05-04@13:30,999,"));
+    }
+
     // A full disk when the history is saved: nothing is saved, so the corrections stay unsaved,
     // marks and all, until a save that lands. Nor is anything resent: the corrections go out
     // with the save that keeps them, so a retry resends them once.

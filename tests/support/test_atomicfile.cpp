@@ -85,6 +85,18 @@ TEST(KeepBackupCopy, KeepsEachDamagedFileAndNeverOverwrites) {
     EXPECT_FALSE(dir.Exists("h.txt.bak2"));
 }
 
+// The user cleared out an early copy: the file read again is kept once, under the name that
+// holds it already, however many names before it are free or taken by other files.
+TEST(KeepBackupCopy, AnIdenticalCopyUnderAnyNameIsReusedBeforeAFreeName) {
+    ScratchFolder dir;
+    dir.Write("h.txt", "damaged again\n");
+    dir.Write("h.txt.bak", "an older damaged original\n");
+    dir.Write("h.txt.bak3", "damaged again\n");
+    EXPECT_EQ(KeepBackupCopy(dir.File("h.txt"), dir.File("h.txt.bak")), dir.File("h.txt.bak3"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"h.txt", "h.txt.bak", "h.txt.bak3"}));
+    EXPECT_EQ(dir.Read("h.txt.bak"), "an older damaged original\n");
+}
+
 } // namespace
 
 namespace {

@@ -368,6 +368,7 @@ void TGSF2::DoSave() {
     switch (result.Outcome) {
     case NavigatorSave::Saved:
         Navigator::Changes = false;
+        if (!result.Message.empty()) Inform(result.Message, "Settings saved");
         break;
     case NavigatorSave::Refused:
         Inform(result.Message, "Settings not saved");

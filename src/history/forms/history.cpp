@@ -6,6 +6,7 @@
 #include "history/gridtext.h"
 #include "history/historycopy.h"
 #include "history/resend.h"
+#include "model/profilewrite.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -167,8 +168,10 @@ void THistForm::btnSaveClick() {
 
 bool THistForm::DoSave(uint8_t TL) {
     if (!Changes || !OHist) return true;
+    const std::string keptNow = RetryCopiesOfDamagedFiles(OSMRoot, ".");
+    const std::string kept = keptNow.empty() ? std::string() : " " + keptNow + ".";
     if (const std::string refusal = SaveRefusal(); !refusal.empty()) {
-        Inform(refusal, "Save");
+        Inform(refusal + kept, "Save");
         return false;
     }
     // The corrections go out only with the save that keeps them: resent before a save that then
@@ -182,10 +185,12 @@ bool THistForm::DoSave(uint8_t TL) {
                                     : "Nothing was saved") +
                    ": the profile or the history file could not be written (the reason is in "
                    "debug.txt). The corrections are still here, unsaved; save again once the "
-                   "disk has room.",
+                   "disk has room." +
+                   kept,
                "Save");
         return false;
     }
+    if (!keptNow.empty()) Inform(keptNow + ".", "Save");
     if (toResend) ReportResend(Resend(TL, *toResend));
     return true;
 }
