@@ -3,7 +3,8 @@
 // and a picture that its camera is still writing is read only once it is whole, or once its
 // writer has been silent for a minute; the pictures behind it wait for it. A file that can never
 // become a picture is set aside at once, and a picture that holds the others up for longer than
-// a minute is warned of.
+// a minute is warned of. A folder with a picture's name is passed over, and a missing input
+// folder is said once.
 #include "damagefixture.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,34 @@ using namespace cycletest;
 using namespace std::chrono_literals;
 
 namespace {
+
+TEST_F(CycleDamage, AFolderNamedLikeAPictureIsPassedOver) {
+    StoreAndLoadProfile();
+    std::filesystem::create_directories(dir.Path() / "in/zqread20190504_132000EST.jpg");
+    const std::string first = Drop("20190504_132400", "EST");
+    const std::string second = Drop("20190504_132900", "EST");
+    Tick();
+    Tick();
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(Exists(second));
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 2u);
+    EXPECT_EQ(Count(Log(), "is not a file; passed over"), 1u) << "said once, not at every tick";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "in/zqread20190504_132000EST.jpg"));
+}
+
+TEST_F(CycleDamage, AMissingInputFolderIsSaidOnceAndAgainWhenItIsBack) {
+    StoreAndLoadProfile();
+    std::filesystem::remove_all(dir.Path() / "in");
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(Count(Log(), "cannot be read ("), 1u) << Log();
+    std::filesystem::create_directories(dir.Path() / "in");
+    Drop("20190504_132400", "EST");
+    Tick();
+    Tick();
+    EXPECT_EQ(Count(Log(), "can be read again"), 1u) << Log();
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u);
+}
 
 TEST_F(CycleDamage, ABacklogIsReadOldestFirst) {
     OSMRoot.UseHistory = true;
