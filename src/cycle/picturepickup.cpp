@@ -84,6 +84,13 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
         oldest = std::move(candidate);
     }
     if (!oldest.Name.empty()) result = listed + oldest.Name;
+    if (!result.empty() && !oldest.Time.Readable) {
+        // Read, it would be stamped with a moment its name does not give, and take the rise of
+        // the differential values from the picture the camera takes next.
+        SetAside(result, "its name holds no reading time (a date yyyymmdd and a time hhmm, as "
+                         "the camera names its pictures)");
+        result.clear();
+    }
     std::optional<FileStamp> before;
     if (!result.empty()) {
         before = StampOf(result);

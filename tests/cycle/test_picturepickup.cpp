@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -84,8 +85,9 @@ TEST_F(CycleDamage, ABacklogIsReadOldestFirst) {
 // "EDT" name of a later hour is the older picture. Each picture's temperature tells it apart.
 struct Backlog {
     const char* Name;
-    std::vector<std::string> Dropped; // file names, in the order they are dropped
-    std::vector<std::string> Taken;   // the order they are read in
+    std::vector<std::string> Dropped;       // file names, in the order they are dropped
+    std::vector<std::string> Taken;         // the order they are read in
+    std::vector<std::string> SetAside = {}; // the order they are set aside in, unread
 };
 
 void PrintTo(const Backlog& b, std::ostream* os) {
@@ -107,7 +109,7 @@ TEST_P(BacklogOrder, IsReadByTheReadingTimeOfItsNames) {
     }
     Tick();
     Hold = false;
-    std::vector<std::string> taken;
+    std::vector<std::string> taken, setAside;
     std::set<std::string> waiting(b.Dropped.begin(), b.Dropped.end());
     for (std::size_t i = 0; i < b.Dropped.size(); ++i) {
         Tick();
@@ -115,11 +117,12 @@ TEST_P(BacklogOrder, IsReadByTheReadingTimeOfItsNames) {
             if (Exists(dir / ("in/" + *it)))
                 ++it;
             else {
-                taken.push_back(*it);
+                (Exists(dir / ("in/" + *it + ".bad")) ? setAside : taken).push_back(*it);
                 it = waiting.erase(it);
             }
     }
     EXPECT_EQ(taken, b.Taken) << Log();
+    EXPECT_EQ(setAside, b.SetAside) << Log();
     // Each picture read gave its line, in the order taken: the reading time that ordered the
     // pictures is the one their lines carry.
     const std::vector<std::string> lines = Lines(Out("out/home.txt"));
@@ -157,14 +160,108 @@ INSTANTIATE_TEST_SUITE_P(
                  "zqread20190504_230000EST.jpg"},
                 {"zqread20190504_230000EST.jpg", "zqread20190505_000500EDT.jpg",
                  "zqread20190504_231000EST.jpg"}},
-        // Names whose tail gives no time come after the camera's pictures, in name order.
-        Backlog{"NamesWithoutATimeLast",
-                {"zqread_roof.jpg", "zqread20191103_013000EDT.jpg", "zqread2019ab03_010000EST.jpg",
-                 "zqread20191103_010000EST.jpg", "zqread20191303_010000EST.jpg"},
-                {"zqread20191103_013000EDT.jpg", "zqread20191103_010000EST.jpg",
-                 "zqread20191303_010000EST.jpg", "zqread2019ab03_010000EST.jpg",
-                 "zqread_roof.jpg"}}),
+        // Names whose tail gives no time come after the camera's pictures, in name order, and
+        // are set aside unread.
+        Backlog{
+            "NamesWithoutATimeLast",
+            {"zqread_roof.jpg", "zqread20191103_013000EDT.jpg", "zqread2019ab03_010000EST.jpg",
+             "zqread20191103_010000EST.jpg", "zqread20191303_010000EST.jpg"},
+            {"zqread20191103_013000EDT.jpg", "zqread20191103_010000EST.jpg"},
+            {"zqread20191303_010000EST.jpg", "zqread2019ab03_010000EST.jpg", "zqread_roof.jpg"}}),
     [](const ::testing::TestParamInfo<Backlog>& info) { return std::string(info.param.Name); });
+
+// A name that gives no moment of its readings: read, its lines and its history reading would
+// stand under a date made up, and it would take the rise of the differential values from the
+// picture after it. It is set aside with a warning that names it, and the camera's next picture
+// is read as if it had never been there.
+class NameWithoutATime : public CycleDamage, public ::testing::WithParamInterface<const char*> {
+protected:
+    void BuildProfile() override {
+        CycleDamage::BuildProfile();
+        OSMRoot.UseHistory = true;
+        OSMRoot.OSMLocations[2].OutputDefinition = "%sDate% %Time% %Pr-B%";
+    }
+    static camsim::demo::Readings Wind(int speed) {
+        camsim::demo::Readings r;
+        r.WindSpeed = speed;
+        return r;
+    }
+    // The output folder's files and the base folder's archives.
+    std::vector<std::string> WrittenFiles() {
+        std::vector<std::string> names = dir.Names("out");
+        for (const std::string& name : dir.Names())
+            if (name.find("Observations") != std::string::npos) names.push_back(name);
+        return names;
+    }
+};
+
+TEST_P(NameWithoutATime, IsSetAsideAndTheNextPictureTakesItsRise) {
+    const std::string name = GetParam();
+    StoreAndLoadProfile();
+    Drop("20190504_132000", "EST", Wind(3));
+    Tick();
+    ASSERT_EQ(Out("out/beach.txt"), "20190504 13:20 30\n") << Log();
+
+    const Picture p = camsim::DrawConsole(camsim::demo::Cells(Wind(7)), camsim::ConsoleLook{});
+    ASSERT_TRUE(SaveJpegFile(p, dir / ("in/" + name)).Ok);
+    Tick();
+    EXPECT_EQ(InputFiles(), std::vector<std::string>{name + ".bad"}) << Log();
+    const std::vector<std::string> log = Lines(Log());
+    const auto warning = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+        return l.find("WARNING: ") != std::string::npos && l.find(name) != std::string::npos;
+    });
+    ASSERT_NE(warning, log.end()) << Log();
+    EXPECT_NE(warning->find("holds no reading time"), std::string::npos) << *warning;
+    EXPECT_NE(window.Status.find(name), std::string::npos) << window.Status;
+
+    Drop("20190504_132500", "EST", Wind(7));
+    Tick();
+    EXPECT_EQ(Out("out/beach.txt"), "20190504 13:20 30\n20190504 13:25 40\n") << Log();
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 2u);
+    EXPECT_EQ(WrittenFiles(), (std::vector<std::string>{"beach.txt", "home_20190504.txt",
+                                                        "Beach-Observations_2019-05.txt",
+                                                        "Home-Observations_2019-05.txt"}));
+    for (int L = 1; L <= 2; ++L)
+        EXPECT_EQ(OSMRoot.OSMLocations[L].History->EntryCnt, 2) << L;
+    EXPECT_EQ(Count(ReadText(dir / "history.txt"), "1800-"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameWithoutATime,
+    ::testing::Values("zqread-20191304_120000EST.jpg", // month 13
+                      "zqread-20191300_120000EST.jpg", // month 0
+                      "zqread-20190431_120000EST.jpg", // 31 April
+                      "zqread-20190229_120000EST.jpg", // 29 February of a common year
+                      "zqread-20190500_120000EST.jpg", // day 0
+                      "zqread-18991231_120000EST.jpg", // before 1901
+                      "zqread-20261315_250000EST.jpg", // month 13, hour 25
+                      "zqread-20190504_240000EST.jpg", // hour 24
+                      "zqread-20190504_126000EST.jpg", // minute 60
+                      "zqread-2019O504_120000EST.jpg", // a letter among the digits
+                      "zqread.jpg", "zqreadXYZ.jpg"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name;
+        for (const char c : std::string(info.param))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// The last moments each part of a name can give are read (guards).
+TEST_F(CycleDamage, TheLastDayAndMinuteANameCanGiveAreRead) {
+    OSMRoot.OSMLocations[1].OutputFileName = "home.txt";
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Date% %Time%";
+    StoreAndLoadProfile();
+    for (const char* name : {"zqread-20200229_235900EST.jpg", "zqread-19010101_000000EST.jpg",
+                             "zqread-20191231_235900EST.jpg"}) {
+        const Picture p = camsim::DrawConsole(camsim::demo::Cells({}), camsim::ConsoleLook{});
+        ASSERT_TRUE(SaveJpegFile(p, dir / (std::string("in/") + name)).Ok);
+    }
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(Out("out/home.txt"), "1901-01-01 00:00\n2019-12-31 23:59\n2020-02-29 23:59\n")
+        << Log();
+    EXPECT_EQ(InputFiles(), std::vector<std::string>{});
+}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& data) {
     std::ofstream out(path, std::ios::binary);
