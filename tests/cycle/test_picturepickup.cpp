@@ -8,6 +8,9 @@
 #include "damagefixture.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -402,6 +405,107 @@ INSTANTIATE_TEST_SUITE_P(
         Writing{"WholeButRewrittenDuringThePause", {{1, false, 1.0}, {1, true, 0}}, 2}),
     [](const ::testing::TestParamInfo<Writing>& info) { return std::string(info.param.Name); });
 
+// An upload over a network share gives the file its whole length first, as zeros, and then
+// fills it in pieces, in order or not; a piece lands before a tick or during its pause. Its
+// first bytes say nothing while it changes, nor while they are still zeros.
+struct Fill {
+    int Tick;
+    bool InPause;
+    double From, To; // the share of the picture's bytes that lands
+};
+
+struct Filling {
+    const char* Name;
+    std::vector<Fill> Fills;
+    int ReadOnTick;
+};
+
+void PrintTo(const Filling& f, std::ostream* os) {
+    *os << f.Name;
+}
+
+class SizedWriter {
+public:
+    // The file has its whole length, all zeros, from the start.
+    SizedWriter(std::string path, std::vector<uint8_t> bytes)
+        : path_(std::move(path)), bytes_(std::move(bytes)) {
+        WriteBytes(path_, std::vector<uint8_t>(bytes_.size(), 0));
+        Stamp();
+    }
+    void Fill(double from, double to) {
+        const auto at = [&](double share) {
+            return static_cast<std::size_t>(share * static_cast<double>(bytes_.size()));
+        };
+        std::fstream out(path_, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(at(from)));
+        out.write(reinterpret_cast<const char*>(bytes_.data() + at(from)),
+                  static_cast<std::streamsize>(at(to) - at(from)));
+        out.close();
+        Stamp();
+    }
+
+private:
+    void Stamp() {
+        stamp_ += std::chrono::seconds(1);
+        std::filesystem::last_write_time(path_, stamp_);
+    }
+    std::string path_;
+    std::vector<uint8_t> bytes_;
+    std::filesystem::file_time_type stamp_ = std::filesystem::file_time_type::clock::now();
+};
+
+class SizedPicture : public CameraPicture, public ::testing::WithParamInterface<Filling> {};
+
+TEST_P(SizedPicture, IsReadOnceFilledAndGivesTheLineOfTheWholePicture) {
+    const Filling& f = GetParam();
+    const std::string path = (dir / "in/zqread20190504_132400EST.jpg");
+    SizedWriter upload(path, Bytes());
+    int tick = 0;
+    duringPause = [&] {
+        for (const Fill& piece : f.Fills)
+            if (piece.Tick == tick && piece.InPause) upload.Fill(piece.From, piece.To);
+    };
+    int readOn = 0;
+    for (tick = 1; tick <= 6; ++tick) {
+        for (const Fill& piece : f.Fills)
+            if (piece.Tick == tick && !piece.InPause) upload.Fill(piece.From, piece.To);
+        TickAfterFiveSeconds();
+        if (readOn == 0 && Lines(Out("out/home_20190504.txt")).size() > 1) readOn = tick;
+        if (tick < f.ReadOnTick) {
+            EXPECT_TRUE(Exists(path)) << "tick " << tick << "\n" << Log();
+        }
+    }
+    EXPECT_FALSE(Exists(path + ".bad")) << Log();
+    EXPECT_EQ(readOn, f.ReadOnTick) << Log();
+    const std::vector<std::string> lines = Lines(Out("out/home_20190504.txt"));
+    ASSERT_EQ(lines.size(), 2u) << Log();
+    EXPECT_EQ(lines[1], whole[0]);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(LeftLines(), 1u) << "one line for the picture, not a tick";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Share, SizedPicture,
+    ::testing::Values(
+        // Filled from its end over eight seconds, a piece in every pause.
+        Filling{
+            "FilledFromTheEnd",
+            {{1, false, 0.75, 1.0}, {1, true, 0.5, 0.75}, {2, true, 0.25, 0.5}, {3, true, 0, 0.25}},
+            4},
+        // Its writer pauses longer than the cycle does: a tick finds it unchanged, begun with
+        // zeros.
+        Filling{"FilledFromTheEndWithLongerPauses", {{1, false, 0.5, 1.0}, {3, false, 0, 0.5}}, 3},
+        Filling{"FilledOutOfOrder",
+                {{1, false, 0.4, 0.6},
+                 {1, true, 0.8, 1.0},
+                 {2, false, 0, 0.2},
+                 {2, true, 0.2, 0.4},
+                 {3, false, 0.6, 0.8}},
+                3},
+        // Filled in order it begins as a picture and ends in zeros (a guard).
+        Filling{"FilledInOrder", {{1, false, 0, 0.5}, {2, false, 0.5, 1.0}}, 2}),
+    [](const ::testing::TestParamInfo<Filling>& info) { return std::string(info.param.Name); });
+
 // An upload that stalls with its picture cut short of its end marker. The picture is left in
 // place while its last change is less than a minute old, and the picture behind it waits; then
 // it is read whole if its writer finished, or as it stands (or set aside) if it did not. A file
@@ -416,7 +520,9 @@ enum class Holds {
     MarkerByte,  // the start marker's first byte alone
     Png,         // a PNG under a picture's name
     RandomBytes,
-    OtherByte // one byte that no JPEG begins with
+    OtherByte,   // one byte that no JPEG begins with
+    Zeros,       // the picture's length, all zeros: sized, never filled
+    ZerosThenEnd // sized and filled from its end, up to its last half
 };
 
 struct Stall {
@@ -461,8 +567,29 @@ std::vector<uint8_t> Content(Holds h, const std::vector<uint8_t>& picture) {
     }
     case Holds::OtherByte:
         return {'G'};
+    case Holds::Zeros:
+        return std::vector<uint8_t>(picture.size(), 0);
+    case Holds::ZerosThenEnd: {
+        std::vector<uint8_t> bytes(picture.size(), 0);
+        std::copy(picture.begin() + static_cast<std::ptrdiff_t>(picture.size() / 2), picture.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(picture.size() / 2));
+        return bytes;
+    }
     }
     return {};
+}
+
+// The reason a file that waits is said to be left for.
+std::string LeftFor(Holds h) {
+    switch (h) {
+    case Holds::Nothing:
+        return "it is empty";
+    case Holds::Zeros:
+    case Holds::ZerosThenEnd:
+        return "its first bytes are zeros, not yet written";
+    default:
+        return "its data ends before the picture's end marker";
+    }
 }
 
 class StalledPicture : public CameraPicture, public ::testing::WithParamInterface<Stall> {};
@@ -499,6 +626,9 @@ TEST_P(StalledPicture, IsWaitedForAMinuteWithThePicturesBehindIt) {
         EXPECT_EQ(lines().size(), linesBefore);
     }
     EXPECT_EQ(LeftLines(), c.Waits > 0 ? 1u : 0u) << "one line for the picture, not a tick";
+    if (c.Waits > 0) {
+        EXPECT_EQ(Count(Log(), "is still being written (" + LeftFor(c.Content) + ")"), 1u) << Log();
+    }
 
     TickAfterFiveSeconds();
     EXPECT_FALSE(Exists(path)) << Log();
@@ -552,6 +682,13 @@ INSTANTIATE_TEST_SUITE_P(
               Outcome::SetAside},
         Stall{"TheMarkersFirstByteIsWaitedFor", Holds::MarkerByte, 0s, 0s, 11, Then::TicksOn,
               Outcome::SetAside},
+        // Sized before it is filled, its start not yet written: waited for, then set aside by
+        // what the decoder says of it.
+        Stall{"ZerosAreWaitedFor", Holds::Zeros, 0s, 0s, 11, Then::TicksOn, Outcome::SetAside},
+        Stall{"ZerosBeforeItsEndAreWaitedFor", Holds::ZerosThenEnd, 0s, 0s, 11, Then::TicksOn,
+              Outcome::SetAside},
+        Stall{"ZerosFilledDuringTheWaitAreReadWhole", Holds::ZerosThenEnd, 0s, 0s, 6,
+              Then::Finishes, Outcome::Whole},
         // What does not begin as a JPEG does never becomes one: set aside at once.
         Stall{"APngIsSetAsideAtOnce", Holds::Png, 0s, 0s, 0, Then::TicksOn, Outcome::SetAside},
         Stall{"RandomBytesAreSetAsideAtOnce", Holds::RandomBytes, 0s, 0s, 0, Then::TicksOn,
@@ -559,6 +696,86 @@ INSTANTIATE_TEST_SUITE_P(
         Stall{"OneOtherByteIsSetAsideAtOnce", Holds::OtherByte, 0s, 0s, 0, Then::TicksOn,
               Outcome::SetAside}),
     [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.Name); });
+
+// Permissions that stop the cycle's reads. Root reads and renames whatever the permissions say:
+// for as long as this stands, the thread does without the capabilities that let it.
+class PermissionsApply {
+public:
+    PermissionsApply() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionsApply() {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionsApply(const PermissionsApply&) = delete;
+    PermissionsApply& operator=(const PermissionsApply&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+bool CanOpen(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+// A picture the program may not read is set aside (or, in a folder where it cannot be renamed,
+// passed over) on the tick that finds it, with the system's reason; the picture behind it is
+// read on the next tick.
+TEST_F(CameraPicture, APictureThatCannotBeOpenedIsSetAsideAtOnceWithTheReason) {
+    for (const bool folderWritable : {true, false}) {
+        SCOPED_TRACE(folderWritable ? "set aside" : "passed over");
+        const std::string name =
+            folderWritable ? "zqread20190504_132400EST.jpg" : "zqread20190504_132500EST.jpg";
+        const std::string path = dir / ("in/" + name);
+        WriteBytes(path, Bytes());
+        const std::string behind = Drop("20190504_132900", "EST", readings);
+        const std::size_t linesBefore = Lines(Out("out/home_20190504.txt")).size();
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        const PermissionsApply apply;
+        if (CanOpen(path)) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            GTEST_SKIP() << "permissions do not stop this process's reads, capabilities lowered "
+                            "or not: the path is not reached";
+        }
+        if (!folderWritable)
+            std::filesystem::permissions(dir / "in", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+        TickAfterFiveSeconds();
+        std::filesystem::permissions(dir / "in", std::filesystem::perms::owner_all);
+        EXPECT_EQ(Exists(path + ".bad"), folderWritable) << Log();
+        EXPECT_EQ(Exists(path), !folderWritable);
+        const std::string said = folderWritable ? "Set aside " : "passed over from now on";
+        const std::vector<std::string> log = Lines(Log());
+        const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(said) != std::string::npos && l.find(name) != std::string::npos;
+        });
+        ASSERT_NE(line, log.end()) << Log();
+        EXPECT_NE(line->find("cannot be opened: Permission denied"), std::string::npos) << *line;
+        EXPECT_NE(window.Status.find("cannot be opened"), std::string::npos) << window.Status;
+        EXPECT_EQ(Count(Log(), "is still being written"), 0u) << Log();
+
+        TickAfterFiveSeconds();
+        EXPECT_FALSE(Exists(behind)) << "the picture behind it waits for nothing\n" << Log();
+        EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), linesBefore + 1);
+        if (!folderWritable) {
+            // Passed over, it is not met again.
+            Drop("20190504_133400", "EST", readings);
+            TickAfterFiveSeconds();
+            EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), linesBefore + 2);
+            EXPECT_EQ(Count(Log(), name), 1u) << Log();
+        }
+        std::filesystem::permissions(path + (folderWritable ? ".bad" : ""),
+                                     std::filesystem::perms::owner_all);
+    }
+}
 
 // A picture its writer keeps changing is waited for as long as it changes; once it has held up
 // the pictures behind it for a minute the log says so, once.
