@@ -2,6 +2,7 @@
 
 #include "cycle/picturename.h"
 #include "cycle/readingcycle.h"
+#include "model/jpegio.h"
 #include "support/logger.h"
 
 #include <algorithm>
@@ -158,6 +159,15 @@ bool PicturePickup::WrittenWhole(const std::string& folder, const std::string& p
     if (!after) {
         Debug("JpgName(); " + path + " went away during the pause");
         unfinished_.clear();
+        return false;
+    }
+    if (after->Size > MaxJpegFileBytes) {
+        // Read, it would take memory for nothing, or more than the machine has; no writer
+        // makes it a picture.
+        unfinished_.clear();
+        SetAside(path, "it is " + std::to_string(after->Size) +
+                           " bytes, far more than any picture (at most " +
+                           std::to_string(MaxJpegFileBytes) + " bytes are read)");
         return false;
     }
     // The wait is measured by the program's own time, which a clock put back (a time server

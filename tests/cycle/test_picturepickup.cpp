@@ -777,6 +777,64 @@ TEST_F(CameraPicture, APictureThatCannotBeOpenedIsSetAsideAtOnceWithTheReason) {
     }
 }
 
+// A sparse file named like a picture that begins and ends as a JPEG does: it takes no room on
+// the disk, whatever its size.
+void WriteSparsePicture(const std::string& path, std::uintmax_t size) {
+    WriteBytes(path, {0xFF, 0xD8});
+    std::filesystem::resize_file(path, size);
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(size - 2));
+    out.write("\xFF\xD9", 2);
+}
+
+struct HugeFile {
+    const char* Name;
+    std::uintmax_t Size;
+    bool TooLarge;
+};
+
+void PrintTo(const HugeFile& h, std::ostream* os) {
+    *os << h.Name;
+}
+
+class HugePicture : public CameraPicture, public ::testing::WithParamInterface<HugeFile> {};
+
+// A file far larger than any picture is set aside by its size, unread, on the tick that finds
+// it; the picture behind it is read on the next.
+TEST_P(HugePicture, IsSetAsideByItsSizeUnread) {
+    const HugeFile& h = GetParam();
+    const std::string name = "zqread20190504_132400EST.jpg";
+    const std::string path = dir / ("in/" + name);
+    WriteSparsePicture(path, h.Size);
+    std::filesystem::last_write_time(path, FileNow() - 120s);
+    const std::string behind = Drop("20190504_132900", "EST", readings);
+
+    TickAfterFiveSeconds();
+    EXPECT_TRUE(Exists(path + ".bad")) << Log();
+    EXPECT_TRUE(Exists(behind));
+    const std::vector<std::string> log = Lines(Log());
+    const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+        return l.find("Set aside ") != std::string::npos && l.find(name) != std::string::npos;
+    });
+    ASSERT_NE(line, log.end()) << Log();
+    EXPECT_NE(line->find("WARNING: "), std::string::npos) << *line;
+    const std::string bySize = "it is " + std::to_string(h.Size) + " bytes";
+    EXPECT_EQ(line->find(bySize) != std::string::npos, h.TooLarge) << *line;
+    EXPECT_EQ(line->find("not a readable picture") != std::string::npos, !h.TooLarge) << *line;
+
+    TickAfterFiveSeconds();
+    EXPECT_FALSE(Exists(behind)) << Log();
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")), std::vector<std::string>(2, whole[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HugePicture,
+    ::testing::Values(HugeFile{"SixGigabytes", 6ull << 30, true},
+                      HugeFile{"OneByteTooMany", MaxJpegFileBytes + 1, true},
+                      // The largest file read is read, and what it holds judged (a guard).
+                      HugeFile{"TheLargestRead", MaxJpegFileBytes, false}),
+    [](const ::testing::TestParamInfo<HugeFile>& info) { return std::string(info.param.Name); });
+
 // A picture its writer keeps changing is waited for as long as it changes; once it has held up
 // the pictures behind it for a minute the log says so, once.
 TEST_F(CameraPicture, APictureThatKeepsChangingIsWarnedOfOnceAfterAMinute) {
