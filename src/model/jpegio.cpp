@@ -63,7 +63,7 @@ std::vector<uint8_t>& FileBytes() {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        why = "cannot open " + path;
+        why = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
     struct stat st {};
