@@ -126,27 +126,6 @@ std::filesystem::file_time_type FileSystemNow() {
     return fs::file_time_type::clock::now();
 }
 
-bool BeginsLikeJpeg(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
-    char head[2] = {};
-    in.read(head, 2);
-    const std::streamsize n = in.gcount();
-    const unsigned char marker[2] = {0xFF, 0xD8};
-    for (std::streamsize i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(head[i]) != marker[i]) return false;
-    return true;
-}
-
-bool EndsWithJpegEnd(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.seekg(-2, std::ios::end)) return false;
-    char tail[2] = {};
-    in.read(tail, 2);
-    return in.gcount() == 2 && static_cast<unsigned char>(tail[0]) == 0xFF &&
-           static_cast<unsigned char>(tail[1]) == 0xD9;
-}
-
 std::string InBaseFolder(const std::string& base, const std::string& path) {
     if (base.empty() || base == "." || (!path.empty() && path[0] == '/')) return path;
     return base + "/" + path;

@@ -40,16 +40,6 @@ std::optional<FileStamp> StampOf(const std::string& path);
 // zone).
 std::filesystem::file_time_type FileSystemNow();
 
-// False when the file's first bytes are not the JPEG start marker (FF D8) that every JPEG begins
-// with: such a file never becomes a picture, however long its writer takes. An empty file, or
-// one that holds only the marker's first byte, may be a picture whose upload has just begun; a
-// file that cannot be read tells nothing either way.
-bool BeginsLikeJpeg(const std::string& path);
-
-// True when the file's data ends with the JPEG end marker (FF D9): a picture whose writer has
-// not finished stops short of it.
-bool EndsWithJpegEnd(const std::string& path);
-
 // A path inside the base folder that stands for the working directory: a relative path is taken
 // inside it, an absolute one (or any path when the base is "." or empty) stands as it is.
 std::string InBaseFolder(const std::string& base, const std::string& path);

@@ -25,7 +25,19 @@ NameTime ReadingTimeOfName(const std::string& path) {
     const int64_t day = PCtoD(dateText);
     result.Seconds = day + PCtoT(t);
     if (zone == "EDT") result.Seconds -= 3600;
-    result.Readable = AllDigits(d, 8) && AllDigits(t, 4) && day != BadAbsSeconds;
+    // The tail lies inside the file name: digits of the folder in front are no reading time.
+    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    if (L - 22 < static_cast<int>(nameStart) || !AllDigits(d, 8) || !AllDigits(t, 4)) return result;
+    // A date or a time past its range still gives a number (a day past the month's end runs on
+    // into the next), but not the moment the camera meant.
+    const int year = AtoI(SubStr(d, 1, 4));
+    const int month = AtoI(SubStr(d, 5, 2));
+    const int dayOfMonth = AtoI(SubStr(d, 7, 2));
+    const int hour = AtoI(SubStr(t, 1, 2));
+    const int minute = AtoI(SubStr(t, 3, 2));
+    result.Readable = day != BadAbsSeconds && year >= 1901 && month >= 1 && month <= 12 &&
+                      dayOfMonth >= 1 && dayOfMonth <= DaysInMonth(year, month) && hour <= 23 &&
+                      minute <= 59;
     return result;
 }
 

@@ -8,8 +8,9 @@
 struct NameTime {
     // AbsSeconds in standard time: "EDT" (exactly, upper case) is an hour ahead of it.
     int64_t Seconds = 0;
-    // The date and the time of the tail are digits and the month is one of the twelve. When
-    // not, Seconds is still what the picture's readings are stamped with, but it means nothing.
+    // The tail holds a date (a year from 1901, a month of the twelve, a day of that month) and a
+    // time (hours 0..23, minutes 0..59) in digits. When not, Seconds means nothing: such a
+    // picture is set aside, never read.
     bool Readable = false;
 };
 
@@ -24,6 +25,6 @@ struct WaitingPicture {
 
 // The order the cycle takes waiting pictures in: the earliest reading time first, equal times in
 // the order of their names. Names without a readable time come after all others, in the order
-// of their names: they cannot be placed among the camera's pictures, and put last they keep
-// those in time order.
+// of their names: they cannot be placed among the camera's pictures, and put last they hold
+// none of those up.
 bool TakenBefore(const WaitingPicture& a, const WaitingPicture& b);

@@ -2,11 +2,17 @@
 
 #include "cycle/picturename.h"
 #include "cycle/readingcycle.h"
+#include "model/jpegio.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -20,6 +26,48 @@ bool IsInputPictureName(const std::string& name) {
 // How long a picture that stops short of its end marker is waited for after its last change.
 // An upload stalls for some seconds now and then; a writer silent for a minute has given up.
 constexpr std::chrono::seconds UnfinishedWait{60};
+
+// What a file's first and last bytes tell of the picture in it, read in one opening.
+struct FileLook {
+    bool Opened = false;
+    std::string Why; // the system's reason, when it cannot be opened
+    std::size_t HeadBytes = 0;
+    bool BeginsLikeJpeg = false;  // every byte of its start that is there is the start marker's
+    bool StartsWithZeros = false; // every byte of its start that is there is 0
+    bool EndsWithJpegEnd = false; // the end marker FF D9 is its last two bytes
+};
+
+FileLook LookAt(const std::string& path) {
+    FileLook look;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        look.Why = std::strerror(errno);
+        return look;
+    }
+    look.Opened = true;
+    unsigned char head[2] = {};
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    if (got < 0) {
+        look.Opened = false;
+        look.Why = std::strerror(errno);
+        ::close(fd);
+        return look;
+    }
+    look.HeadBytes = static_cast<std::size_t>(got);
+    const unsigned char marker[2] = {0xFF, 0xD8};
+    look.BeginsLikeJpeg = std::equal(head, head + look.HeadBytes, marker);
+    look.StartsWithZeros =
+        look.HeadBytes > 0 &&
+        std::all_of(head, head + look.HeadBytes, [](unsigned char b) { return b == 0; });
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size >= 2) {
+        unsigned char tail[2] = {};
+        look.EndsWithJpegEnd = ::pread(fd, tail, sizeof tail, st.st_size - 2) == 2 &&
+                               tail[0] == 0xFF && tail[1] == 0xD9;
+    }
+    ::close(fd);
+    return look;
+}
 
 } // namespace
 
@@ -135,6 +183,13 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
     if (std::string why; !ec && !saved_.DropGone(why))
         Error("JpgName(); cannot rewrite " + saved_.File() + ": " + why);
     if (!oldest.Name.empty()) result = listed + oldest.Name;
+    if (!result.empty() && !oldest.Time.Readable) {
+        // Read, it would be stamped with a moment its name does not give, and take the rise of
+        // the differential values from the picture the camera takes next.
+        SetAside(result, "its name holds no reading time (a date yyyymmdd and a time hhmm, as "
+                         "the camera names its pictures)");
+        result.clear();
+    }
     std::optional<FileStamp> before;
     if (!result.empty()) {
         before = StampOf(result);
@@ -157,11 +212,14 @@ bool PicturePickup::WrittenWhole(const std::string& folder, const std::string& p
         unfinished_.clear();
         return false;
     }
-    if (!BeginsLikeJpeg(path)) {
-        // Nothing its writer adds makes it a picture: waited for, it would only hold up the
-        // pictures behind it. The decoder's complaint sets it aside.
+    if (after->Size > MaxJpegFileBytes) {
+        // Read, it would take memory for nothing, or more than the machine has; no writer
+        // makes it a picture.
         unfinished_.clear();
-        return true;
+        SetAside(path, "it is " + std::to_string(after->Size) +
+                           " bytes, far more than any picture (at most " +
+                           std::to_string(MaxJpegFileBytes) + " bytes are read)");
+        return false;
     }
     // The wait is measured by the program's own time, which a clock put back (a time server
     // correcting a fast clock) does not stretch. Only the age the picture already had when the
@@ -178,20 +236,43 @@ bool PicturePickup::WrittenWhole(const std::string& folder, const std::string& p
         unfinishedAgeWhenSeen_ =
             std::max(fs::file_time_type::duration::zero(), fileClock_() - after->Modified);
     }
+    // A minute without a change: its writer has stopped, and the picture is read as it is
+    // (with a warning) or set aside.
+    const bool quietForAMinute = unfinishedAgeWhenSeen_ + (now - unfinishedSeen_) >= UnfinishedWait;
     std::string why;
-    if (!before || *before != *after)
+    if (!before || *before != *after) {
+        // Its bytes say nothing yet: an upload over a share gives the file its whole length
+        // first and fills it afterwards, in any order.
         why = "its size or time changed during the pause";
-    else if (!EndsWithJpegEnd(path)) {
-        // A minute without a change: its writer has stopped, and the picture is read as it is
-        // (with a warning) or set aside.
-        if (unfinishedAgeWhenSeen_ + (now - unfinishedSeen_) >= UnfinishedWait) {
+    } else {
+        const FileLook look = LookAt(path);
+        if (!look.Opened) {
+            // No wait makes it readable, and the pictures behind it would wait for nothing.
+            unfinished_.clear();
+            SetAside(path, "cannot be opened: " + look.Why);
+            return false;
+        }
+        if (look.HeadBytes == 0)
+            why = "it is empty";
+        else if (look.StartsWithZeros)
+            // Bytes not yet written read as zeros; a writer that pauses between its pieces
+            // leaves it so for a while, so it is waited for as a picture cut short is.
+            why = "its first bytes are zeros, not yet written";
+        else if (!look.BeginsLikeJpeg) {
+            // Nothing its writer adds makes it a picture: waited for, it would only hold up
+            // the pictures behind it. The decoder's complaint sets it aside.
+            unfinished_.clear();
+            return true;
+        } else if (!look.EndsWithJpegEnd)
+            why = "its data ends before the picture's end marker";
+        else {
             unfinished_.clear();
             return true;
         }
-        why = "its data ends before the picture's end marker";
-    } else {
-        unfinished_.clear();
-        return true;
+        if (quietForAMinute) {
+            unfinished_.clear();
+            return true;
+        }
     }
     // Said once for the picture, not on every tick it is waited for.
     if (!waitedFor)

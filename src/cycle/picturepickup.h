@@ -38,9 +38,11 @@ public:
 
     // Full path of the oldest picture in `folder` (the earliest reading time its name gives),
     // or empty; pauses one second. A picture that is still being written (it changed during
-    // the pause, or its data stops short of the picture's end and changed less than a minute
-    // ago) is left in place, and empty is returned: the pictures behind it wait for it. A file
-    // that does not begin as a JPEG does is returned at once, for the loader to set aside.
+    // the pause, or it is empty, begins with zeros or stops short of the picture's end, and
+    // changed less than a minute ago) is left in place, and empty is returned: the pictures
+    // behind it wait for it. A file unchanged over the pause that does not begin as a JPEG does
+    // is returned at once, for the loader to set aside; one whose name holds no reading time,
+    // or that cannot be opened, is set aside here.
     std::string NextPicture(const std::string& folder);
 
     // Takes a file that the cycle cannot handle out of its way (".bad" added), so the next

@@ -76,9 +76,11 @@ public:
     bool CheckOSMData();
     // Full path of the oldest input picture (the earliest reading time its name gives), or
     // empty; pauses one second. A picture that is still being written (it changed during the
-    // pause, or its data stops short of the picture's end and changed less than a minute ago)
-    // is left in place, and empty is returned: the pictures behind it wait for it. A file that
-    // does not begin as a JPEG does is returned at once, for LoadJpg to set aside.
+    // pause, or it is empty, begins with zeros or stops short of the picture's end, and changed
+    // less than a minute ago) is left in place, and empty is returned: the pictures behind it
+    // wait for it. A file unchanged over the pause that does not begin as a JPEG does is
+    // returned at once, for LoadJpg to set aside; one whose name holds no reading time, or that
+    // cannot be opened, is set aside here.
     std::string JpgName();
     // Finds, loads and shows the next picture, sets its reading time and reads
     // its sky file. False when there is no picture (or it could not be read).

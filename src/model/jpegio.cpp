@@ -51,6 +51,9 @@ std::vector<uint8_t>& SparePixels() {
     return spare;
 }
 
+// The most room the file buffer keeps between pictures: many times a camera picture's file.
+constexpr std::size_t KeptFileBytes = 4u * 1024 * 1024;
+
 // The file's bytes, in one read of its size, into a buffer kept from one picture to the next.
 std::vector<uint8_t>& FileBytes() {
     static thread_local std::vector<uint8_t> bytes;
@@ -60,19 +63,34 @@ std::vector<uint8_t>& FileBytes() {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        why = "cannot open " + path;
+        why = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
     struct stat st {};
     std::size_t size = 0;
     if (::fstat(fd, &st) == 0 && st.st_size > 0) size = static_cast<std::size_t>(st.st_size);
+    if (size > MaxJpegFileBytes) {
+        ::close(fd);
+        why = "cannot read " + path + ": too large (" + std::to_string(size) + " bytes; at most " +
+              std::to_string(MaxJpegFileBytes) + " are read)";
+        return false;
+    }
     bool ok = true;
     try {
         // One byte more than the size tells a file that grew since from one read whole.
         data.resize(size + 1);
         std::size_t got = 0;
         for (;;) {
-            if (got == data.size()) data.resize(data.size() * 2);
+            if (got == data.size()) {
+                // A file that grows while it is read is no picture worth its memory.
+                if (got > MaxJpegFileBytes) {
+                    ok = false;
+                    why = "cannot read " + path + ": too large (it grew past " +
+                          std::to_string(MaxJpegFileBytes) + " bytes while it was read)";
+                    break;
+                }
+                data.resize(data.size() * 2);
+            }
             const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
@@ -185,9 +203,16 @@ void ReservePictureMemory(int width, int height, const std::vector<Picture*>& pi
 JpegResult LoadJpegFile(const std::string& path, Picture& out) {
     std::vector<uint8_t>& data = FileBytes();
     std::string why;
-    if (!ReadWholeFile(path, data, why)) return Failed(why);
-    JpegResult r = DecodeJpeg(data.data(), data.size(), out);
-    if (!r) r.Error = path + ": " + r.Error;
+    JpegResult r;
+    if (!ReadWholeFile(path, data, why)) {
+        r = Failed(why);
+    } else {
+        r = DecodeJpeg(data.data(), data.size(), out);
+        if (!r) r.Error = path + ": " + r.Error;
+    }
+    // The buffer is kept for the next picture of the camera's size, not for one unusually large
+    // file.
+    if (data.capacity() > KeptFileBytes) std::vector<uint8_t>().swap(data);
     return r;
 }
 

@@ -12,6 +12,9 @@ constexpr int DefaultJpegQuality = 75;
 // The most pixels a picture may have to be decoded (6000 x 4000 and a little more): far above
 // any camera of the console, far below what would exhaust memory.
 constexpr int64_t MaxJpegPixels = 25'000'000;
+// The largest file read as a picture: far above any JPEG of that many pixels a camera writes,
+// far below what would exhaust memory.
+constexpr std::uintmax_t MaxJpegFileBytes = 64u * 1024 * 1024;
 
 struct JpegResult {
     bool Ok = false;

@@ -95,34 +95,6 @@ TEST_F(CycleDamage, ACmykPictureReadsAsItsRgbTwin) {
     EXPECT_EQ(lines[1], lines[0]);
 }
 
-TEST_F(CycleDamage, AFolderNamedLikeAPictureIsPassedOver) {
-    StoreAndLoadProfile();
-    std::filesystem::create_directories(dir.Path() / "in/zqread20190504_132000EST.jpg");
-    const std::string first = Drop("20190504_132400", "EST");
-    const std::string second = Drop("20190504_132900", "EST");
-    Tick();
-    Tick();
-    EXPECT_FALSE(Exists(first));
-    EXPECT_FALSE(Exists(second));
-    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 2u);
-    EXPECT_EQ(Count(Log(), "is not a file; passed over"), 1u) << "said once, not at every tick";
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "in/zqread20190504_132000EST.jpg"));
-}
-
-TEST_F(CycleDamage, AMissingInputFolderIsSaidOnceAndAgainWhenItIsBack) {
-    StoreAndLoadProfile();
-    std::filesystem::remove_all(dir.Path() / "in");
-    for (int i = 0; i < 3; ++i)
-        Tick();
-    EXPECT_EQ(Count(Log(), "cannot be read ("), 1u) << Log();
-    std::filesystem::create_directories(dir.Path() / "in");
-    Drop("20190504_132400", "EST");
-    Tick();
-    Tick();
-    EXPECT_EQ(Count(Log(), "can be read again"), 1u) << Log();
-    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u);
-}
-
 TEST_F(CycleDamage, AReloadedProfileWithoutALocationSaysSo) {
     StoreAndLoadProfile();
     ReloadWith("V2\nInputPath in\n");

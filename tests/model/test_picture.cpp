@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -260,6 +262,23 @@ TEST(Jpeg, BadInputGivesAnErrorAndLeavesThePicture) {
         EXPECT_EQ(p.Width, 3) << name;
         EXPECT_EQ(PixelAt(p, 2, 1), (Rgb{1, 2, 3})) << name;
     }
+}
+
+// A file far larger than any picture is refused before it is read: read, it would take memory
+// the machine may not have.
+TEST(Jpeg, AFileLargerThanAnyPictureIsRefusedUnread) {
+    ScratchFolder dir;
+    const std::string path = dir.File("huge.jpg");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write("\xFF\xD8", 2);
+    }
+    std::filesystem::resize_file(path, 6ull << 30); // sparse: no room taken on the disk
+    Picture p = MakePicture(4, 4, Rgb{1, 2, 3});
+    const JpegResult r = LoadJpegFile(path, p);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.Error.find("too large (6442450944 bytes"), std::string::npos) << r.Error;
+    EXPECT_EQ(p.Width, 4);
 }
 
 TEST(Jpeg, TruncatedDataStillGivesAWholePictureWithAWarning) {

@@ -3,12 +3,17 @@
 // and a picture that its camera is still writing is read only once it is whole, or once its
 // writer has been silent for a minute; the pictures behind it wait for it. A file that can never
 // become a picture is set aside at once, and a picture that holds the others up for longer than
-// a minute is warned of.
+// a minute is warned of. A folder with a picture's name is passed over, and a missing input
+// folder is said once.
 #include "damagefixture.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -20,6 +25,34 @@ using namespace cycletest;
 using namespace std::chrono_literals;
 
 namespace {
+
+TEST_F(CycleDamage, AFolderNamedLikeAPictureIsPassedOver) {
+    StoreAndLoadProfile();
+    std::filesystem::create_directories(dir.Path() / "in/zqread20190504_132000EST.jpg");
+    const std::string first = Drop("20190504_132400", "EST");
+    const std::string second = Drop("20190504_132900", "EST");
+    Tick();
+    Tick();
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(Exists(second));
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 2u);
+    EXPECT_EQ(Count(Log(), "is not a file; passed over"), 1u) << "said once, not at every tick";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "in/zqread20190504_132000EST.jpg"));
+}
+
+TEST_F(CycleDamage, AMissingInputFolderIsSaidOnceAndAgainWhenItIsBack) {
+    StoreAndLoadProfile();
+    std::filesystem::remove_all(dir.Path() / "in");
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(Count(Log(), "cannot be read ("), 1u) << Log();
+    std::filesystem::create_directories(dir.Path() / "in");
+    Drop("20190504_132400", "EST");
+    Tick();
+    Tick();
+    EXPECT_EQ(Count(Log(), "can be read again"), 1u) << Log();
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u);
+}
 
 TEST_F(CycleDamage, ABacklogIsReadOldestFirst) {
     OSMRoot.UseHistory = true;
@@ -55,8 +88,9 @@ TEST_F(CycleDamage, ABacklogIsReadOldestFirst) {
 // "EDT" name of a later hour is the older picture. Each picture's temperature tells it apart.
 struct Backlog {
     const char* Name;
-    std::vector<std::string> Dropped; // file names, in the order they are dropped
-    std::vector<std::string> Taken;   // the order they are read in
+    std::vector<std::string> Dropped;       // file names, in the order they are dropped
+    std::vector<std::string> Taken;         // the order they are read in
+    std::vector<std::string> SetAside = {}; // the order they are set aside in, unread
 };
 
 void PrintTo(const Backlog& b, std::ostream* os) {
@@ -78,7 +112,7 @@ TEST_P(BacklogOrder, IsReadByTheReadingTimeOfItsNames) {
     }
     Tick();
     Hold = false;
-    std::vector<std::string> taken;
+    std::vector<std::string> taken, setAside;
     std::set<std::string> waiting(b.Dropped.begin(), b.Dropped.end());
     for (std::size_t i = 0; i < b.Dropped.size(); ++i) {
         Tick();
@@ -86,11 +120,12 @@ TEST_P(BacklogOrder, IsReadByTheReadingTimeOfItsNames) {
             if (Exists(dir / ("in/" + *it)))
                 ++it;
             else {
-                taken.push_back(*it);
+                (Exists(dir / ("in/" + *it + ".bad")) ? setAside : taken).push_back(*it);
                 it = waiting.erase(it);
             }
     }
     EXPECT_EQ(taken, b.Taken) << Log();
+    EXPECT_EQ(setAside, b.SetAside) << Log();
     // Each picture read gave its line, in the order taken: the reading time that ordered the
     // pictures is the one their lines carry.
     const std::vector<std::string> lines = Lines(Out("out/home.txt"));
@@ -128,14 +163,108 @@ INSTANTIATE_TEST_SUITE_P(
                  "zqread20190504_230000EST.jpg"},
                 {"zqread20190504_230000EST.jpg", "zqread20190505_000500EDT.jpg",
                  "zqread20190504_231000EST.jpg"}},
-        // Names whose tail gives no time come after the camera's pictures, in name order.
-        Backlog{"NamesWithoutATimeLast",
-                {"zqread_roof.jpg", "zqread20191103_013000EDT.jpg", "zqread2019ab03_010000EST.jpg",
-                 "zqread20191103_010000EST.jpg", "zqread20191303_010000EST.jpg"},
-                {"zqread20191103_013000EDT.jpg", "zqread20191103_010000EST.jpg",
-                 "zqread20191303_010000EST.jpg", "zqread2019ab03_010000EST.jpg",
-                 "zqread_roof.jpg"}}),
+        // Names whose tail gives no time come after the camera's pictures, in name order, and
+        // are set aside unread.
+        Backlog{
+            "NamesWithoutATimeLast",
+            {"zqread_roof.jpg", "zqread20191103_013000EDT.jpg", "zqread2019ab03_010000EST.jpg",
+             "zqread20191103_010000EST.jpg", "zqread20191303_010000EST.jpg"},
+            {"zqread20191103_013000EDT.jpg", "zqread20191103_010000EST.jpg"},
+            {"zqread20191303_010000EST.jpg", "zqread2019ab03_010000EST.jpg", "zqread_roof.jpg"}}),
     [](const ::testing::TestParamInfo<Backlog>& info) { return std::string(info.param.Name); });
+
+// A name that gives no moment of its readings: read, its lines and its history reading would
+// stand under a date made up, and it would take the rise of the differential values from the
+// picture after it. It is set aside with a warning that names it, and the camera's next picture
+// is read as if it had never been there.
+class NameWithoutATime : public CycleDamage, public ::testing::WithParamInterface<const char*> {
+protected:
+    void BuildProfile() override {
+        CycleDamage::BuildProfile();
+        OSMRoot.UseHistory = true;
+        OSMRoot.OSMLocations[2].OutputDefinition = "%sDate% %Time% %Pr-B%";
+    }
+    static camsim::demo::Readings Wind(int speed) {
+        camsim::demo::Readings r;
+        r.WindSpeed = speed;
+        return r;
+    }
+    // The output folder's files and the base folder's archives.
+    std::vector<std::string> WrittenFiles() {
+        std::vector<std::string> names = dir.Names("out");
+        for (const std::string& name : dir.Names())
+            if (name.find("Observations") != std::string::npos) names.push_back(name);
+        return names;
+    }
+};
+
+TEST_P(NameWithoutATime, IsSetAsideAndTheNextPictureTakesItsRise) {
+    const std::string name = GetParam();
+    StoreAndLoadProfile();
+    Drop("20190504_132000", "EST", Wind(3));
+    Tick();
+    ASSERT_EQ(Out("out/beach.txt"), "20190504 13:20 30\n") << Log();
+
+    const Picture p = camsim::DrawConsole(camsim::demo::Cells(Wind(7)), camsim::ConsoleLook{});
+    ASSERT_TRUE(SaveJpegFile(p, dir / ("in/" + name)).Ok);
+    Tick();
+    EXPECT_EQ(InputFiles(), std::vector<std::string>{name + ".bad"}) << Log();
+    const std::vector<std::string> log = Lines(Log());
+    const auto warning = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+        return l.find("WARNING: ") != std::string::npos && l.find(name) != std::string::npos;
+    });
+    ASSERT_NE(warning, log.end()) << Log();
+    EXPECT_NE(warning->find("holds no reading time"), std::string::npos) << *warning;
+    EXPECT_NE(window.Status.find(name), std::string::npos) << window.Status;
+
+    Drop("20190504_132500", "EST", Wind(7));
+    Tick();
+    EXPECT_EQ(Out("out/beach.txt"), "20190504 13:20 30\n20190504 13:25 40\n") << Log();
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 2u);
+    EXPECT_EQ(WrittenFiles(), (std::vector<std::string>{"beach.txt", "home_20190504.txt",
+                                                        "Beach-Observations_2019-05.txt",
+                                                        "Home-Observations_2019-05.txt"}));
+    for (int L = 1; L <= 2; ++L)
+        EXPECT_EQ(OSMRoot.OSMLocations[L].History->EntryCnt, 2) << L;
+    EXPECT_EQ(Count(ReadText(dir / "history.txt"), "1800-"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameWithoutATime,
+    ::testing::Values("zqread-20191304_120000EST.jpg", // month 13
+                      "zqread-20191300_120000EST.jpg", // month 0
+                      "zqread-20190431_120000EST.jpg", // 31 April
+                      "zqread-20190229_120000EST.jpg", // 29 February of a common year
+                      "zqread-20190500_120000EST.jpg", // day 0
+                      "zqread-18991231_120000EST.jpg", // before 1901
+                      "zqread-20261315_250000EST.jpg", // month 13, hour 25
+                      "zqread-20190504_240000EST.jpg", // hour 24
+                      "zqread-20190504_126000EST.jpg", // minute 60
+                      "zqread-2019O504_120000EST.jpg", // a letter among the digits
+                      "zqread.jpg", "zqreadXYZ.jpg"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name;
+        for (const char c : std::string(info.param))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// The last moments each part of a name can give are read (guards).
+TEST_F(CycleDamage, TheLastDayAndMinuteANameCanGiveAreRead) {
+    OSMRoot.OSMLocations[1].OutputFileName = "home.txt";
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Date% %Time%";
+    StoreAndLoadProfile();
+    for (const char* name : {"zqread-20200229_235900EST.jpg", "zqread-19010101_000000EST.jpg",
+                             "zqread-20191231_235900EST.jpg"}) {
+        const Picture p = camsim::DrawConsole(camsim::demo::Cells({}), camsim::ConsoleLook{});
+        ASSERT_TRUE(SaveJpegFile(p, dir / (std::string("in/") + name)).Ok);
+    }
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(Out("out/home.txt"), "1901-01-01 00:00\n2019-12-31 23:59\n2020-02-29 23:59\n")
+        << Log();
+    EXPECT_EQ(InputFiles(), std::vector<std::string>{});
+}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& data) {
     std::ofstream out(path, std::ios::binary);
@@ -276,6 +405,107 @@ INSTANTIATE_TEST_SUITE_P(
         Writing{"WholeButRewrittenDuringThePause", {{1, false, 1.0}, {1, true, 0}}, 2}),
     [](const ::testing::TestParamInfo<Writing>& info) { return std::string(info.param.Name); });
 
+// An upload over a network share gives the file its whole length first, as zeros, and then
+// fills it in pieces, in order or not; a piece lands before a tick or during its pause. Its
+// first bytes say nothing while it changes, nor while they are still zeros.
+struct Fill {
+    int Tick;
+    bool InPause;
+    double From, To; // the share of the picture's bytes that lands
+};
+
+struct Filling {
+    const char* Name;
+    std::vector<Fill> Fills;
+    int ReadOnTick;
+};
+
+void PrintTo(const Filling& f, std::ostream* os) {
+    *os << f.Name;
+}
+
+class SizedWriter {
+public:
+    // The file has its whole length, all zeros, from the start.
+    SizedWriter(std::string path, std::vector<uint8_t> bytes)
+        : path_(std::move(path)), bytes_(std::move(bytes)) {
+        WriteBytes(path_, std::vector<uint8_t>(bytes_.size(), 0));
+        Stamp();
+    }
+    void Fill(double from, double to) {
+        const auto at = [&](double share) {
+            return static_cast<std::size_t>(share * static_cast<double>(bytes_.size()));
+        };
+        std::fstream out(path_, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(at(from)));
+        out.write(reinterpret_cast<const char*>(bytes_.data() + at(from)),
+                  static_cast<std::streamsize>(at(to) - at(from)));
+        out.close();
+        Stamp();
+    }
+
+private:
+    void Stamp() {
+        stamp_ += std::chrono::seconds(1);
+        std::filesystem::last_write_time(path_, stamp_);
+    }
+    std::string path_;
+    std::vector<uint8_t> bytes_;
+    std::filesystem::file_time_type stamp_ = std::filesystem::file_time_type::clock::now();
+};
+
+class SizedPicture : public CameraPicture, public ::testing::WithParamInterface<Filling> {};
+
+TEST_P(SizedPicture, IsReadOnceFilledAndGivesTheLineOfTheWholePicture) {
+    const Filling& f = GetParam();
+    const std::string path = (dir / "in/zqread20190504_132400EST.jpg");
+    SizedWriter upload(path, Bytes());
+    int tick = 0;
+    duringPause = [&] {
+        for (const Fill& piece : f.Fills)
+            if (piece.Tick == tick && piece.InPause) upload.Fill(piece.From, piece.To);
+    };
+    int readOn = 0;
+    for (tick = 1; tick <= 6; ++tick) {
+        for (const Fill& piece : f.Fills)
+            if (piece.Tick == tick && !piece.InPause) upload.Fill(piece.From, piece.To);
+        TickAfterFiveSeconds();
+        if (readOn == 0 && Lines(Out("out/home_20190504.txt")).size() > 1) readOn = tick;
+        if (tick < f.ReadOnTick) {
+            EXPECT_TRUE(Exists(path)) << "tick " << tick << "\n" << Log();
+        }
+    }
+    EXPECT_FALSE(Exists(path + ".bad")) << Log();
+    EXPECT_EQ(readOn, f.ReadOnTick) << Log();
+    const std::vector<std::string> lines = Lines(Out("out/home_20190504.txt"));
+    ASSERT_EQ(lines.size(), 2u) << Log();
+    EXPECT_EQ(lines[1], whole[0]);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(LeftLines(), 1u) << "one line for the picture, not a tick";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Share, SizedPicture,
+    ::testing::Values(
+        // Filled from its end over eight seconds, a piece in every pause.
+        Filling{
+            "FilledFromTheEnd",
+            {{1, false, 0.75, 1.0}, {1, true, 0.5, 0.75}, {2, true, 0.25, 0.5}, {3, true, 0, 0.25}},
+            4},
+        // Its writer pauses longer than the cycle does: a tick finds it unchanged, begun with
+        // zeros.
+        Filling{"FilledFromTheEndWithLongerPauses", {{1, false, 0.5, 1.0}, {3, false, 0, 0.5}}, 3},
+        Filling{"FilledOutOfOrder",
+                {{1, false, 0.4, 0.6},
+                 {1, true, 0.8, 1.0},
+                 {2, false, 0, 0.2},
+                 {2, true, 0.2, 0.4},
+                 {3, false, 0.6, 0.8}},
+                3},
+        // Filled in order it begins as a picture and ends in zeros (a guard).
+        Filling{"FilledInOrder", {{1, false, 0, 0.5}, {2, false, 0.5, 1.0}}, 2}),
+    [](const ::testing::TestParamInfo<Filling>& info) { return std::string(info.param.Name); });
+
 // An upload that stalls with its picture cut short of its end marker. The picture is left in
 // place while its last change is less than a minute old, and the picture behind it waits; then
 // it is read whole if its writer finished, or as it stands (or set aside) if it did not. A file
@@ -290,7 +520,9 @@ enum class Holds {
     MarkerByte,  // the start marker's first byte alone
     Png,         // a PNG under a picture's name
     RandomBytes,
-    OtherByte // one byte that no JPEG begins with
+    OtherByte,   // one byte that no JPEG begins with
+    Zeros,       // the picture's length, all zeros: sized, never filled
+    ZerosThenEnd // sized and filled from its end, up to its last half
 };
 
 struct Stall {
@@ -335,8 +567,29 @@ std::vector<uint8_t> Content(Holds h, const std::vector<uint8_t>& picture) {
     }
     case Holds::OtherByte:
         return {'G'};
+    case Holds::Zeros:
+        return std::vector<uint8_t>(picture.size(), 0);
+    case Holds::ZerosThenEnd: {
+        std::vector<uint8_t> bytes(picture.size(), 0);
+        std::copy(picture.begin() + static_cast<std::ptrdiff_t>(picture.size() / 2), picture.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(picture.size() / 2));
+        return bytes;
+    }
     }
     return {};
+}
+
+// The reason a file that waits is said to be left for.
+std::string LeftFor(Holds h) {
+    switch (h) {
+    case Holds::Nothing:
+        return "it is empty";
+    case Holds::Zeros:
+    case Holds::ZerosThenEnd:
+        return "its first bytes are zeros, not yet written";
+    default:
+        return "its data ends before the picture's end marker";
+    }
 }
 
 class StalledPicture : public CameraPicture, public ::testing::WithParamInterface<Stall> {};
@@ -373,6 +626,9 @@ TEST_P(StalledPicture, IsWaitedForAMinuteWithThePicturesBehindIt) {
         EXPECT_EQ(lines().size(), linesBefore);
     }
     EXPECT_EQ(LeftLines(), c.Waits > 0 ? 1u : 0u) << "one line for the picture, not a tick";
+    if (c.Waits > 0) {
+        EXPECT_EQ(Count(Log(), "is still being written (" + LeftFor(c.Content) + ")"), 1u) << Log();
+    }
 
     TickAfterFiveSeconds();
     EXPECT_FALSE(Exists(path)) << Log();
@@ -426,6 +682,13 @@ INSTANTIATE_TEST_SUITE_P(
               Outcome::SetAside},
         Stall{"TheMarkersFirstByteIsWaitedFor", Holds::MarkerByte, 0s, 0s, 11, Then::TicksOn,
               Outcome::SetAside},
+        // Sized before it is filled, its start not yet written: waited for, then set aside by
+        // what the decoder says of it.
+        Stall{"ZerosAreWaitedFor", Holds::Zeros, 0s, 0s, 11, Then::TicksOn, Outcome::SetAside},
+        Stall{"ZerosBeforeItsEndAreWaitedFor", Holds::ZerosThenEnd, 0s, 0s, 11, Then::TicksOn,
+              Outcome::SetAside},
+        Stall{"ZerosFilledDuringTheWaitAreReadWhole", Holds::ZerosThenEnd, 0s, 0s, 6,
+              Then::Finishes, Outcome::Whole},
         // What does not begin as a JPEG does never becomes one: set aside at once.
         Stall{"APngIsSetAsideAtOnce", Holds::Png, 0s, 0s, 0, Then::TicksOn, Outcome::SetAside},
         Stall{"RandomBytesAreSetAsideAtOnce", Holds::RandomBytes, 0s, 0s, 0, Then::TicksOn,
@@ -433,6 +696,144 @@ INSTANTIATE_TEST_SUITE_P(
         Stall{"OneOtherByteIsSetAsideAtOnce", Holds::OtherByte, 0s, 0s, 0, Then::TicksOn,
               Outcome::SetAside}),
     [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.Name); });
+
+// Permissions that stop the cycle's reads. Root reads and renames whatever the permissions say:
+// for as long as this stands, the thread does without the capabilities that let it.
+class PermissionsApply {
+public:
+    PermissionsApply() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionsApply() {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionsApply(const PermissionsApply&) = delete;
+    PermissionsApply& operator=(const PermissionsApply&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+bool CanOpen(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+// A picture the program may not read is set aside (or, in a folder where it cannot be renamed,
+// passed over) on the tick that finds it, with the system's reason; the picture behind it is
+// read on the next tick.
+TEST_F(CameraPicture, APictureThatCannotBeOpenedIsSetAsideAtOnceWithTheReason) {
+    for (const bool folderWritable : {true, false}) {
+        SCOPED_TRACE(folderWritable ? "set aside" : "passed over");
+        const std::string name =
+            folderWritable ? "zqread20190504_132400EST.jpg" : "zqread20190504_132500EST.jpg";
+        const std::string path = dir / ("in/" + name);
+        WriteBytes(path, Bytes());
+        const std::string behind = Drop("20190504_132900", "EST", readings);
+        const std::size_t linesBefore = Lines(Out("out/home_20190504.txt")).size();
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        const PermissionsApply apply;
+        if (CanOpen(path)) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            GTEST_SKIP() << "permissions do not stop this process's reads, capabilities lowered "
+                            "or not: the path is not reached";
+        }
+        if (!folderWritable)
+            std::filesystem::permissions(dir / "in", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+        TickAfterFiveSeconds();
+        std::filesystem::permissions(dir / "in", std::filesystem::perms::owner_all);
+        EXPECT_EQ(Exists(path + ".bad"), folderWritable) << Log();
+        EXPECT_EQ(Exists(path), !folderWritable);
+        const std::string said = folderWritable ? "Set aside " : "passed over from now on";
+        const std::vector<std::string> log = Lines(Log());
+        const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(said) != std::string::npos && l.find(name) != std::string::npos;
+        });
+        ASSERT_NE(line, log.end()) << Log();
+        EXPECT_NE(line->find("cannot be opened: Permission denied"), std::string::npos) << *line;
+        EXPECT_NE(window.Status.find("cannot be opened"), std::string::npos) << window.Status;
+        EXPECT_EQ(Count(Log(), "is still being written"), 0u) << Log();
+
+        TickAfterFiveSeconds();
+        EXPECT_FALSE(Exists(behind)) << "the picture behind it waits for nothing\n" << Log();
+        EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), linesBefore + 1);
+        if (!folderWritable) {
+            // Passed over, it is not met again.
+            Drop("20190504_133400", "EST", readings);
+            TickAfterFiveSeconds();
+            EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), linesBefore + 2);
+            EXPECT_EQ(Count(Log(), name), 1u) << Log();
+        }
+        std::filesystem::permissions(path + (folderWritable ? ".bad" : ""),
+                                     std::filesystem::perms::owner_all);
+    }
+}
+
+// A sparse file named like a picture that begins and ends as a JPEG does: it takes no room on
+// the disk, whatever its size.
+void WriteSparsePicture(const std::string& path, std::uintmax_t size) {
+    WriteBytes(path, {0xFF, 0xD8});
+    std::filesystem::resize_file(path, size);
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(size - 2));
+    out.write("\xFF\xD9", 2);
+}
+
+struct HugeFile {
+    const char* Name;
+    std::uintmax_t Size;
+    bool TooLarge;
+};
+
+void PrintTo(const HugeFile& h, std::ostream* os) {
+    *os << h.Name;
+}
+
+class HugePicture : public CameraPicture, public ::testing::WithParamInterface<HugeFile> {};
+
+// A file far larger than any picture is set aside by its size, unread, on the tick that finds
+// it; the picture behind it is read on the next.
+TEST_P(HugePicture, IsSetAsideByItsSizeUnread) {
+    const HugeFile& h = GetParam();
+    const std::string name = "zqread20190504_132400EST.jpg";
+    const std::string path = dir / ("in/" + name);
+    WriteSparsePicture(path, h.Size);
+    std::filesystem::last_write_time(path, FileNow() - 120s);
+    const std::string behind = Drop("20190504_132900", "EST", readings);
+
+    TickAfterFiveSeconds();
+    EXPECT_TRUE(Exists(path + ".bad")) << Log();
+    EXPECT_TRUE(Exists(behind));
+    const std::vector<std::string> log = Lines(Log());
+    const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+        return l.find("Set aside ") != std::string::npos && l.find(name) != std::string::npos;
+    });
+    ASSERT_NE(line, log.end()) << Log();
+    EXPECT_NE(line->find("WARNING: "), std::string::npos) << *line;
+    const std::string bySize = "it is " + std::to_string(h.Size) + " bytes";
+    EXPECT_EQ(line->find(bySize) != std::string::npos, h.TooLarge) << *line;
+    EXPECT_EQ(line->find("not a readable picture") != std::string::npos, !h.TooLarge) << *line;
+
+    TickAfterFiveSeconds();
+    EXPECT_FALSE(Exists(behind)) << Log();
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")), std::vector<std::string>(2, whole[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HugePicture,
+    ::testing::Values(HugeFile{"SixGigabytes", 6ull << 30, true},
+                      HugeFile{"OneByteTooMany", MaxJpegFileBytes + 1, true},
+                      // The largest file read is read, and what it holds judged (a guard).
+                      HugeFile{"TheLargestRead", MaxJpegFileBytes, false}),
+    [](const ::testing::TestParamInfo<HugeFile>& info) { return std::string(info.param.Name); });
 
 // A picture its writer keeps changing is waited for as long as it changes; once it has held up
 // the pictures behind it for a minute the log says so, once.
