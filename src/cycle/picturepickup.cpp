@@ -1,7 +1,7 @@
 #include "cycle/picturepickup.h"
 
 #include "cycle/picturename.h"
-#include "cycle/readingcycle.h"
+#include "cycle/statustexts.h"
 #include "model/jpegio.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"

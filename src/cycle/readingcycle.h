@@ -13,6 +13,7 @@
 #include "cycle/outputtokens.h"
 #include "cycle/picturepickup.h"
 #include "cycle/savequeue.h"
+#include "cycle/statustexts.h"
 #include "cycle/valuetexts.h"
 #include "model/picture.h"
 #include "model/zqodata.h"
@@ -26,11 +27,6 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
-
-// The status line while a tick looks for a picture, has found one, and reads it.
-inline constexpr const char* StatusChecking = "Status:  Checking...";
-inline constexpr const char* StatusFound = "Status: Image found...";
-inline constexpr const char* StatusExtracting = "Status: Extracting Data - Please Wait...";
 
 // One real second's sleep: the pause of the program.
 void SleepOneSecond();
