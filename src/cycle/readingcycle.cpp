@@ -53,7 +53,10 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
       queue_(basePath_,
              {[this](const std::string& path, const std::string& why) { SetAside(path, why); },
               [this](const std::string& text) { ShowFailure(text); },
-              [this](const std::string& step) { CrashPoint(step); }}) {}
+              [this](const std::string& step) { CrashPoint(step); },
+              [this](const std::vector<DifferentialLast>& bases, const std::string& finalPath) {
+                  PutBackUnsavedBases(bases, finalPath);
+              }}) {}
 
 void ReadingCycle::SetBasePath(std::string basePath) {
     basePath_ = std::move(basePath);

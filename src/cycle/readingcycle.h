@@ -222,14 +222,26 @@ private:
     void NoteDifferentialsLeft();
     // Last readings of differential values, each with its record in the live tree.
     using LastReadings = std::vector<std::pair<OSMValueType*, double>>;
-    // Sets each noted value back to the last reading its scan rose from, unless the user set
-    // another since; returns the readings it replaced.
+    // The last readings a profile carries that does not count the loaded picture: each noted
+    // value's, the one its scan rose from, unless the user set another since. What a save's
+    // journal keeps, what a window's Save writes while the picture waits to be saved, and what
+    // a rescan of the picture rises from.
+    std::vector<DifferentialLast> BasesBeforeThePicture();
+    // Sets each value that still has its place and name to its last reading; returns the
+    // readings it replaced.
+    LastReadings PutBases(const std::vector<DifferentialLast>& bases);
+    // Sets each noted value back to the last reading its scan rose from (BasesBeforeThePicture);
+    // returns the readings it replaced.
     LastReadings RestoreDifferentialBases();
+    // A save that did not finish, settled so that its picture is read again: the values rise
+    // from what they rose from before it, and the profile carries that again.
+    void PutBackUnsavedBases(const std::vector<DifferentialLast>& bases,
+                             const std::string& finalPath);
     // The last readings of every differential value of the live tree, and putting them back.
     LastReadings LastReadingsOfTheTree();
     static void PutBack(const LastReadings& readings);
-    // The noted value, when the tree still has its place.
-    OSMValueType* NotedValue(const DifferentialBase& b);
+    // The value at its place, when the tree still has it.
+    OSMValueType* ValueAt(int L, int V);
     bool rescanning_ = false;
     bool rainStartedByPicture_ = false; // a differential rise of the loaded picture started "Rain"
     CrashPointFn crashPoint_;

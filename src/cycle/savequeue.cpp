@@ -31,9 +31,11 @@ void SaveQueue::ShowFailure(const std::string& text) {
 }
 
 void SaveQueue::Append(const std::string& picture, const std::string& finalPath,
-                       const std::vector<FileLine>& fresh, std::vector<std::string>& failures) {
+                       const std::vector<FileLine>& fresh, std::vector<std::string>& failures,
+                       const std::vector<DifferentialLast>& basesBefore) {
     SaveJournal journal;
     journal.Picture = picture;
+    journal.BasesBefore = basesBefore;
     journal.FinalPath = finalPath;
     journal.FinalBefore = IdentityOf(journal.FinalPath);
     journal.WaitingBefore = waiting_;
@@ -173,6 +175,7 @@ void SaveQueue::RecoverJournal() {
         }
         waiting_ = j.WaitingBefore;
         StoreWaiting();
+        if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
         Warn("recovery: the save of " + j.Picture +
              " did not finish; its lines are taken back and it is read again");
     } else {

@@ -19,6 +19,12 @@ public:
         std::function<void(const std::string& text)> ShowFailure;
         // A named step of saving, where tests stop the run as a crash would.
         std::function<void(const std::string& step)> CrashPoint;
+        // A save that did not finish is undone so that its picture is read again: its
+        // differential values are to rise from these last readings again. finalPath is the
+        // file whose rewrite would have ended the save.
+        std::function<void(const std::vector<DifferentialLast>& bases,
+                           const std::string& finalPath)>
+            PutBackBases;
     };
 
     SaveQueue(std::string basePath, Hooks hooks);
@@ -32,9 +38,11 @@ public:
     // The lines of a save: the journal first, then each file's waiting lines and the fresh ones
     // are appended; what cannot be appended waits, and its file goes into failures. The save
     // ends with the rewrite of finalPath and the removal of picture (empty when the picture
-    // stays): its journal stands until Close.
+    // stays): its journal stands until Close. basesBefore are the last readings the picture's
+    // differential values rose from.
     void Append(const std::string& picture, const std::string& finalPath,
-                const std::vector<FileLine>& fresh, std::vector<std::string>& failures);
+                const std::vector<FileLine>& fresh, std::vector<std::string>& failures,
+                const std::vector<DifferentialLast>& basesBefore = {});
     // The save has ended: its journal goes. Nothing when none stands.
     void Close();
     // Appends the waiting lines whose files can be written now. Tried on every step without a

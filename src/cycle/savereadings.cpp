@@ -53,7 +53,7 @@ void ReadingCycle::SaveOSMReadings() {
         OSMRoot.SaveSource ? std::string() : (held ? heldPicture : FileName);
     try {
         queue_.Append(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
-                      fresh, failures);
+                      fresh, failures, BasesBeforeThePicture());
         SaveCopyAndProfile(failures);
     } catch (const std::exception&) {
         // The journal names the picture and its lines may have landed: read again, the picture
