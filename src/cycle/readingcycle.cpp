@@ -316,6 +316,7 @@ bool ReadingCycle::PictureStep() {
 
 void ReadingCycle::ScanPicture() {
     window_.SetStatusText(StatusExtracting);
+    const AuxSettings skyBefore{CurrentExtraSky, ExtraSkyCount};
     CountDownExtraSky();
     ResetInfoVars();
     rainStartedByPicture_ = false;
@@ -336,6 +337,7 @@ void ReadingCycle::ScanPicture() {
             // program stop before that, the next start reads it again.
             heldScanWaiting_ = true;
             heldPicture_ = OSMRoot.SaveSource ? std::string() : FileName;
+            skyBeforeUnsaved_ = skyBefore;
         } else {
             SaveOSMReadings();
         }
@@ -370,6 +372,10 @@ void ReadingCycle::CountDownExtraSky() {
         window_.TurnOffAll(0);
         window_.SetSkyDurationText("20");
     }
+}
+
+AuxSettings ReadingCycle::ExtraSkyAsSaved() const {
+    return skyBeforeUnsaved_ ? *skyBeforeUnsaved_ : AuxSettings{CurrentExtraSky, ExtraSkyCount};
 }
 
 Rgb ReadingCycle::ScanStatusColour() const {

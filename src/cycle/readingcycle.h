@@ -7,6 +7,7 @@
 // The wall clock, the file system's clock, the program's own elapsed time and the
 // one-second pause after every picture search are injected so that the whole cycle can run in
 // milliseconds under test.
+#include "cycle/auxsettingsfile.h"
 #include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
@@ -125,6 +126,11 @@ public:
     // its save writes.
     bool WriteProfileAsSaved(OSMRootType& Root, const std::string& Folder);
 
+    // The extra sky condition and its count as "auxsettings.ini" is to hold them: while the
+    // readings of a picture wait to be saved, as they stood before that picture counted them
+    // down, since a start after a power cut reads it again and counts it down again.
+    AuxSettings ExtraSkyAsSaved() const;
+
     // Lines that could not be appended yet, each with its file, in order.
     const std::vector<FileLine>& WaitingLines() const { return queue_.Waiting(); }
 
@@ -190,6 +196,8 @@ private:
     std::string statsDay_; // the date today's counters count, as the tick's clock gave it
     bool heldScanWaiting_ = false;
     std::string heldPicture_; // its file, kept until its readings are saved
+    // The extra sky condition before the picture whose readings wait counted it down.
+    std::optional<AuxSettings> skyBeforeUnsaved_;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
     // Files that could be neither handled nor renamed: passed over for the rest of the run.

@@ -26,6 +26,7 @@ void ReadingCycle::SaveOSMReadings() {
     // Saved once, whatever fails below: saving again would write twice what did land.
     const bool held = heldScanWaiting_;
     heldScanWaiting_ = false;
+    skyBeforeUnsaved_.reset();
     const std::string heldPicture = std::exchange(heldPicture_, std::string());
     // Each file stands on its own: one that cannot be written is reported, and
     // the others are still written, so as much of the picture's results as can
