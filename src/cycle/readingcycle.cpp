@@ -32,14 +32,6 @@ std::string TwoDigits(int n) {
 // The bound of a sky condition's field.
 constexpr std::size_t MaxConditionLength = 255;
 
-bool IsInputPictureName(const std::string& name) {
-    return name.size() >= 10 && name.starts_with("zqread") && name.ends_with(".jpg");
-}
-
-// How long a picture that stops short of its end marker is waited for after its last change.
-// An upload stalls for some seconds now and then; a writer silent for a minute has given up.
-constexpr std::chrono::seconds UnfinishedWait{60};
-
 } // namespace
 
 void SleepOneSecond() {
@@ -49,14 +41,15 @@ void SleepOneSecond() {
 ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn pause,
                            std::string basePath)
     : window_(window), clock_(clock ? std::move(clock) : LocalClockFn(SystemLocalNow)),
-      pause_(std::move(pause)), basePath_(std::move(basePath)),
+      basePath_(std::move(basePath)),
       queue_(basePath_,
              {[this](const std::string& path, const std::string& why) { SetAside(path, why); },
               [this](const std::string& text) { ShowFailure(text); },
               [this](const std::string& step) { CrashPoint(step); },
               [this](const std::vector<DifferentialLast>& bases, const std::string& finalPath) {
                   PutBackUnsavedBases(bases, finalPath);
-              }}) {}
+              }}),
+      pickup_(window, std::move(pause), [this](const std::string& text) { ShowFailure(text); }) {}
 
 void ReadingCycle::SetBasePath(std::string basePath) {
     basePath_ = std::move(basePath);
@@ -64,12 +57,11 @@ void ReadingCycle::SetBasePath(std::string basePath) {
 }
 
 void ReadingCycle::SetFileClock(FileClockFn fileClock) {
-    fileClock_ = fileClock ? std::move(fileClock) : FileClockFn(FileSystemNow);
+    pickup_.SetFileClock(std::move(fileClock));
 }
 
 void ReadingCycle::SetSteadyClock(SteadyClockFn steadyClock) {
-    steadyClock_ =
-        steadyClock ? std::move(steadyClock) : SteadyClockFn(std::chrono::steady_clock::now);
+    pickup_.SetSteadyClock(std::move(steadyClock));
 }
 
 std::string ReadingCycle::InBase(const std::string& path) const {
@@ -91,16 +83,7 @@ void ReadingCycle::ShowFailure(const std::string& text) {
 }
 
 void ReadingCycle::SetAside(const std::string& path, const std::string& why) {
-    const std::string aside = path + ".bad";
-    std::string renameWhy;
-    if (RenameFile(path, aside, renameWhy)) {
-        Warn("Set aside " + path + " as " + aside + ": " + why);
-        ShowFailure("Status: Set aside " + fs::path(path).filename().string() + ": " + why);
-        return;
-    }
-    passedOver_.insert(path);
-    Error("Cannot set aside " + path + " (" + renameWhy + "); passed over from now on: " + why);
-    ShowFailure("Status: Passed over " + fs::path(path).filename().string() + ": " + why);
+    pickup_.SetAside(path, why);
 }
 
 // ---------------------------------------------------------------- the tick
@@ -171,7 +154,7 @@ bool ReadingCycle::HandleControlFile() {
     if (!pendingReload_.empty())
         shutdowns.push_back((fs::path(pendingReload_).parent_path() / "SHUTDOWN").string());
     for (const std::string& shutdown : shutdowns) {
-        if (!FileExists(shutdown) || passedOver_.contains(shutdown)) continue;
+        if (!FileExists(shutdown) || pickup_.PassedOver(shutdown)) continue;
         std::string why;
         if (!DeleteFile(shutdown, why)) Error("Cannot delete " + shutdown + ": " + why);
         Info("Shutdown requested by " + shutdown);
@@ -184,12 +167,12 @@ bool ReadingCycle::HandleControlFile() {
         return true;
     }
     const std::string reload = InputFile("RELOAD");
-    if (FileExists(reload) && !passedOver_.contains(reload)) {
+    if (FileExists(reload) && !pickup_.PassedOver(reload)) {
         Reload(reload);
         return true;
     }
     const std::string extraSky = InputFile("ExtraSky.txt");
-    if (FileExists(extraSky) && !passedOver_.contains(extraSky)) {
+    if (FileExists(extraSky) && !pickup_.PassedOver(extraSky)) {
         HandleExtraSky(extraSky);
         return true;
     }
@@ -391,133 +374,7 @@ void ReadingCycle::PaintStatusSquare() {
 // ---------------------------------------------------------------- picture pick-up
 
 std::string ReadingCycle::JpgName() {
-    std::string result;
-    const std::string folder = InFolder(OSMRoot.InputPath) + "/";
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    // A missing folder is said once, and once again when it is back.
-    if (ec && !inputMissing_) {
-        Warn("JpgName(); the input folder " + folder + " cannot be read (" + ec.message() +
-             "); no picture is read until it can");
-        inputMissing_ = true;
-    } else if (!ec && inputMissing_) {
-        Info("JpgName(); the input folder " + folder + " can be read again");
-        inputMissing_ = false;
-    }
-    // The folder lists its files in no useful order; the camera's names carry the reading
-    // time, which LoadJpg stamps the readings with, so the oldest picture waiting is the one
-    // whose name gives the earliest (across the autumn change an "EDT" name of a later hour
-    // can be the older).
-    WaitingPicture oldest;
-    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!IsInputPictureName(name)) continue;
-        const std::string path = InputFile(name);
-        WaitingPicture candidate{name, ReadingTimeOfName(path)};
-        if (!oldest.Name.empty() && !TakenBefore(candidate, oldest)) continue;
-        if (passedOver_.contains(path)) continue;
-        std::error_code typeEc;
-        if (!fs::is_regular_file(it->path(), typeEc)) {
-            // A folder (or anything else) with a picture's name is no picture; it would stand
-            // first in the folder for good.
-            if (notFiles_.insert(path).second)
-                Warn("JpgName(); " + path + " is not a file; passed over");
-            continue;
-        }
-        oldest = std::move(candidate);
-    }
-    if (!oldest.Name.empty()) result = InputFile(oldest.Name);
-    std::optional<FileStamp> before;
-    if (!result.empty()) {
-        before = StampOf(result);
-        window_.SetStatusText(StatusFound);
-        window_.RepaintNow();
-    }
-    if (pause_) pause_();
-    if (!result.empty() && !WrittenWhole(result, before)) result.clear();
-    return result;
-}
-
-bool ReadingCycle::WrittenWhole(const std::string& path, const std::optional<FileStamp>& before) {
-    // A camera or an upload that writes straight into the final name is caught half-way now
-    // and then; read then, the picture gives a line of half its values and is deleted under
-    // its writer.
-    const std::optional<FileStamp> after = StampOf(path);
-    if (!after) {
-        Debug("JpgName(); " + path + " went away during the pause");
-        unfinished_.clear();
-        return false;
-    }
-    if (!BeginsLikeJpeg(path)) {
-        // Nothing its writer adds makes it a picture: waited for, it would only hold up the
-        // pictures behind it. The decoder's complaint sets it aside.
-        unfinished_.clear();
-        return true;
-    }
-    // The wait is measured by the program's own time, which a clock put back (a time server
-    // correcting a fast clock) does not stretch. Only the age the picture already had when the
-    // cycle first saw it unchanged comes from its modification time; one ahead of the clock
-    // says nothing, and the wait then counts from that first sight.
-    const auto now = steadyClock_();
-    const bool waitedFor = unfinished_ == path;
-    if (!waitedFor) {
-        holdUpSince_ = now;
-        holdUpWarned_ = false;
-    }
-    if (!waitedFor || unfinishedStamp_ != *after) {
-        unfinishedSeen_ = now;
-        unfinishedAgeWhenSeen_ =
-            std::max(fs::file_time_type::duration::zero(), fileClock_() - after->Modified);
-    }
-    std::string why;
-    if (!before || *before != *after)
-        why = "its size or time changed during the pause";
-    else if (!EndsWithJpegEnd(path)) {
-        // A minute without a change: its writer has stopped, and the picture is read as it is
-        // (with a warning) or set aside.
-        if (unfinishedAgeWhenSeen_ + (now - unfinishedSeen_) >= UnfinishedWait) {
-            unfinished_.clear();
-            return true;
-        }
-        why = "its data ends before the picture's end marker";
-    } else {
-        unfinished_.clear();
-        return true;
-    }
-    // Said once for the picture, not on every tick it is waited for.
-    if (!waitedFor)
-        Debug("JpgName(); " + path + " is still being written (" + why +
-              "); left in place until it is whole or a minute passes without a change");
-    if (!holdUpWarned_ && now - holdUpSince_ >= UnfinishedWait) {
-        // Its writer keeps at it (or stopped and started again): the pictures behind it wait
-        // for as long as that goes on, which the user should hear of once.
-        holdUpWarned_ = true;
-        const std::size_t behind = PicturesWaitingBehind(path);
-        Warn("JpgName(); " + path +
-             " has held up the pictures behind it for a minute and is not yet whole (" + why +
-             "); " + std::to_string(behind) + (behind == 1 ? " picture waits" : " pictures wait") +
-             " behind it");
-    }
-    unfinished_ = path;
-    unfinishedStamp_ = *after;
-    return false;
-}
-
-std::size_t ReadingCycle::PicturesWaitingBehind(const std::string& path) const {
-    std::size_t count = 0;
-    std::error_code ec;
-    fs::directory_iterator it(InFolder(OSMRoot.InputPath) + "/", ec);
-    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!IsInputPictureName(name)) continue;
-        const std::string other = InputFile(name);
-        std::error_code typeEc;
-        if (other == path || passedOver_.contains(other) ||
-            !fs::is_regular_file(it->path(), typeEc))
-            continue;
-        ++count;
-    }
-    return count;
+    return pickup_.NextPicture(InFolder(OSMRoot.InputPath));
 }
 
 bool ReadingCycle::LoadJpg() {

@@ -12,6 +12,7 @@
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
 #include "cycle/outputtokens.h"
+#include "cycle/picturepickup.h"
 #include "cycle/savequeue.h"
 #include "cycle/valuetexts.h"
 #include "model/picture.h"
@@ -26,12 +27,6 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
-
-using PauseFn = std::function<void()>;
-// The clock that file modification times are stamped by.
-using FileClockFn = std::function<std::filesystem::file_time_type()>;
-// The program's own elapsed time, which no setting of the clock moves.
-using SteadyClockFn = std::function<std::chrono::steady_clock::time_point()>;
 
 // The status line while a tick looks for a picture, has found one, and reads it.
 inline constexpr const char* StatusChecking = "Status:  Checking...";
@@ -176,10 +171,6 @@ private:
     void RemovePicture(const std::string& path);
     void PaintStatusSquare();
     std::string InputFile(const std::string& name) const;
-    // After the pause: may the picture found before it be read now?
-    bool WrittenWhole(const std::string& path, const std::optional<FileStamp>& before);
-    // The input pictures in the folder besides the one at `path`: those it holds up.
-    std::size_t PicturesWaitingBehind(const std::string& path) const;
     // Takes a file that the cycle cannot handle out of its way (".bad" added),
     // so the next tick goes on with the next file; logged and shown.
     void SetAside(const std::string& path, const std::string& why);
@@ -190,7 +181,6 @@ private:
 
     CycleWindow& window_;
     LocalClockFn clock_;
-    PauseFn pause_;
     std::string basePath_;
     bool ended_ = false;
     std::string statsDay_; // the date today's counters count, as the tick's clock gave it
@@ -200,22 +190,6 @@ private:
     std::optional<AuxSettings> skyBeforeUnsaved_;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
-    // Files that could be neither handled nor renamed: passed over for the rest of the run.
-    std::unordered_set<std::string> passedOver_;
-    bool inputMissing_ = false;
-    // Entries with a picture's name that are not files, warned about once.
-    std::unordered_set<std::string> notFiles_;
-    FileClockFn fileClock_ = FileSystemNow;
-    SteadyClockFn steadyClock_ = std::chrono::steady_clock::now;
-    // The picture left because it was still being written, as it stood then; when the cycle
-    // first saw it so, and how long it had been unchanged then by its modification time.
-    std::string unfinished_;
-    FileStamp unfinishedStamp_;
-    std::chrono::steady_clock::time_point unfinishedSeen_{};
-    std::filesystem::file_time_type::duration unfinishedAgeWhenSeen_{};
-    // Since when the picture has held up the pictures behind it, and whether that was warned of.
-    std::chrono::steady_clock::time_point holdUpSince_{};
-    bool holdUpWarned_ = false;
     // Copy sources and formula arguments that named no value, warned about once each.
     std::unordered_set<std::string> unknownInputs_;
     // Each differential value of the loaded picture with the last reading its scan rose from
@@ -258,4 +232,5 @@ private:
     std::string underNote_;
     // Its hooks reach this cycle: it is neither copied nor moved.
     SaveQueue queue_;
+    PicturePickup pickup_;
 };
