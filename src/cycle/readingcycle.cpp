@@ -138,6 +138,8 @@ bool ReadingCycle::CheckOSMData() {
     try {
         queue_.StartUp();
         if (HandleControlFile()) return false;
+        // The pictures behind one whose save waits wait with it.
+        if (!FinishUnfinishedSave()) return false;
         queue_.Flush();
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); control file: ") + e.what());
@@ -299,8 +301,13 @@ bool ReadingCycle::PictureStep() {
 
 void ReadingCycle::ScanPicture() {
     window_.SetStatusText(StatusExtracting);
-    const AuxSettings skyBefore{CurrentExtraSky, ExtraSkyCount};
-    CountDownExtraSky();
+    // A picture left to be read again has counted the condition down already: once per picture.
+    const bool countedDown =
+        !rereadPicture_.empty() && rereadPicture_ == FileName && skyBeforeUnsaved_;
+    const AuxSettings skyBefore =
+        countedDown ? *skyBeforeUnsaved_ : AuxSettings{CurrentExtraSky, ExtraSkyCount};
+    rereadPicture_.clear();
+    if (!countedDown) CountDownExtraSky();
     ResetInfoVars();
     rainStartedByPicture_ = false;
     NoteDifferentialBases();
@@ -322,6 +329,7 @@ void ReadingCycle::ScanPicture() {
             heldPicture_ = OSMRoot.SaveSource ? std::string() : FileName;
             skyBeforeUnsaved_ = skyBefore;
         } else {
+            skyBeforeUnsaved_ = skyBefore;
             SaveOSMReadings();
         }
     } catch (const std::exception& e) {
@@ -334,7 +342,7 @@ void ReadingCycle::ScanPicture() {
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); the readings cannot be shown: ") + e.what());
     }
-    if (!heldScanWaiting_) RemovePicture(FileName);
+    if (!heldScanWaiting_ && !pictureStays_) RemovePicture(FileName);
 }
 
 void ReadingCycle::RemovePicture(const std::string& path) {
@@ -440,12 +448,18 @@ void ReadingCycle::PuntOSMData() {
     // The readings of a picture scanned while held go with the records: they are saved first.
     SaveHeldScanBeforeRelease();
     heldScanWaiting_ = false;
+    if (std::exchange(unfinishedSave_, false)) settleAfterReload_ = true;
     ReleaseOSMRoot(OSMRoot);
 }
 
 void ReadingCycle::ShowReloadedProfile() {
     if (LocNo > OSMRoot.LocationsCnt) LocNo = 1;
     window_.PopulateLocsList();
+    if (std::exchange(settleAfterReload_, false)) {
+        // Its lines are taken back and its picture read again by the profile just read.
+        queue_.Settle();
+        rereadPicture_ = std::exchange(unfinishedPicture_, std::string());
+    }
 }
 
 // ---------------------------------------------------------------- held pictures

@@ -166,7 +166,17 @@ private:
     const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
     void CountDownExtraSky();
     // The steps of SaveOSMReadings after the lines: the picture copy, the profile, the history.
-    void SaveCopyAndProfile(std::vector<std::string>& failures);
+    // False when the profile or the history could not be written.
+    bool SaveCopyAndProfile(std::vector<std::string>& failures);
+    std::string SaveFailureText(const std::vector<std::string>& failures) const;
+    // A picture stays because its results cannot be stored: said on the status line, and in
+    // the log once per cause.
+    void ShowSaveWaits(const std::string& cause);
+    // A save stored whole again after one that waited.
+    void SaveStored();
+    // A save whose lines stand but whose profile, history or waiting lines could not be stored
+    // is finished once they can be, before any other picture is read. False while it waits.
+    bool FinishUnfinishedSave();
     // Deletes the picture whose save has ended (unless the profile keeps it) and ends the save.
     void RemovePicture(const std::string& path);
     void PaintStatusSquare();
@@ -188,6 +198,20 @@ private:
     std::string heldPicture_; // its file, kept until its readings are saved
     // The extra sky condition before the picture whose readings wait counted it down.
     std::optional<AuxSettings> skyBeforeUnsaved_;
+    // The last save leaves its picture in the input folder: it could not be stored.
+    bool pictureStays_ = false;
+    // A picture left because nothing of its save could be stored: read again at the next step,
+    // it has counted the sky condition down already.
+    std::string rereadPicture_;
+    // A save whose lines stand, waiting for its profile, history or waiting lines to be stored,
+    // and its picture.
+    bool unfinishedSave_ = false;
+    std::string unfinishedPicture_;
+    // Its readings were released with the tree: it is settled from its journal once a profile
+    // is read again, and waits until then.
+    bool settleAfterReload_ = false;
+    // What keeps the pictures from being saved, as last logged; empty while they are.
+    std::string saveWaitsFor_;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
     // Copy sources and formula arguments that named no value, warned about once each.

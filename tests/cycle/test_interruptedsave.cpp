@@ -4,6 +4,7 @@
 #include "damagefixture.h"
 
 #include "model/historyfile.h"
+#include "support/atomicfile.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,91 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = std::get<0>(info.param);
         std::replace(name.begin(), name.end(), ' ', '_');
         return name + (std::get<1>(info.param) ? "_held" : "_unheld");
+    });
+
+// A file of the working folder that the save cannot write, made so for a root user too: a
+// folder where the file should be (renamed over, written into or appended to, it refuses), or a
+// file the atomic write refuses as one kept from rewriting (it stays the same file).
+struct UnwritableFile {
+    const char* Name;
+    std::vector<const char*> Files; // each blocked; one that exists is put back as it was
+    bool Refused;                   // refused by the atomic write in place of a folder
+};
+
+const UnwritableFile Unwritable[] = {
+    {"Journal", {"dalmir.journal"}, false},
+    {"Profile", {"dalmir.ini"}, true},
+    {"History", {"history.txt"}, true},
+    {"WaitingLines", {"Home-Observations_2019-05.txt", "dalmir.waiting"}, false},
+};
+
+// The second picture's save meets a file it cannot write; with a power cut or not, it is saved
+// once the file can be written, each line once and with its rise.
+class UnwritableWorkingFolder
+    : public TwoLocationSave,
+      public ::testing::WithParamInterface<std::tuple<UnwritableFile, bool>> {
+protected:
+    const UnwritableFile& File() const { return std::get<0>(GetParam()); }
+    bool PowerCut() const { return std::get<1>(GetParam()); }
+    void Block() {
+        for (const char* name : File().Files) {
+            const std::filesystem::path path = dir.Path() / name;
+            if (File().Refused) {
+                KeepFromRewrite(path.string(), "is refused by the test");
+                continue;
+            }
+            if (Exists(dir / name)) std::filesystem::rename(path, path.string() + ".kept");
+            std::filesystem::create_directories(path / "blocked");
+        }
+    }
+    void Unblock() {
+        for (const char* name : File().Files) {
+            const std::filesystem::path path = dir.Path() / name;
+            if (File().Refused) {
+                AllowRewrite(path.string());
+                continue;
+            }
+            std::filesystem::remove_all(path);
+            if (std::filesystem::exists(path.string() + ".kept"))
+                std::filesystem::rename(path.string() + ".kept", path);
+        }
+    }
+};
+
+TEST_P(UnwritableWorkingFolder, ThePictureWaitsAndIsSavedOnceWithItsRise) {
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST", Gauge(5));
+    Tick();
+    Block();
+    const std::string second = Drop("20190504_132900", "EST", Gauge(8));
+    Tick();
+    Tick();
+    EXPECT_TRUE(Exists(second)) << "its results are not all stored";
+    const std::string folder = std::filesystem::absolute(dir.Path()).lexically_normal().string();
+    EXPECT_NE(window.Status.find("the picture waits until " + folder + " can be written"),
+              std::string::npos)
+        << window.Status;
+    EXPECT_EQ(Count(Log(), "the picture stays in the input folder until"), 1u) << "said once";
+
+    Unblock();
+    if (PowerCut()) Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    Drop("20190504_133400", "EST", Gauge(10));
+    TickCurrent();
+    EXPECT_EQ(InputFiles(), std::vector<std::string>{});
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    ExpectEachPictureOnce(rising);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileThatCannotBeWritten, UnwritableWorkingFolder,
+    ::testing::Combine(::testing::ValuesIn(Unwritable), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<UnwritableWorkingFolder::ParamType>& info) {
+        return std::string(std::get<0>(info.param).Name) +
+               (std::get<1>(info.param) ? "_PowerCut" : "_SameRun");
     });
 
 TEST_F(CycleDamage, LinesThatCannotBeWrittenWaitAndLandInOrderAfterARestart) {
