@@ -357,6 +357,27 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "_PowerCut" : "_SameRun");
     });
 
+// A reload while a save waits for its profile releases the readings it waits with: its lines
+// are taken back and its picture read again by the profile read.
+TEST_F(TwoLocationSave, AReloadWhileASaveWaitsReadsItsPictureAgain) {
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST", Gauge(5));
+    Tick();
+    const std::string profile = (dir / "dalmir.ini");
+    KeepFromRewrite(profile, "is refused by the test");
+    const std::string second = Drop("20190504_132900", "EST", Gauge(8));
+    Tick();
+    ASSERT_TRUE(Exists(second));
+    AllowRewrite(profile);
+    WriteText(dir / "in/RELOAD", "");
+    Tick();
+    Tick();
+    EXPECT_FALSE(Exists(second));
+    Drop("20190504_133400", "EST", Gauge(10));
+    Tick();
+    ExpectEachPictureOnce(rising);
+}
+
 TEST_F(CycleDamage, LinesThatCannotBeWrittenWaitAndLandInOrderAfterARestart) {
     OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";
     StoreAndLoadProfile();
