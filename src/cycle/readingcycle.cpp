@@ -318,9 +318,9 @@ void ReadingCycle::ScanPicture() {
     window_.GetOSMStats();
     PaintStatusSquare();
     window_.RepaintNow();
-    // From here on the picture has been read: whatever goes wrong, it is not
-    // read a second time, which would write its lines twice and take its
-    // differential values' rise as 0.
+    // From here on the picture has been read: whatever goes wrong, it is not read a second time,
+    // which would write its lines twice, unless its save stored nothing of it and put back what
+    // its scan moved (SaveOSMReadings).
     try {
         if (Hold) {
             // The picture stays in the input folder until its readings are saved: should the

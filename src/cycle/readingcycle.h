@@ -207,6 +207,7 @@ private:
     // and its picture.
     bool unfinishedSave_ = false;
     std::string unfinishedPicture_;
+    bool unfinishedWritten_ = false; // its profile and history are written
     // Its readings were released with the tree: it is settled from its journal once a profile
     // is read again, and waits until then.
     bool settleAfterReload_ = false;

@@ -70,14 +70,15 @@ void ReadingCycle::SaveOSMReadings() {
                       ")");
         return;
     }
-    bool complete = true;
+    bool stored = true;
+    bool written = true;
     try {
         // Pushed once the save can go ahead, each before its location's lines are appended.
         if (OSMRoot.UseHistory)
             for (uint8_t l : built)
                 LoadHistoryFromReadings(l);
-        complete = queue_.AppendLines(failures);
-        complete = SaveCopyAndProfile(failures) && complete;
+        stored = queue_.AppendLines(failures);
+        written = SaveCopyAndProfile(failures);
     } catch (const std::exception&) {
         // The journal names the picture and its lines may have landed: read again, the picture
         // would stand twice. It goes with the journal, as the picture a step has just scanned
@@ -85,13 +86,14 @@ void ReadingCycle::SaveOSMReadings() {
         if (held) RemovePicture(picture);
         throw;
     }
-    if (!complete) {
+    if (!stored || !written) {
         // The picture's lines stand (or wait), its readings are in the live tree, but the
         // profile, the history or the waiting lines are not stored: the picture and the journal
         // stay until they are, and a start before that reads the picture again.
         pictureStays_ = true;
         unfinishedSave_ = true;
         unfinishedPicture_ = picture;
+        unfinishedWritten_ = written;
         skyBeforeUnsaved_ = skyBefore;
         ShowSaveWaits(SaveFailureText(failures));
         return;
@@ -140,9 +142,11 @@ bool ReadingCycle::FinishUnfinishedSave() {
     if (!unfinishedSave_) return true;
     const bool stored = queue_.RetryWaiting();
     std::vector<std::string> failures;
-    const bool written = WriteOSMProfile(OSMRoot, basePath_);
-    if (!written) failures.push_back("the profile");
-    if (!stored || !written) {
+    // Written once: the journal tells a finished save by the history being another file than
+    // before it, which a second rewrite could make the same file number again.
+    if (!unfinishedWritten_) unfinishedWritten_ = WriteOSMProfile(OSMRoot, basePath_);
+    if (!unfinishedWritten_) failures.push_back("the profile");
+    if (!stored || !unfinishedWritten_) {
         // The same save waits for the same files: said once.
         ShowSaveWaits(saveWaitsFor_.empty() ? SaveFailureText(failures) : saveWaitsFor_);
         return false;
