@@ -39,5 +39,6 @@ void TMainForm::LoadAuxOSM() {
 }
 
 void TMainForm::KeepAuxSettings() {
-    auxSettings_.Keep(CurrentExtraSky, ExtraSkyCount);
+    const AuxSettings asSaved = cycle_->ExtraSkyAsSaved();
+    auxSettings_.Keep(asSaved.Condition, asSaved.Count);
 }

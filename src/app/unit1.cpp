@@ -97,7 +97,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     // The frame ends the program without ProgramExit; the readings of a picture scanned while
     // held are saved all the same, as on every other way out. "auxsettings.ini" stays as the
-    // last change of the extra sky condition wrote it.
-    if (!exiting_) cycle_->SaveHeldScanBeforeRelease();
+    // last change of the extra sky condition wrote it, or as that picture's save leaves it.
+    if (!exiting_ && cycle_->HeldScanWaiting()) {
+        cycle_->SaveHeldScanBeforeRelease();
+        KeepAuxSettings();
+    }
     QWidget::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 #include "cycle/readingcycle.h"
 
 #include "model/profilewrite.h"
+#include "support/atomicfile.h"
 #include "support/logger.h"
 
 #include <cmath>
@@ -120,28 +121,57 @@ void ReadingCycle::NoteDifferentialBases() {
     }
 }
 
-OSMValueType* ReadingCycle::NotedValue(const DifferentialBase& b) {
+OSMValueType* ReadingCycle::ValueAt(int L, int V) {
     // The settings or a reload may have left fewer locations or values since.
-    if (b.L > OSMRoot.LocationsCnt || b.V > OSMRoot.OSMLocations[b.L].ValuesCnt) return nullptr;
-    return &OSMRoot.OSMLocations[b.L].OSMValues[b.V];
+    if (L < 1 || L > OSMRoot.LocationsCnt || V < 1 || V > OSMRoot.OSMLocations[L].ValuesCnt)
+        return nullptr;
+    return &OSMRoot.OSMLocations[L].OSMValues[V];
 }
 
 void ReadingCycle::NoteDifferentialsLeft() {
     for (DifferentialBase& b : differentialBases_)
-        if (const OSMValueType* val = NotedValue(b)) b.After = val->Diff_Last;
+        if (const OSMValueType* val = ValueAt(b.L, b.V)) b.After = val->Diff_Last;
+}
+
+std::vector<DifferentialLast> ReadingCycle::BasesBeforeThePicture() {
+    std::vector<DifferentialLast> bases;
+    for (const DifferentialBase& b : differentialBases_) {
+        const OSMValueType* val = ValueAt(b.L, b.V);
+        // A last reading the user set since (in the value's settings) is the one to rise from.
+        if (val && val->Diff_On && SameLastReading(val->Diff_Last, b.After))
+            bases.push_back({b.L, b.V, val->Name.str(), b.Before});
+    }
+    return bases;
+}
+
+ReadingCycle::LastReadings ReadingCycle::PutBases(const std::vector<DifferentialLast>& bases) {
+    LastReadings replaced;
+    for (const DifferentialLast& b : bases) {
+        OSMValueType* val = ValueAt(b.Location, b.Value);
+        if (!val || !val->Diff_On || val->Name != b.Name) continue;
+        replaced.emplace_back(val, val->Diff_Last);
+        val->Diff_Last = b.Last;
+    }
+    return replaced;
 }
 
 ReadingCycle::LastReadings ReadingCycle::RestoreDifferentialBases() {
-    LastReadings replaced;
-    for (const DifferentialBase& b : differentialBases_) {
-        OSMValueType* val = NotedValue(b);
-        // A last reading the user set since (in the value's settings) is the one to rise from.
-        if (val && val->Diff_On && SameLastReading(val->Diff_Last, b.After)) {
-            replaced.emplace_back(val, val->Diff_Last);
-            val->Diff_Last = b.Before;
-        }
-    }
-    return replaced;
+    return PutBases(BasesBeforeThePicture());
+}
+
+void ReadingCycle::PutBackUnsavedBases(const std::vector<DifferentialLast>& bases,
+                                       const std::string& finalPath) {
+    bool moved = false;
+    for (const auto& [val, replaced] : PutBases(bases))
+        moved = moved || replaced != val->Diff_Last;
+    // The save's last rewrite is the profile's own: not done, the file still carries the
+    // readings the picture rose from. Done before the history, it carries the picture's: should
+    // the power go again before the picture is read, it would be read from those.
+    const std::string profile = InBase(ProfileFileName);
+    if (!moved || finalPath == profile) return;
+    if (WriteFileAtomic(profile, OSMProfileText(OSMRoot)))
+        Info("recovery: " + profile +
+             " carries again the last readings the unfinished save's picture rose from");
 }
 
 bool ReadingCycle::WriteProfileAsSaved(OSMRootType& Root, const std::string& Folder) {

@@ -47,7 +47,10 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
               [this](const std::string& text) { ShowFailure(text); },
               [this](const std::string& step) { CrashPoint(step); },
               [this](const std::string& path) { return OwnFile(path); },
-              [this](const std::string& path) { pickup_.RemoveSaved(path, "its save"); }}),
+              [this](const std::string& path) { pickup_.RemoveSaved(path, "its save"); },
+              [this](const std::vector<DifferentialLast>& bases, const std::string& finalPath) {
+                  PutBackUnsavedBases(bases, finalPath);
+              }}),
       pickup_(window, std::move(pause), [this](const std::string& text) { ShowFailure(text); }) {
     pickup_.SetSavedPicturesFile(InBase(SavedPicturesFileName));
 }
@@ -144,6 +147,8 @@ bool ReadingCycle::CheckOSMData() {
     try {
         queue_.StartUp();
         if (HandleControlFile()) return false;
+        // The pictures behind one whose save waits wait with it.
+        if (!FinishUnfinishedSave()) return false;
         queue_.Flush();
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); control file: ") + e.what());
@@ -305,7 +310,13 @@ bool ReadingCycle::PictureStep() {
 
 void ReadingCycle::ScanPicture() {
     window_.SetStatusText(StatusExtracting);
-    CountDownExtraSky();
+    // A picture left to be read again has counted the condition down already: once per picture.
+    const bool countedDown =
+        !rereadPicture_.empty() && rereadPicture_ == FileName && skyBeforeUnsaved_;
+    const AuxSettings skyBefore =
+        countedDown ? *skyBeforeUnsaved_ : AuxSettings{CurrentExtraSky, ExtraSkyCount};
+    rereadPicture_.clear();
+    if (!countedDown) CountDownExtraSky();
     ResetInfoVars();
     rainStartedByPicture_ = false;
     NoteDifferentialBases();
@@ -316,16 +327,18 @@ void ReadingCycle::ScanPicture() {
     window_.GetOSMStats();
     PaintStatusSquare();
     window_.RepaintNow();
-    // From here on the picture has been read: whatever goes wrong, it is not
-    // read a second time, which would write its lines twice and take its
-    // differential values' rise as 0.
+    // From here on the picture has been read: whatever goes wrong, it is not read a second time,
+    // which would write its lines twice, unless its save stored nothing of it and put back what
+    // its scan moved (SaveOSMReadings).
     try {
         if (Hold) {
             // The picture stays in the input folder until its readings are saved: should the
             // program stop before that, the next start reads it again.
             heldScanWaiting_ = true;
             heldPicture_ = OSMRoot.SaveSource ? std::string() : FileName;
+            skyBeforeUnsaved_ = skyBefore;
         } else {
+            skyBeforeUnsaved_ = skyBefore;
             SaveOSMReadings();
         }
     } catch (const std::exception& e) {
@@ -338,7 +351,7 @@ void ReadingCycle::ScanPicture() {
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); the readings cannot be shown: ") + e.what());
     }
-    if (!heldScanWaiting_) RemovePicture(FileName);
+    if (!heldScanWaiting_ && !pictureStays_) RemovePicture(FileName);
 }
 
 void ReadingCycle::RemovePicture(const std::string& path) {
@@ -358,6 +371,10 @@ void ReadingCycle::CountDownExtraSky() {
         window_.TurnOffAll(0);
         window_.SetSkyDurationText("20");
     }
+}
+
+AuxSettings ReadingCycle::ExtraSkyAsSaved() const {
+    return skyBeforeUnsaved_ ? *skyBeforeUnsaved_ : AuxSettings{CurrentExtraSky, ExtraSkyCount};
 }
 
 Rgb ReadingCycle::ScanStatusColour() const {
@@ -439,12 +456,18 @@ void ReadingCycle::PuntOSMData() {
     // The readings of a picture scanned while held go with the records: they are saved first.
     SaveHeldScanBeforeRelease();
     heldScanWaiting_ = false;
+    if (std::exchange(unfinishedSave_, false)) settleAfterReload_ = true;
     ReleaseOSMRoot(OSMRoot);
 }
 
 void ReadingCycle::ShowReloadedProfile() {
     if (LocNo > OSMRoot.LocationsCnt) LocNo = 1;
     window_.PopulateLocsList();
+    if (std::exchange(settleAfterReload_, false)) {
+        // Its lines are taken back and its picture read again by the profile just read.
+        queue_.Settle();
+        rereadPicture_ = std::exchange(unfinishedPicture_, std::string());
+    }
 }
 
 // ---------------------------------------------------------------- held pictures

@@ -7,6 +7,7 @@
 // The wall clock, the file system's clock, the program's own elapsed time and the
 // one-second pause after every picture search are injected so that the whole cycle can run in
 // milliseconds under test.
+#include "cycle/auxsettingsfile.h"
 #include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
@@ -120,6 +121,11 @@ public:
     // its save writes.
     bool WriteProfileAsSaved(OSMRootType& Root, const std::string& Folder);
 
+    // The extra sky condition and its count as "auxsettings.ini" is to hold them: while the
+    // readings of a picture wait to be saved, as they stood before that picture counted them
+    // down, since a start after a power cut reads it again and counts it down again.
+    AuxSettings ExtraSkyAsSaved() const;
+
     // Lines that could not be appended yet, each with its file, in order.
     const std::vector<FileLine>& WaitingLines() const { return queue_.Waiting(); }
 
@@ -160,7 +166,18 @@ private:
     const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
     void CountDownExtraSky();
     // The steps of SaveOSMReadings after the lines: the picture copy, the profile, the history.
-    void SaveCopyAndProfile(std::vector<std::string>& failures);
+    // False when the profile or the history could not be written.
+    bool SaveCopyAndProfile(std::vector<std::string>& failures);
+    std::string SaveFailureText(const std::vector<std::string>& failures) const;
+    // A picture stays because its results cannot be stored: said on the status line, and in
+    // the log once per cause.
+    void ShowSaveWaits(const std::string& cause);
+    // A save stored whole again after one that waited.
+    void SaveStored();
+    // A save whose lines stand but whose profile, history or waiting lines could not be stored
+    // is finished once they can be, before any other picture is read. True when no save waits:
+    // the step goes on; false while it waits, and at the step that finishes it.
+    bool FinishUnfinishedSave();
     // Deletes the picture whose save has ended (unless the profile keeps it) and ends the save.
     void RemovePicture(const std::string& path);
     void PaintStatusSquare();
@@ -183,6 +200,23 @@ private:
     std::string statsDay_; // the date today's counters count, as the tick's clock gave it
     bool heldScanWaiting_ = false;
     std::string heldPicture_; // its file, kept until its readings are saved
+    // The extra sky condition before the picture whose readings wait counted it down.
+    std::optional<AuxSettings> skyBeforeUnsaved_;
+    // The last save leaves its picture in the input folder: it could not be stored.
+    bool pictureStays_ = false;
+    // A picture left because nothing of its save could be stored: read again at the next step,
+    // it has counted the sky condition down already.
+    std::string rereadPicture_;
+    // A save whose lines stand, waiting for its profile, history or waiting lines to be stored,
+    // and its picture.
+    bool unfinishedSave_ = false;
+    std::string unfinishedPicture_;
+    bool unfinishedWritten_ = false; // its profile and history are written
+    // Its readings were released with the tree: it is settled from its journal once a profile
+    // is read again, and waits until then.
+    bool settleAfterReload_ = false;
+    // What keeps the pictures from being saved, as last logged; empty while they are.
+    std::string saveWaitsFor_;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
     // Copy sources and formula arguments that named no value, warned about once each.
@@ -199,14 +233,26 @@ private:
     void NoteDifferentialsLeft();
     // Last readings of differential values, each with its record in the live tree.
     using LastReadings = std::vector<std::pair<OSMValueType*, double>>;
-    // Sets each noted value back to the last reading its scan rose from, unless the user set
-    // another since; returns the readings it replaced.
+    // The last readings a profile carries that does not count the loaded picture: each noted
+    // value's, the one its scan rose from, unless the user set another since. What a save's
+    // journal keeps, what a window's Save writes while the picture waits to be saved, and what
+    // a rescan of the picture rises from.
+    std::vector<DifferentialLast> BasesBeforeThePicture();
+    // Sets each value that still has its place and name to its last reading; returns the
+    // readings it replaced.
+    LastReadings PutBases(const std::vector<DifferentialLast>& bases);
+    // Sets each noted value back to the last reading its scan rose from (BasesBeforeThePicture);
+    // returns the readings it replaced.
     LastReadings RestoreDifferentialBases();
+    // A save that did not finish, settled so that its picture is read again: the values rise
+    // from what they rose from before it, and the profile carries that again.
+    void PutBackUnsavedBases(const std::vector<DifferentialLast>& bases,
+                             const std::string& finalPath);
     // The last readings of every differential value of the live tree, and putting them back.
     LastReadings LastReadingsOfTheTree();
     static void PutBack(const LastReadings& readings);
-    // The noted value, when the tree still has its place.
-    OSMValueType* NotedValue(const DifferentialBase& b);
+    // The value at its place, when the tree still has it.
+    OSMValueType* ValueAt(int L, int V);
     bool rescanning_ = false;
     bool rainStartedByPicture_ = false; // a differential rise of the loaded picture started "Rain"
     CrashPointFn crashPoint_;

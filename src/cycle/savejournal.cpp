@@ -5,6 +5,7 @@
 #include "support/regularfile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +13,10 @@
 
 namespace {
 
-constexpr const char* JournalHeader = "dalmir journal 1";
+// A journal of the first kind, without the differential values, is still read: one may be left
+// by the program before it was updated.
+constexpr const char* JournalHeader = "dalmir journal 2";
+constexpr const char* JournalHeaderWithoutBases = "dalmir journal 1";
 constexpr const char* WaitingHeader = "dalmir waiting lines 1";
 
 // Every field is written as its length, ":", its bytes and a line feed, so that no byte of a
@@ -26,6 +30,13 @@ void Put(std::string& out, const std::string& field) {
 
 void Put(std::string& out, uint64_t n) {
     Put(out, std::to_string(n));
+}
+
+void PutReal(std::string& out, double x) {
+    char buf[64];
+    // The shortest text that reads back as the same number.
+    const auto r = std::to_chars(buf, buf + sizeof buf, x);
+    Put(out, std::string(buf, r.ptr));
 }
 
 void Put(std::string& out, const FileIdentity& id) {
@@ -62,6 +73,12 @@ public:
             n = n * 10 + static_cast<uint64_t>(c - '0');
         }
         return true;
+    }
+    bool GetReal(double& x) {
+        std::string field;
+        if (!Get(field) || field.empty()) return false;
+        const auto r = std::from_chars(field.data(), field.data() + field.size(), x);
+        return r.ec == std::errc() && r.ptr == field.data() + field.size();
     }
     bool Get(FileIdentity& id) {
         uint64_t exists = 0;
@@ -139,14 +156,23 @@ std::string JournalText(const SaveJournal& j) {
         for (const std::string& line : t.Lines)
             Put(out, line);
     }
+    Put(out, j.BasesBefore.size());
+    for (const DifferentialLast& b : j.BasesBefore) {
+        Put(out, static_cast<uint64_t>(b.Location));
+        Put(out, static_cast<uint64_t>(b.Value));
+        Put(out, b.Name);
+        PutReal(out, b.Last);
+    }
     Put(out, "end");
     return out;
 }
 
 bool ParseJournal(const std::string& text, SaveJournal& j) {
     const std::string header = std::string(JournalHeader) + "\n";
-    if (text.compare(0, header.size(), header) != 0) return false;
-    const std::string body = text.substr(header.size());
+    const std::string older = std::string(JournalHeaderWithoutBases) + "\n";
+    const bool withBases = text.compare(0, header.size(), header) == 0;
+    if (!withBases && text.compare(0, older.size(), older) != 0) return false;
+    const std::string body = text.substr(withBases ? header.size() : older.size());
     Fields in(body);
     j = SaveJournal{};
     uint64_t targets = 0;
@@ -163,6 +189,18 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
             t.Lines.push_back(std::move(line));
         }
         j.Targets.push_back(std::move(t));
+    }
+    uint64_t bases = 0;
+    if (withBases && !in.GetCount(bases)) return false;
+    for (uint64_t i = 0; i < bases; ++i) {
+        DifferentialLast b;
+        uint64_t location = 0, value = 0;
+        if (!in.Get(location) || !in.Get(value) || location > 255 || value > 255 ||
+            !in.Get(b.Name) || !in.GetReal(b.Last))
+            return false;
+        b.Location = static_cast<int>(location);
+        b.Value = static_cast<int>(value);
+        j.BasesBefore.push_back(std::move(b));
     }
     std::string end;
     return in.Get(end) && end == "end" && in.AtEnd();

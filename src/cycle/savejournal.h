@@ -3,12 +3,15 @@
 //
 // Before the first line of a save is appended, a journal is written (atomically, beside the
 // profile): the picture, the identity of the file whose rewrite ends the save (the history, or
-// the profile without one), and for every file to be appended to its identity, its size before
-// and the lines going to it. It is removed once the picture is gone. A journal found at start
-// means the program stopped in the middle of a save:
+// the profile without one), for every file to be appended to its identity, its size before
+// and the lines going to it, and the last reading every differential value rose from. It is
+// removed once the picture is gone. A journal found at start means the program stopped in the
+// middle of a save:
 // - the save's last rewrite has not happened and the picture is still there: every file is cut
 //   back to its size before (only when it is the same file, at least that long, and what
-//   follows is the start of the journal's lines), and the picture is read again;
+//   follows is the start of the journal's lines), the differential values get back the last
+//   readings they rose from (the profile may be rewritten already, with the picture's), and the
+//   picture is read again;
 // - otherwise the save went through, or there is no picture to read again: what is missing of
 //   the lines is appended, and the picture is removed.
 // Either way each line stands in its file exactly once.
@@ -44,12 +47,22 @@ struct JournalTarget {
     std::vector<std::string> Lines; // in the order they are appended
 };
 
+// The last reading a differential value rises from, with the value's place in the tree (1-based)
+// and its full name, so that it is put back only into the value it was taken from.
+struct DifferentialLast {
+    int Location = 0;
+    int Value = 0;
+    std::string Name;
+    double Last = 0.0;
+};
+
 struct SaveJournal {
     std::string Picture; // removed after the save; empty when none is
     std::string FinalPath;
     FileIdentity FinalBefore;            // the file whose rewrite ends the save, before it
     std::vector<FileLine> WaitingBefore; // the waiting lines as they stood
     std::vector<JournalTarget> Targets;
+    std::vector<DifferentialLast> BasesBefore; // what the picture's readings rose from
 };
 
 std::string JournalText(const SaveJournal& j);

@@ -39,23 +39,49 @@ void SaveQueue::ShowFailure(const std::string& text) {
 }
 
 void SaveQueue::Append(const std::string& picture, const std::string& finalPath,
-                       const std::vector<FileLine>& fresh, std::vector<std::string>& failures) {
-    SaveJournal journal;
-    journal.Picture = picture;
-    journal.FinalPath = finalPath;
-    journal.FinalBefore = IdentityOf(journal.FinalPath);
-    journal.WaitingBefore = waiting_;
-    journal.Targets = PlanTargets(waiting_, fresh);
-    WriteJournal(journal, false);
-    CrashPoint("journal written");
-    AppendTargets(journal, failures, false);
-    StoreWaiting();
-    CrashPoint("waiting lines stored");
+                       const std::vector<FileLine>& fresh, std::vector<std::string>& failures,
+                       const std::vector<DifferentialLast>& basesBefore) {
+    std::string why;
+    Begin(picture, finalPath, fresh, basesBefore, why);
+    AppendLines(failures);
 }
 
-bool SaveQueue::WriteJournal(const SaveJournal& journal, bool quiet) {
+bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
+                      const std::vector<FileLine>& fresh,
+                      const std::vector<DifferentialLast>& basesBefore, std::string& why) {
+    journal_ = SaveJournal{};
+    journal_.Picture = picture;
+    journal_.BasesBefore = basesBefore;
+    journal_.FinalPath = finalPath;
+    journal_.FinalBefore = IdentityOf(journal_.FinalPath);
+    journal_.WaitingBefore = waiting_;
+    journal_.Targets = PlanTargets(waiting_, fresh);
+    const bool written = WriteJournal(journal_, true, &why);
+    CrashPoint("journal written");
+    return written;
+}
+
+bool SaveQueue::AppendLines(std::vector<std::string>& failures) {
+    AppendTargets(journal_, failures, false);
+    const bool stored = StoreWaiting();
+    CrashPoint("waiting lines stored");
+    return stored;
+}
+
+bool SaveQueue::RetryWaiting() {
+    if (!waiting_.empty()) {
+        SaveJournal retry;
+        retry.Targets = PlanTargets(waiting_, {});
+        std::vector<std::string> failures;
+        AppendTargets(retry, failures, true);
+    }
+    return StoreWaiting();
+}
+
+bool SaveQueue::WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason) {
     std::string why;
     journalOpen_ = WriteFileAtomic(InBase(JournalFileName), JournalText(journal), &why);
+    if (reason) *reason = why;
     if (!journalOpen_ && !quiet)
         Error("SaveOSMReadings(); no journal (" + why +
               "): a crash during this save could write its lines twice");
@@ -95,22 +121,23 @@ void SaveQueue::AppendTargets(const SaveJournal& journal, std::vector<std::strin
              " waiting line(s) appended");
 }
 
-void SaveQueue::StoreWaiting() {
+bool SaveQueue::StoreWaiting() {
     const std::string path = InBase(WaitingFileName);
     const std::string text = waiting_.empty() ? std::string() : WaitingText(waiting_);
-    if (text == storedWaiting_) return;
+    if (text == storedWaiting_) return true;
     std::string why;
     if (text.empty()) {
         if (DeleteFile(path, why) || !FileExists(path)) {
             storedWaiting_.clear();
-            return;
+            return true;
         }
     } else if (WriteFileAtomic(path, text, &why)) {
         storedWaiting_ = text;
-        return;
+        return true;
     }
     Error("cannot store the waiting lines in " + path + " (" + why +
           "); they are kept until the program ends");
+    return false;
 }
 
 void SaveQueue::ShowWaiting() {
@@ -119,8 +146,14 @@ void SaveQueue::ShowWaiting() {
                     " line(s) waiting for their file (see debug.txt)");
 }
 
+void SaveQueue::Settle() {
+    journalOpen_ = false;
+    RecoverJournal();
+}
+
 void SaveQueue::Flush() {
-    if (waiting_.empty()) return;
+    // A journal of its own would take the place of the one of a save that stands unfinished.
+    if (waiting_.empty() || journalOpen_) return;
     SaveJournal journal;
     journal.FinalPath = InBase(WaitingFileName);
     journal.FinalBefore = IdentityOf(journal.FinalPath);
@@ -186,6 +219,7 @@ void SaveQueue::RecoverJournal() {
         }
         waiting_ = j.WaitingBefore;
         StoreWaiting();
+        if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
         Warn("recovery: the save of " + j.Picture +
              " did not finish; its lines are taken back and it is read again");
     } else {

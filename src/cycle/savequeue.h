@@ -25,6 +25,12 @@ public:
         // Removes a picture whose save a start has completed; without it the queue deletes it,
         // or sets it aside.
         std::function<void(const std::string& path)> RemoveSaved;
+        // A save that did not finish is undone so that its picture is read again: its
+        // differential values are to rise from these last readings again. finalPath is the
+        // file whose rewrite would have ended the save.
+        std::function<void(const std::vector<DifferentialLast>& bases,
+                           const std::string& finalPath)>
+            PutBackBases;
     };
 
     SaveQueue(std::string basePath, Hooks hooks);
@@ -38,11 +44,28 @@ public:
     // The lines of a save: the journal first, then each file's waiting lines and the fresh ones
     // are appended; what cannot be appended waits, and its file goes into failures. The save
     // ends with the rewrite of finalPath and the removal of picture (empty when the picture
-    // stays): its journal stands until Close.
+    // stays): its journal stands until Close. basesBefore are the last readings the picture's
+    // differential values rose from.
     void Append(const std::string& picture, const std::string& finalPath,
-                const std::vector<FileLine>& fresh, std::vector<std::string>& failures);
+                const std::vector<FileLine>& fresh, std::vector<std::string>& failures,
+                const std::vector<DifferentialLast>& basesBefore = {});
+    // Append in two halves. Begin writes the journal; false (with why, left to the caller to
+    // report) when it cannot be written, and nothing of the save is to be appended then: a
+    // crash could write it twice.
+    bool Begin(const std::string& picture, const std::string& finalPath,
+               const std::vector<FileLine>& fresh, const std::vector<DifferentialLast>& basesBefore,
+               std::string& why);
+    // Appends the save's lines; false when lines that wait cannot be stored in the waiting file.
+    bool AppendLines(std::vector<std::string>& failures);
+    // While the save's end waits for a file that cannot be written: appends the waiting lines
+    // whose files can be written now, under the save's journal, and stores the rest. False
+    // while they cannot be stored.
+    bool RetryWaiting();
     // The save has ended: its journal goes. Nothing when none stands.
     void Close();
+    // The live tree of a save that stands unfinished is gone (a reload): the save is settled
+    // from its journal as at a start.
+    void Settle();
     // Appends the waiting lines whose files can be written now. Tried on every step without a
     // picture, so a file that still cannot be written is not reported again.
     void Flush();
@@ -54,12 +77,14 @@ public:
 
 private:
     std::string InBase(const std::string& name) const;
-    // Writes the journal; false (logged unless quiet) when it cannot be written.
-    bool WriteJournal(const SaveJournal& journal, bool quiet);
+    // Writes the journal; false (logged unless quiet, with the reason when asked) when it
+    // cannot be written.
+    bool WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason = nullptr);
     // Appends each target's lines; what cannot be appended waits. Failed files go to failures.
     // Quiet: failures go to the debug level only.
     void AppendTargets(const SaveJournal& journal, std::vector<std::string>& failures, bool quiet);
-    void StoreWaiting();
+    // False when the waiting file cannot be brought to hold the waiting lines.
+    bool StoreWaiting();
     void LoadWaiting();
     void RecoverJournal();
     void CrashPoint(const std::string& step);
@@ -72,6 +97,7 @@ private:
     Hooks hooks_;
     bool started_ = false;
     bool journalOpen_ = false; // a save's journal stands until its picture is gone
+    SaveJournal journal_;      // the save in progress
     std::vector<FileLine> waiting_;
     std::string storedWaiting_; // the waiting file's text as it stands ("" when there is none)
 };

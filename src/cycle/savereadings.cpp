@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::size_t MaxLineLength = 255;
 
@@ -27,12 +30,15 @@ void ReadingCycle::SaveOSMReadings() {
     // Saved once, whatever fails below: saving again would write twice what did land.
     const bool held = heldScanWaiting_;
     heldScanWaiting_ = false;
+    pictureStays_ = false;
+    const std::optional<AuxSettings> skyBefore = std::exchange(skyBeforeUnsaved_, std::nullopt);
     const std::string heldPicture = std::exchange(heldPicture_, std::string());
     // Each file stands on its own: one that cannot be written is reported, and
     // the others are still written, so as much of the picture's results as can
     // be kept is kept. A line that cannot be appended waits for its file.
     std::vector<std::string> failures;
     std::vector<FileLine> fresh;
+    std::vector<uint8_t> built;
     for (int L = 1; L <= OSMRoot.LocationsCnt; ++L) {
         try {
             const uint8_t l = static_cast<uint8_t>(L);
@@ -43,9 +49,9 @@ void ReadingCycle::SaveOSMReadings() {
                          ": the output token " + SharedNameText(token) + "; it prints nothing");
             std::string line = ConvertOutputOSM(l);
             if (line.size() > MaxLineLength) line.resize(MaxLineLength);
-            if (OSMRoot.UseHistory) LoadHistoryFromReadings(l);
             fresh.emplace_back(obsFile, line);
             fresh.emplace_back(ArchiveFilePath(basePath_, l, Readings.RDate), line);
+            built.push_back(l);
         } catch (const std::exception& e) {
             Error("SaveOSMReadings(); location " + std::to_string(L) + " not saved: " + e.what());
             failures.push_back("location " + std::to_string(L));
@@ -56,13 +62,31 @@ void ReadingCycle::SaveOSMReadings() {
     // is still in the input folder: it goes when this save has ended.
     const std::string picture =
         OSMRoot.SaveSource ? std::string() : (held ? heldPicture : FileName);
+    std::string why;
+    if (!queue_.Begin(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
+                      fresh, BasesBeforeThePicture(), why)) {
+        // Nothing of the picture is stored: it stays and is read again at the next step, from
+        // the last readings it rose from and with the sky condition it counted down.
+        RestoreDifferentialBases();
+        pictureStays_ = true;
+        rereadPicture_ = picture;
+        skyBeforeUnsaved_ = skyBefore;
+        ShowSaveWaits("the journal " + InBase(JournalFileName) + " cannot be written (" + why +
+                      ")");
+        return;
+    }
+    bool stored = true;
+    bool written = true;
     std::string keptNow;
     try {
-        queue_.Append(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
-                      fresh, failures);
+        // Pushed once the save can go ahead, each before its location's lines are appended.
+        if (OSMRoot.UseHistory)
+            for (uint8_t l : built)
+                LoadHistoryFromReadings(l);
+        stored = queue_.AppendLines(failures);
         // A damaged file that no copy could be made of is rewritten once there is room for it.
         keptNow = RetryCopiesOfDamagedFiles(OSMRoot, basePath_);
-        SaveCopyAndProfile(failures);
+        written = SaveCopyAndProfile(failures);
     } catch (const std::exception&) {
         // The journal names the picture and its lines may have landed: read again, the picture
         // would stand twice. It goes with the journal, as the picture a step has just scanned
@@ -70,6 +94,19 @@ void ReadingCycle::SaveOSMReadings() {
         if (held) RemovePicture(picture);
         throw;
     }
+    if (!stored || !written) {
+        // The picture's lines stand (or wait), its readings are in the live tree, but the
+        // profile, the history or the waiting lines are not stored: the picture and the journal
+        // stay until they are, and a start before that reads the picture again.
+        pictureStays_ = true;
+        unfinishedSave_ = true;
+        unfinishedPicture_ = picture;
+        unfinishedWritten_ = written;
+        skyBeforeUnsaved_ = skyBefore;
+        ShowSaveWaits(SaveFailureText(failures));
+        return;
+    }
+    SaveStored();
     // Without a picture to remove, the save ends here; the cycle removes the picture it has
     // just scanned itself, after showing it.
     if (held)
@@ -77,22 +114,70 @@ void ReadingCycle::SaveOSMReadings() {
     else if (picture.empty())
         queue_.Close();
 
-    if (!failures.empty()) {
-        std::string what = failures.front();
-        if (failures.size() > 1) what += " and " + std::to_string(failures.size() - 1) + " more";
-        ShowFailure("Status: Save failed for " + what + " (see debug.txt)" +
-                    (queue_.Waiting().empty()
-                         ? std::string()
-                         : "; " + std::to_string(queue_.Waiting().size()) + " line(s) waiting") +
+    if (!failures.empty())
+        ShowFailure("Status: " + SaveFailureText(failures) +
                     (keptNow.empty() ? std::string() : "; " + keptNow));
-    } else if (!keptNow.empty()) {
+    else if (!keptNow.empty())
         ShowFailure("Status: " + keptNow);
-    } else {
+    else
         queue_.ShowWaiting();
-    }
 }
 
-void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
+std::string ReadingCycle::SaveFailureText(const std::vector<std::string>& failures) const {
+    std::string what = failures.empty() ? std::string("the waiting lines") : failures.front();
+    if (failures.size() > 1) what += " and " + std::to_string(failures.size() - 1) + " more";
+    return "Save failed for " + what + " (see debug.txt)" +
+           (queue_.Waiting().empty()
+                ? std::string()
+                : "; " + std::to_string(queue_.Waiting().size()) + " line(s) waiting");
+}
+
+void ReadingCycle::ShowSaveWaits(const std::string& cause) {
+    const std::string folder = fs::absolute(fs::path(basePath_)).lexically_normal().string();
+    if (cause != saveWaitsFor_) {
+        saveWaitsFor_ = cause;
+        Error("SaveOSMReadings(); " + cause + "; the picture stays in the input folder until " +
+              folder + " can be written");
+    }
+    ShowFailure("Status: " + cause + "; the picture waits until " + folder + " can be written");
+}
+
+void ReadingCycle::SaveStored() {
+    if (saveWaitsFor_.empty()) return;
+    saveWaitsFor_.clear();
+    Info("SaveOSMReadings(); the picture's results are stored again");
+}
+
+bool ReadingCycle::FinishUnfinishedSave() {
+    if (settleAfterReload_) return false;
+    if (!unfinishedSave_) return true;
+    const bool stored = queue_.RetryWaiting();
+    std::vector<std::string> failures;
+    // Written once: the journal tells a finished save by the history being another file than
+    // before it, which a second rewrite could make the same file number again.
+    std::string keptNow;
+    if (!unfinishedWritten_) {
+        // A damaged file kept for want of a copy would refuse the rewrite for good.
+        keptNow = RetryCopiesOfDamagedFiles(OSMRoot, basePath_);
+        unfinishedWritten_ = WriteOSMProfile(OSMRoot, basePath_);
+    }
+    if (!unfinishedWritten_) failures.push_back("the profile");
+    if (!stored || !unfinishedWritten_) {
+        // The same save waits for the same files: said once.
+        ShowSaveWaits(saveWaitsFor_.empty() ? SaveFailureText(failures) : saveWaitsFor_);
+        return false;
+    }
+    unfinishedSave_ = false;
+    skyBeforeUnsaved_.reset();
+    SaveStored();
+    RemovePicture(std::exchange(unfinishedPicture_, std::string()));
+    if (!keptNow.empty()) ShowFailure("Status: " + keptNow);
+    // The step that finishes it ends with it: what the status line says of it stays in view,
+    // and the next picture is read at the next step.
+    return false;
+}
+
+bool ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     const OSMLocationType& first = OSMRoot.OSMLocations[1];
     std::string kind;
     if (BadGlobal && OSMRoot.SaveBad)
@@ -113,9 +198,11 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     }
 
     CrashPoint("copy saved");
-    if (!WriteOSMProfile(OSMRoot, basePath_, [this] { CrashPoint("profile rewritten"); }))
-        failures.push_back("the profile");
+    const bool written =
+        WriteOSMProfile(OSMRoot, basePath_, [this] { CrashPoint("profile rewritten"); });
+    if (!written) failures.push_back("the profile");
     CrashPoint("history rewritten");
+    return written;
 }
 
 std::string ReadingCycle::OwnFile(const std::string& path) const {

@@ -431,6 +431,43 @@ private slots:
                  QString("12:%1|%2").arg(minute * 5, 2, 10, QChar('0')).arg(condition));
     }
 
+    // A picture read with Release One still waits for its save when the power goes: the start
+    // reads it again, and it counts the condition down once.
+    void aHeldPictureReadAgainAfterAPowerCutCountsTheConditionDownOnce() {
+        QVERIFY(QtWorkFolder::Write(work_->Path("auxsettings.ini"), "Fog\n6\n"));
+        OpenWindow("V2\nLocation Alpha\n  OutputFile 'obs.txt'\n  Output = '%Time%|%Ex-A%'\n"
+                   "  Value Ex-A\n    ExtraSky\n");
+        form_->btnHold->click();
+        QVERIFY(Hold);
+        QVERIFY(DropGrey(0)); // the tick does nothing while held
+        Step(true);
+        QVERIFY(form_->Cycle().HeldScanWaiting());
+        QCOMPARE(int(ExtraSkyCount), 5);
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Fog\n6\n"));
+
+        Restart(); // no SaveAuxOSM: the power went
+        QCOMPARE(int(ExtraSkyCount), 6);
+        Step(false);
+        QCOMPARE(work_->Lines("obs.txt"), QStringList{"12:00|Fog"});
+        QCOMPARE(int(ExtraSkyCount), 5);
+        QCOMPARE(form_->Edit1->text(), QString("25"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Fog\n5\n"));
+    }
+
+    // Guard: closed by its frame, the window saves the held picture's readings, and the file
+    // follows that save.
+    void aHeldPictureSavedAsTheFrameClosesLeavesTheCountItCountedDown() {
+        QVERIFY(QtWorkFolder::Write(work_->Path("auxsettings.ini"), "Fog\n6\n"));
+        OpenWindow("V2\nLocation Alpha\n  OutputFile 'obs.txt'\n  Output = '%Time%|%Ex-A%'\n"
+                   "  Value Ex-A\n    ExtraSky\n");
+        form_->btnHold->click();
+        QVERIFY(DropGrey(0));
+        Step(true);
+        form_->close();
+        QCOMPARE(work_->Lines("obs.txt"), QStringList{"12:00|Fog"});
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Fog\n5\n"));
+    }
+
     // A condition that cannot be written stays in force, and the failure is in the log; the
     // next change writes the file again.
     void aConditionThatCannotBeWrittenStaysInForce() {

@@ -281,30 +281,37 @@ TEST_P(DamagedFileKept, EveryDamagedFileIsKeptBeforeItIsRewritten) {
         EXPECT_FALSE(Exists(path + ".bak2"));
         EXPECT_NE(window.Status.find("could be kept, so it is not rewritten"), std::string::npos)
             << window.Status;
-        // Each save tries the copy again, and while there is no room for it the file stays.
+        // Each step tries the copy again, and while there is no room for it the file stays, and
+        // so does the picture whose save its rewrite would end: the pictures behind it wait.
         for (int gauge : {15, 18}) {
             Picture(gauge);
-            EXPECT_EQ(LastRain(), "30");
+            EXPECT_EQ(LastRain(), "30") << "the picture of " << gauge;
             EXPECT_TRUE(ReadText(path) == damaged.back()) << "not rewritten while it has no copy";
             EXPECT_FALSE(Exists(path + ".bak2"));
             EXPECT_NE(window.Status.find("Save failed"), std::string::npos) << window.Status;
         }
     }
-    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 5u) << "the pictures' lines are saved";
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 4u)
+        << "the lines of the picture whose save waits stand once; the next picture waits";
     EXPECT_NE(Log().find(path + " was not read whole and no copy of it could be kept; it is not "
                                 "replaced"),
               std::string::npos)
         << Log();
 
-    // Room is made: the next save keeps the file, says so, and rewrites it, with no reload.
-    Picture(21);
-    EXPECT_EQ(LastRain(), "30");
+    // Room is made: the next step keeps the file, says so, and rewrites it, with no reload.
+    TickCurrent();
     EXPECT_TRUE(ReadText(path + ".bak2") == damaged.back()) << "the copy holds it as it was";
     EXPECT_NE(
         window.Status.find(std::string(c.file) + " as it was is now kept as " + path + ".bak2"),
         std::string::npos)
         << window.Status;
     EXPECT_EQ(ReadText(path).find(note(3)), std::string::npos);
+    // The picture that waited is read next, and rises from the one whose save finished.
+    TickCurrent();
+    EXPECT_EQ(LastRain(), "30");
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 5u);
+    Picture(21);
+    EXPECT_EQ(LastRain(), "30");
 
     // A start after it rises from the last reading saved: the gauge unchanged, no rain.
     StartAgain();

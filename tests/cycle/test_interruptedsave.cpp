@@ -4,6 +4,7 @@
 #include "damagefixture.h"
 
 #include "model/historyfile.h"
+#include "support/atomicfile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,22 @@ struct SimulatedCrash {
     std::string step;
 };
 
-// Two locations, each with its observation file, archive and history, and a picture copy.
+// A picture of the console whose wind speed, Beach's rain gauge Pr-B, shows `gauge`.
+camsim::demo::Readings Gauge(int gauge) {
+    camsim::demo::Readings r;
+    r.WindSpeed = gauge;
+    return r;
+}
+
+// A saved picture: its time (hh:mm) and the rain its Beach line carries, the gauge's rise since
+// the picture before, tenfold.
+struct SavedPicture {
+    std::string Time;
+    std::string Rain;
+};
+
+// Two locations, each with its observation file, archive and history, and a picture copy; the
+// gauge reads 5, then 8, then 10 (the profile's last reading is 0).
 class TwoLocationSave : public CycleDamage {
 protected:
     void BuildProfile() override {
@@ -34,19 +50,26 @@ protected:
         OSMRoot.OSMLocations[1].OutputDefinition = "%Time%,%Te-H%,%RH-H%";
         OSMRoot.OSMLocations[2].OutputDefinition = "%sTime%,%Te-B%,%Pr-B%";
     }
+    const std::vector<SavedPicture> rising{{"13:24", "50"}, {"13:29", "30"}, {"13:34", "20"}};
+    std::vector<SavedPicture> FirstOf(std::size_t n) const {
+        return {rising.begin(), rising.begin() + static_cast<std::ptrdiff_t>(n)};
+    }
     // Every file a save appends to holds one line per picture, in order (Home's lines begin
-    // with hh:mm, Beach's with hhmm), and so does each location's history.
-    void ExpectEachPictureOnce(const std::vector<std::string>& times) {
+    // with hh:mm, Beach's with hhmm and end in the rain), and so does each location's history.
+    void ExpectEachPictureOnce(const std::vector<SavedPicture>& pictures) {
         for (const char* file : {"out/home_20190504.txt", "Home-Observations_2019-05.txt",
                                  "out/beach.txt", "Beach-Observations_2019-05.txt"}) {
             SCOPED_TRACE(file);
             const bool beach = std::string(file).find("each") != std::string::npos;
             const std::vector<std::string> lines = Lines(Out(file));
-            ASSERT_EQ(lines.size(), times.size()) << Out(file);
-            for (std::size_t i = 0; i < times.size(); ++i) {
-                const std::string stamp =
-                    beach ? times[i].substr(0, 2) + times[i].substr(3) : times[i];
+            ASSERT_EQ(lines.size(), pictures.size()) << Out(file);
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                const std::string& time = pictures[i].Time;
+                const std::string stamp = beach ? time.substr(0, 2) + time.substr(3) : time;
                 EXPECT_TRUE(lines[i].starts_with(stamp)) << lines[i];
+                if (beach) {
+                    EXPECT_TRUE(lines[i].ends_with("," + pictures[i].Rain)) << lines[i];
+                }
             }
         }
         ReleaseOSMRoot(OSMRoot);
@@ -54,10 +77,15 @@ protected:
         ASSERT_TRUE(LoadOSMProfile(dir.Str()).Ok());
         for (int L = 1; L <= 2; ++L) {
             const OSMHistoryBuffType& h = *OSMRoot.OSMLocations[L].History;
-            ASSERT_EQ(h.EntryCnt, static_cast<int>(times.size())) << "location " << L;
-            for (std::size_t i = 0; i < times.size(); ++i)
-                EXPECT_EQ(PTtoC(h.Readings[static_cast<int>(times.size() - i)].Time % 86400),
-                          times[i]);
+            ASSERT_EQ(h.EntryCnt, static_cast<int>(pictures.size())) << "location " << L;
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                const OSMHistoryReadingsType& reading =
+                    h.Readings[static_cast<int>(pictures.size() - i)];
+                EXPECT_EQ(PTtoC(reading.Time % 86400), pictures[i].Time);
+                if (L == 2) {
+                    EXPECT_EQ(reading.PR, pictures[i].Rain);
+                }
+            }
         }
     }
 };
@@ -68,9 +96,9 @@ protected:
     // counts (crashedAt_ names it, empty when the steps ran out). Returns the second picture.
     std::string SaveTheSecondPictureAndCrash() {
         StoreAndLoadProfile();
-        Drop("20190504_132400", "EST");
+        Drop("20190504_132400", "EST", Gauge(5));
         Tick();
-        const std::string second = Drop("20190504_132900", "EST");
+        const std::string second = Drop("20190504_132900", "EST", Gauge(8));
         int calls = 0;
         cycle.SetCrashPoint([&](const std::string& step) {
             if (calls++ == GetParam()) throw SimulatedCrash{step};
@@ -101,7 +129,25 @@ TEST_P(CrashDuringSave, EachPictureStandsOnceAfterTheRestart) {
     EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(Exists(dir / "dalmir.journal"));
     EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
-    ExpectEachPictureOnce({"13:24", "13:29"});
+    // The next picture rises from the last reading the saved one left.
+    Drop("20190504_133400", "EST", Gauge(10));
+    TickCurrent();
+    ExpectEachPictureOnce(rising);
+}
+
+// The power goes again once the start has settled the unfinished save, before the first step
+// reads the picture again.
+TEST_P(CrashDuringSave, ASecondPowerCutBeforeThePictureIsReadAgainKeepsItsRise) {
+    const std::string second = SaveTheSecondPictureAndCrash();
+    SCOPED_TRACE("crashed at: " + (crashedAt_.empty() ? std::string("nothing") : crashedAt_));
+
+    StartAgain();
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    ExpectEachPictureOnce(FirstOf(2));
 }
 
 // The journal, four appends, the waiting lines, the copy, the profile, the history, the removal
@@ -124,7 +170,7 @@ TEST_P(CrashDuringSave, AWindowsSaveRightAfterTheStartKeepsTheUnfinishedPicture)
     TickCurrent();
     EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(Exists(dir / "dalmir.journal"));
-    ExpectEachPictureOnce({"13:24", "13:29"});
+    ExpectEachPictureOnce(FirstOf(2));
 }
 
 TEST_F(CrashDuringSave, ACrashHalfWayThroughALineIsCompletedOrTakenBack) {
@@ -182,10 +228,10 @@ protected:
 
 TEST_P(FailureAfterTheLines, EachPictureStandsOnceAndIsGone) {
     StoreAndLoadProfile();
-    Drop("20190504_132400", "EST");
+    Drop("20190504_132400", "EST", Gauge(5));
     Tick();
     Hold = Held();
-    const std::string second = Drop("20190504_132900", "EST");
+    const std::string second = Drop("20190504_132900", "EST", Gauge(8));
     if (Held()) {
         cycle.ReleaseOne(); // scanned; its readings wait for the next release
         ASSERT_TRUE(cycle.HeldScanWaiting());
@@ -204,14 +250,14 @@ TEST_P(FailureAfterTheLines, EachPictureStandsOnceAndIsGone) {
     cycle.SetCrashPoint({});
 
     // The next pictures are saved as usual, the history with them.
-    Drop("20190504_133400", "EST");
+    Drop("20190504_133400", "EST", Gauge(10));
     for (int step = 0; step < 3; ++step)
         Step();
     EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(cycle.HeldScanWaiting());
     EXPECT_EQ(InputFiles(), std::vector<std::string>{});
     EXPECT_FALSE(Exists(dir / "dalmir.journal"));
-    ExpectEachPictureOnce({"13:24", "13:29", "13:34"});
+    ExpectEachPictureOnce(rising);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,6 +271,112 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name + (std::get<1>(info.param) ? "_held" : "_unheld");
     });
+
+// A file of the working folder that the save cannot write, made so for a root user too: a
+// folder where the file should be (renamed over, written into or appended to, it refuses), or a
+// file the atomic write refuses as one kept from rewriting (it stays the same file).
+struct UnwritableFile {
+    const char* Name;
+    std::vector<const char*> Files; // each blocked; one that exists is put back as it was
+    bool Refused;                   // refused by the atomic write in place of a folder
+};
+
+const UnwritableFile Unwritable[] = {
+    {"Journal", {"dalmir.journal"}, false},
+    {"Profile", {"dalmir.ini"}, true},
+    {"History", {"history.txt"}, true},
+    {"WaitingLines", {"Home-Observations_2019-05.txt", "dalmir.waiting"}, false},
+};
+
+// The second picture's save meets a file it cannot write; with a power cut or not, it is saved
+// once the file can be written, each line once and with its rise.
+class UnwritableWorkingFolder
+    : public TwoLocationSave,
+      public ::testing::WithParamInterface<std::tuple<UnwritableFile, bool>> {
+protected:
+    const UnwritableFile& File() const { return std::get<0>(GetParam()); }
+    bool PowerCut() const { return std::get<1>(GetParam()); }
+    void Block() {
+        for (const char* name : File().Files) {
+            const std::filesystem::path path = dir.Path() / name;
+            if (File().Refused) {
+                KeepFromRewrite(path.string(), "is refused by the test");
+                continue;
+            }
+            if (Exists(dir / name)) std::filesystem::rename(path, path.string() + ".kept");
+            std::filesystem::create_directories(path / "blocked");
+        }
+    }
+    void Unblock() {
+        for (const char* name : File().Files) {
+            const std::filesystem::path path = dir.Path() / name;
+            if (File().Refused) {
+                AllowRewrite(path.string());
+                continue;
+            }
+            std::filesystem::remove_all(path);
+            if (std::filesystem::exists(path.string() + ".kept"))
+                std::filesystem::rename(path.string() + ".kept", path);
+        }
+    }
+};
+
+TEST_P(UnwritableWorkingFolder, ThePictureWaitsAndIsSavedOnceWithItsRise) {
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST", Gauge(5));
+    Tick();
+    Block();
+    const std::string second = Drop("20190504_132900", "EST", Gauge(8));
+    Tick();
+    Tick();
+    EXPECT_TRUE(Exists(second)) << "its results are not all stored";
+    const std::string folder = std::filesystem::absolute(dir.Path()).lexically_normal().string();
+    EXPECT_NE(window.Status.find("the picture waits until " + folder + " can be written"),
+              std::string::npos)
+        << window.Status;
+    EXPECT_EQ(Count(Log(), "the picture stays in the input folder until"), 1u) << "said once";
+
+    Unblock();
+    if (PowerCut()) Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    Drop("20190504_133400", "EST", Gauge(10));
+    TickCurrent();
+    EXPECT_EQ(InputFiles(), std::vector<std::string>{});
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    ExpectEachPictureOnce(rising);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileThatCannotBeWritten, UnwritableWorkingFolder,
+    ::testing::Combine(::testing::ValuesIn(Unwritable), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<UnwritableWorkingFolder::ParamType>& info) {
+        return std::string(std::get<0>(info.param).Name) +
+               (std::get<1>(info.param) ? "_PowerCut" : "_SameRun");
+    });
+
+// A reload while a save waits for its profile releases the readings it waits with: its lines
+// are taken back and its picture read again by the profile read.
+TEST_F(TwoLocationSave, AReloadWhileASaveWaitsReadsItsPictureAgain) {
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST", Gauge(5));
+    Tick();
+    const std::string profile = (dir / "dalmir.ini");
+    KeepFromRewrite(profile, "is refused by the test");
+    const std::string second = Drop("20190504_132900", "EST", Gauge(8));
+    Tick();
+    ASSERT_TRUE(Exists(second));
+    AllowRewrite(profile);
+    WriteText(dir / "in/RELOAD", "");
+    Tick();
+    Tick();
+    EXPECT_FALSE(Exists(second));
+    Drop("20190504_133400", "EST", Gauge(10));
+    Tick();
+    ExpectEachPictureOnce(rising);
+}
 
 TEST_F(CycleDamage, LinesThatCannotBeWrittenWaitAndLandInOrderAfterARestart) {
     OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";

@@ -26,6 +26,8 @@ protected:
             setAside.push_back(std::filesystem::path(path).filename().string() + ": " + why);
         };
         hooks.ShowFailure = [this](const std::string& text) { shown.push_back(text); };
+        hooks.PutBackBases = [this](const std::vector<DifferentialLast>& bases,
+                                    const std::string&) { putBack.push_back(bases); };
         hooks.CrashPoint = [this, crashAt](const std::string& step) {
             steps.push_back(step);
             if (step == crashAt) throw Crash{step};
@@ -40,6 +42,7 @@ protected:
     std::vector<std::string> setAside;
     std::vector<std::string> shown;
     std::vector<std::string> steps;
+    std::vector<std::vector<DifferentialLast>> putBack;
 };
 
 TEST_F(SaveQueueTest, LinesLandInTheirFilesAndTheJournalStandsUntilTheSaveEnds) {
@@ -135,11 +138,12 @@ TEST_F(SaveQueueTest, ASaveCutOffIsTakenBackWhileItsPictureWaitsAndCompletedOthe
         folder.Write("a.txt", "old\n");
         folder.Write("history.txt", "h1\n");
         if (c.pictureStays) folder.Write("pic.jpg", "picture");
+        putBack.clear();
         try {
             SaveQueue q = Start("appended to " + F("a.txt"));
             std::vector<std::string> failures;
             q.Append(F("pic.jpg"), F("history.txt"), {{F("a.txt"), "1"}, {F("b.txt"), "2"}},
-                     failures);
+                     failures, {{2, 4, "Pr-B", 0.1}});
             ADD_FAILURE() << "no crash";
         } catch (const Crash&) {
         }
@@ -157,7 +161,37 @@ TEST_F(SaveQueueTest, ASaveCutOffIsTakenBackWhileItsPictureWaitsAndCompletedOthe
         EXPECT_FALSE(folder.Exists(JournalFileName));
         EXPECT_TRUE(q.Waiting().empty());
         EXPECT_TRUE(setAside.empty());
+        // The picture read again rises from what it rose from before.
+        ASSERT_EQ(putBack.size(), c.pictureAfter ? 1u : 0u);
+        if (c.pictureAfter) {
+            ASSERT_EQ(putBack[0].size(), 1u);
+            EXPECT_EQ(putBack[0][0].Location, 2);
+            EXPECT_EQ(putBack[0][0].Value, 4);
+            EXPECT_EQ(putBack[0][0].Name, "Pr-B");
+            EXPECT_EQ(putBack[0][0].Last, 0.1) << "the same number, not one near it";
+        }
     }
+}
+
+// Guard: a journal that the program wrote before it kept the last readings is still settled.
+TEST_F(SaveQueueTest, AJournalWithoutLastReadingsIsSettledAsBefore) {
+    folder.Write("a.txt", "old\n1\n");
+    folder.Write("pic.jpg", "picture");
+    SaveJournal j;
+    j.Picture = F("pic.jpg");
+    j.FinalPath = F("history.txt");
+    j.Targets.push_back({F("a.txt"), IdentityOf(F("a.txt")), {"1"}});
+    j.Targets[0].Before.Size = 4;
+    std::string text = JournalText(j);
+    ASSERT_TRUE(text.starts_with("dalmir journal 2\n") && text.ends_with("1:0\n3:end\n"));
+    text = "dalmir journal 1\n" + text.substr(17, text.size() - 17 - 10) + "3:end\n";
+    folder.Write(JournalFileName, text);
+    Start();
+    EXPECT_EQ(folder.Read("a.txt"), "old\n");
+    EXPECT_TRUE(folder.Exists("pic.jpg"));
+    ASSERT_EQ(putBack.size(), 1u);
+    EXPECT_TRUE(putBack[0].empty());
+    EXPECT_TRUE(setAside.empty());
 }
 
 TEST_F(SaveQueueTest, AJournalOrWaitingFileThatCannotBeReadIsSetAsideOnce) {
