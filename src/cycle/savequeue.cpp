@@ -38,14 +38,6 @@ void SaveQueue::ShowFailure(const std::string& text) {
     if (hooks_.ShowFailure) hooks_.ShowFailure(text);
 }
 
-void SaveQueue::Append(const std::string& picture, const std::string& finalPath,
-                       const std::vector<FileLine>& fresh, std::vector<std::string>& failures,
-                       const std::vector<DifferentialLast>& basesBefore) {
-    std::string why;
-    Begin(picture, finalPath, fresh, basesBefore, why);
-    AppendLines(failures);
-}
-
 bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const std::vector<FileLine>& fresh,
                       const std::vector<DifferentialLast>& basesBefore, std::string& why) {

@@ -41,17 +41,13 @@ public:
     // does anything.
     void StartUp();
 
-    // The lines of a save: the journal first, then each file's waiting lines and the fresh ones
-    // are appended; what cannot be appended waits, and its file goes into failures. The save
-    // ends with the rewrite of finalPath and the removal of picture (empty when the picture
-    // stays): its journal stands until Close. basesBefore are the last readings the picture's
-    // differential values rose from.
-    void Append(const std::string& picture, const std::string& finalPath,
-                const std::vector<FileLine>& fresh, std::vector<std::string>& failures,
-                const std::vector<DifferentialLast>& basesBefore = {});
-    // Append in two halves. Begin writes the journal; false (with why, left to the caller to
-    // report) when it cannot be written, and nothing of the save is to be appended then: a
-    // crash could write it twice.
+    // The lines of a save, in two halves. Begin writes the journal; false (with why, left to the
+    // caller to report) when it cannot be written, and nothing of the save is to be appended
+    // then: a crash could write it twice. basesBefore are the last readings the picture's
+    // differential values rose from. AppendLines then appends each file's waiting lines and the
+    // fresh ones; what cannot be appended waits, and its file goes into failures. The save ends
+    // with the rewrite of finalPath and the removal of picture (empty when the picture stays):
+    // its journal stands until Close.
     bool Begin(const std::string& picture, const std::string& finalPath,
                const std::vector<FileLine>& fresh, const std::vector<DifferentialLast>& basesBefore,
                std::string& why);

@@ -37,6 +37,14 @@ protected:
         return q;
     }
     std::string F(const std::string& name) const { return folder.File(name); }
+    // A save's lines, as the cycle appends them: the journal first, then the lines.
+    static void Save(SaveQueue& q, const std::string& picture, const std::string& finalPath,
+                     const std::vector<FileLine>& fresh, std::vector<std::string>& failures,
+                     const std::vector<DifferentialLast>& basesBefore = {}) {
+        std::string why;
+        EXPECT_TRUE(q.Begin(picture, finalPath, fresh, basesBefore, why)) << why;
+        q.AppendLines(failures);
+    }
 
     ScratchFolder folder;
     std::vector<std::string> setAside;
@@ -49,8 +57,8 @@ TEST_F(SaveQueueTest, LinesLandInTheirFilesAndTheJournalStandsUntilTheSaveEnds) 
     folder.Write("a.txt", "old\n");
     SaveQueue q = Start();
     std::vector<std::string> failures;
-    q.Append(F("pic.jpg"), F("history.txt"),
-             {{F("a.txt"), "1"}, {F("b.txt"), "2"}, {F("a.txt"), "3"}}, failures);
+    Save(q, F("pic.jpg"), F("history.txt"),
+         {{F("a.txt"), "1"}, {F("b.txt"), "2"}, {F("a.txt"), "3"}}, failures);
     EXPECT_EQ(folder.Read("a.txt"), "old\n1\n3\n");
     EXPECT_EQ(folder.Read("b.txt"), "2\n");
     EXPECT_TRUE(failures.empty());
@@ -70,9 +78,9 @@ TEST_F(SaveQueueTest, LinesOfAFileThatCannotBeWrittenWaitInOrderAndOutliveAResta
     {
         SaveQueue q = Start();
         std::vector<std::string> failures;
-        q.Append("", F("history.txt"), {{obs, "13:24"}, {F("arch.txt"), "13:24"}}, failures);
+        Save(q, "", F("history.txt"), {{obs, "13:24"}, {F("arch.txt"), "13:24"}}, failures);
         q.Close();
-        q.Append("", F("history.txt"), {{obs, "13:29"}, {F("arch.txt"), "13:29"}}, failures);
+        Save(q, "", F("history.txt"), {{obs, "13:29"}, {F("arch.txt"), "13:29"}}, failures);
         q.Close();
         EXPECT_EQ(failures, (std::vector<std::string>{obs, obs}));
         EXPECT_EQ(q.Waiting(), (std::vector<FileLine>{{obs, "13:24"}, {obs, "13:29"}}));
@@ -92,7 +100,7 @@ TEST_F(SaveQueueTest, LinesOfAFileThatCannotBeWrittenWaitInOrderAndOutliveAResta
     std::filesystem::create_directories(folder.Path() / "out");
     // The waiting lines go first, before the fresh one of the next save.
     std::vector<std::string> failures;
-    again.Append("", F("history.txt"), {{obs, "13:34"}}, failures);
+    Save(again, "", F("history.txt"), {{obs, "13:34"}}, failures);
     EXPECT_EQ(folder.Read("out/obs.txt"), "13:24\n13:29\n13:34\n");
     EXPECT_TRUE(again.Waiting().empty());
     EXPECT_FALSE(folder.Exists(WaitingFileName));
@@ -102,7 +110,7 @@ TEST_F(SaveQueueTest, AFlushAppendsTheWaitingLinesOnceTheirFileCanBeWritten) {
     const std::string obs = F("out/obs.txt");
     SaveQueue q = Start();
     std::vector<std::string> failures;
-    q.Append("", F("history.txt"), {{obs, "1"}, {obs, "2"}}, failures);
+    Save(q, "", F("history.txt"), {{obs, "1"}, {obs, "2"}}, failures);
     q.Close();
     std::filesystem::create_directories(folder.Path() / "out");
     steps.clear();
@@ -142,8 +150,8 @@ TEST_F(SaveQueueTest, ASaveCutOffIsTakenBackWhileItsPictureWaitsAndCompletedOthe
         try {
             SaveQueue q = Start("appended to " + F("a.txt"));
             std::vector<std::string> failures;
-            q.Append(F("pic.jpg"), F("history.txt"), {{F("a.txt"), "1"}, {F("b.txt"), "2"}},
-                     failures, {{2, 4, "Pr-B", 0.1}});
+            Save(q, F("pic.jpg"), F("history.txt"), {{F("a.txt"), "1"}, {F("b.txt"), "2"}},
+                 failures, {{2, 4, "Pr-B", 0.1}});
             ADD_FAILURE() << "no crash";
         } catch (const Crash&) {
         }
