@@ -30,6 +30,12 @@ int Locations() {
     return std::clamp<int>(OSMRoot.LocationsCnt, 0, MaxLocations);
 }
 
+// A file name as ArchiveFilePath names location L's archive of some month.
+bool IsArchiveNameOf(int L, const std::string& name) {
+    const std::string start = LocationFileName(OSMRoot.OSMLocations[L].Name) + ArchiveMiddle;
+    return name.starts_with(start) && IsMonthEnding(name.substr(start.size()));
+}
+
 } // namespace
 
 std::string ObservationFilePath(const std::string& base, uint8_t L, int64_t t) {
@@ -44,11 +50,12 @@ std::string ArchiveFilePath(const std::string& base, uint8_t L, int64_t t) {
 }
 
 bool IsArchiveFilePath(const std::string& base, const std::string& path) {
-    for (int L = 1; L <= Locations(); ++L) {
-        const std::string start =
-            InBaseFolder(base, LocationFileName(OSMRoot.OSMLocations[L].Name) + ArchiveMiddle);
-        if (path.starts_with(start) && IsMonthEnding(path.substr(start.size()))) return true;
-    }
+    // The working folder as ArchiveFilePath puts it in front of a name ("" or "<base>/").
+    const std::string folder = InBaseFolder(base, "");
+    if (!path.starts_with(folder)) return false;
+    const std::string name = path.substr(folder.size());
+    for (int L = 1; L <= Locations(); ++L)
+        if (IsArchiveNameOf(L, name)) return true;
     return false;
 }
 
@@ -84,9 +91,7 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
                 return named("the observation file", obs) + appended;
         if (const std::string archive = ArchiveFilePath(base, l, t); SameFile(path, archive))
             return named("the monthly archive", archive) + appended;
-        const std::string start = LocationFileName(OSMRoot.OSMLocations[L].Name) + ArchiveMiddle;
-        if (inWorkingFolder && resolvedName.starts_with(start) &&
-            IsMonthEnding(resolvedName.substr(start.size())))
+        if (inWorkingFolder && IsArchiveNameOf(L, resolvedName))
             return named("the monthly archive", InBaseFolder(base, resolvedName)) + appended;
     }
     return {};
