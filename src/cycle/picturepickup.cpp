@@ -5,11 +5,11 @@
 #include "model/jpegio.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
+#include "support/regularfile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -39,11 +39,8 @@ struct FileLook {
 
 FileLook LookAt(const std::string& path) {
     FileLook look;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        look.Why = std::strerror(errno);
-        return look;
-    }
+    const int fd = OpenRegularFile(path, look.Why);
+    if (fd < 0) return look;
     look.Opened = true;
     unsigned char head[2] = {};
     const ssize_t got = ::pread(fd, head, sizeof head, 0);

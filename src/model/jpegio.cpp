@@ -1,13 +1,13 @@
 #include "model/jpegio.h"
 
 #include "support/atomicfile.h"
+#include "support/regularfile.h"
 
 #include <turbojpeg.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -61,9 +61,10 @@ std::vector<uint8_t>& FileBytes() {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string openWhy;
+    const int fd = OpenRegularFile(path, openWhy);
     if (fd < 0) {
-        why = "cannot open " + path + ": " + std::strerror(errno);
+        why = "cannot open " + path + ": " + openWhy;
         return false;
     }
     struct stat st {};

@@ -15,12 +15,14 @@ std::string WhatStandsThere(mode_t mode) {
     return "not a regular file";
 }
 
+} // namespace
+
 // O_NONBLOCK makes the open of a named pipe return at once instead of waiting for a writer; on
 // a regular file it changes nothing, and it is cleared again before anything is read.
-int OpenRegular(const std::string& path, bool& missing, bool& notAFile, std::string& why) {
+int OpenRegularFile(const std::string& path, std::string& why, bool* missing, bool* notAFile) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        missing = errno == ENOENT || errno == ENOTDIR;
+        if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
         why = std::strerror(errno);
         return -1;
     }
@@ -31,7 +33,7 @@ int OpenRegular(const std::string& path, bool& missing, bool& notAFile, std::str
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        notAFile = true;
+        if (notAFile) *notAFile = true;
         why = "it is " + WhatStandsThere(st.st_mode);
         ::close(fd);
         return -1;
@@ -41,10 +43,8 @@ int OpenRegular(const std::string& path, bool& missing, bool& notAFile, std::str
     return fd;
 }
 
-} // namespace
-
 RegularFileReader::RegularFileReader(const std::string& Path)
-    : std::istream(nullptr), buffer_(OpenRegular(Path, missing_, notAFile_, why_)) {
+    : std::istream(nullptr), buffer_(OpenRegularFile(Path, why_, &missing_, &notAFile_)) {
     rdbuf(&buffer_);
     if (!IsOpen()) setstate(std::ios::failbit);
 }

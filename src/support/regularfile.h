@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+// Opens Path for reading without ever waiting on a named pipe: the descriptor of a regular file,
+// or -1 with the reason in Why ("it is a named pipe", a folder, a device, or the system's
+// reason); Missing and NotAFile, when given, say which.
+int OpenRegularFile(const std::string& Path, std::string& Why, bool* Missing = nullptr,
+                    bool* NotAFile = nullptr);
+
 // A stream over a regular file, read from the start. When Path is missing, is no regular file
 // (a named pipe, a folder, a device) or cannot be opened, the stream is failed from
 // the start, as a std::ifstream that cannot open its file is, and Why() says which.
