@@ -331,14 +331,13 @@ void ReadingCycle::ScanPicture() {
     // which would write its lines twice, unless its save stored nothing of it and put back what
     // its scan moved (SaveOSMReadings).
     try {
+        skyBeforeUnsaved_ = skyBefore;
         if (Hold) {
             // The picture stays in the input folder until its readings are saved: should the
             // program stop before that, the next start reads it again.
             heldScanWaiting_ = true;
             heldPicture_ = OSMRoot.SaveSource ? std::string() : FileName;
-            skyBeforeUnsaved_ = skyBefore;
         } else {
-            skyBeforeUnsaved_ = skyBefore;
             SaveOSMReadings();
         }
     } catch (const std::exception& e) {
