@@ -1,6 +1,7 @@
 #include "support/logger.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <utility>
 
@@ -81,6 +82,16 @@ void logAt(const char* Prefix, const std::string& OutString) {
     PutString(Head + OutString);
 }
 
+// A log begun afresh is still written at its end, not at this program's own place in it: a
+// second copy refused in the same working folder appends its line to the log, and the first
+// copy's next line must come after it, not over it.
+void KeepAppending(std::FILE* File) {
+    if (File == nullptr) return;
+    const int fd = fileno(File);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags | O_APPEND);
+}
+
 // Finalization: a log still attached at exit is detached, which flushes and closes it.
 struct DetachAtExit {
     ~DetachAtExit() { Detach(); }
@@ -94,6 +105,7 @@ void Attach(const std::string& FileName, bool Append) {
     L.LogFileName = FileName;
     // Append on a missing file creates it.
     L.LogFile = std::fopen(FileName.c_str(), Append ? "a" : "w");
+    KeepAppending(L.LogFile);
     if (L.LogFile == nullptr) {
         reportWriteFailure(FileName);
     } else if (!L.LogBuffer.empty()) {
