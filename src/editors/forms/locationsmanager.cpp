@@ -7,6 +7,7 @@
 #include "editors/kit/wiring.h"
 #include "editors/locationsmanagerlogic.h"
 #include "editors/navigatorcopy.h"
+#include "editors/outputfilecheck.h"
 #include "model/ocrxfer.h"
 #include "model/profilekeywords.h"
 #include "model/zqmutils.h"
@@ -278,6 +279,14 @@ void TLocationsForm::Save() {
         for (std::size_t i = 1; i < readElsewhere.size(); ++i)
             text += "\n\n" + readElsewhere[i];
         Inform(text, "Value Names");
+    }
+    const std::vector<std::string> refused =
+        RefusedOutputFiles(Navigator::ORoot, ".", AbsSecondsNow());
+    if (!refused.empty()) {
+        std::string text = refused.front();
+        for (std::size_t i = 1; i < refused.size(); ++i)
+            text += "\n\n" + refused[i];
+        Inform(text, "Output File");
     }
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+// The locations window's Save tells at once of an output file the reading cycle would refuse:
+// one that is, however spelt, one of the program's own files. The cycle keeps such a location's
+// lines waiting, so the user learns of it where the name is typed, not from the status line
+// later.
+#include "model/zqodata.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One warning (also logged) for each location of R whose observation file for a reading of the
+// moment t (AbsSeconds), named as the cycle names it in the working folder Base, is a file the
+// cycle refuses to append to: the location, its output file and what that file is. Another
+// location's observation file is no refusal: locations may share one.
+std::vector<std::string> RefusedOutputFiles(const OSMRootType& R, const std::string& Base,
+                                            int64_t t);
+
+// The moment of a reading taken now, by the local clock, as AbsSeconds.
+int64_t AbsSecondsNow();
