@@ -18,6 +18,16 @@ namespace {
 QColor ToQColor(const Rgb& c) {
     return QColor(c.R, c.G, c.B);
 }
+
+// The status line is as wide as the window leaves it, and the texts that give the reasons a
+// save waits are longer: while the line cuts its text, the whole text is its tooltip, escaped
+// (a path may hold "<" or "&") and so wrapped to the screen rather than one line wider than it.
+void ShowWholeTextAsTip(QLabel* label) {
+    const QString text = label->text();
+    const bool cut = label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width();
+    const QString tip = cut ? "<p>" + text.toHtmlEscaped() + "</p>" : QString();
+    if (label->toolTip() != tip) label->setToolTip(tip);
+}
 } // namespace
 
 void SetLabelText(QLabel* label, const std::string& text) {
@@ -33,6 +43,7 @@ std::string TMainForm::StatusText() const {
 
 void TMainForm::SetStatusText(const std::string& text) {
     SetLabelText(LblStatus, text);
+    ShowWholeTextAsTip(LblStatus);
 }
 
 void TMainForm::SetClockText(const std::string& text) {
