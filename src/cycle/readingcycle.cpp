@@ -1,6 +1,7 @@
 #include "cycle/readingcycle.h"
 
 #include "cycle/cyclefiles.h"
+#include "cycle/lineorigins.h"
 #include "cycle/picturename.h"
 #include "cycle/skyentry.h"
 #include "model/jpegio.h"
@@ -50,7 +51,18 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
               [this](const std::string& path) { pickup_.RemoveSaved(path, "its save"); },
               [this](const std::vector<DifferentialLast>& bases, const std::string& finalPath) {
                   PutBackUnsavedBases(bases, finalPath);
-              }}),
+              },
+              // Waiting lines follow their location's output file name.
+              [this](const LineOrigin& origin) { return CurrentFileOf(basePath_, origin); },
+              [this](const std::string& path, LineOrigin& origin) {
+                  const LocalDateTime now = clock_();
+                  const int64_t today = PackSeconds(PAbsDate(static_cast<uint16_t>(now.Year),
+                                                             static_cast<uint16_t>(now.Month),
+                                                             static_cast<uint16_t>(now.Day)),
+                                                    now.Hour, now.Minute, now.Second);
+                  return OriginOfPath(basePath_, path, std::max(today, Readings.RDate), origin);
+              },
+              [this] { return FileNaming(basePath_); }}),
       pickup_(window, std::move(pause), [this](const std::string& text) { ShowFailure(text); }) {
     pickup_.SetSavedPicturesFile(InBase(SavedPicturesFileName));
 }

@@ -4,20 +4,24 @@
 #include "support/logger.h"
 #include "support/regularfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A journal of the first kind, without the differential values, is still read: one may be left
-// by the program before it was updated.
-constexpr const char* JournalHeader = "dalmir journal 2";
+// The journals of the first kinds, without the differential values or with a copy of every
+// waiting line, are still read: one may be left by the program before it was updated.
+constexpr const char* JournalHeader = "dalmir journal 3";
+constexpr const char* JournalHeaderWithAllWaiting = "dalmir journal 2";
 constexpr const char* JournalHeaderWithoutBases = "dalmir journal 1";
-constexpr const char* WaitingHeader = "dalmir waiting lines 1";
+constexpr const char* WaitingHeader = "dalmir waiting lines 2";
+constexpr const char* WaitingHeaderWithoutOrigins = "dalmir waiting lines 1";
 
 // Every field is written as its length, ":", its bytes and a line feed, so that no byte of a
 // line or a path can be mistaken for the structure.
@@ -48,7 +52,7 @@ void Put(std::string& out, const FileIdentity& id) {
 
 class Fields {
 public:
-    explicit Fields(const std::string& text) : text_(text) {}
+    explicit Fields(std::string_view text) : text_(text) {}
 
     bool Get(std::string& field) {
         const std::size_t colon = text_.find(':', at_);
@@ -60,7 +64,7 @@ public:
         }
         if (size > text_.size() - colon - 1 || text_.size() - colon - 1 - size < 1) return false;
         if (text_[colon + 1 + size] != '\n') return false;
-        field = text_.substr(colon + 1, size);
+        field = std::string(text_.substr(colon + 1, size));
         at_ = colon + 2 + size;
         return true;
     }
@@ -73,6 +77,12 @@ public:
             n = n * 10 + static_cast<uint64_t>(c - '0');
         }
         return true;
+    }
+    bool GetSigned(int64_t& n) {
+        std::string field;
+        if (!Get(field) || field.empty()) return false;
+        const auto r = std::from_chars(field.data(), field.data() + field.size(), n);
+        return r.ec == std::errc() && r.ptr == field.data() + field.size();
     }
     bool GetReal(double& x) {
         std::string field;
@@ -91,28 +101,57 @@ public:
     bool AtEnd() const { return at_ == text_.size(); }
 
 private:
-    const std::string& text_;
+    std::string_view text_;
     std::size_t at_ = 0;
 };
 
+void Put(std::string& out, const LineOrigin& o) {
+    Put(out, o.Location);
+    Put(out, std::to_string(o.Time));
+    Put(out, o.Archive ? 1 : 0);
+}
+
+bool Get(Fields& in, LineOrigin& o) {
+    uint64_t archive = 0;
+    if (!in.Get(o.Location) || !in.GetSigned(o.Time) || !in.Get(archive) || archive > 1)
+        return false;
+    o.Archive = archive == 1;
+    return true;
+}
+
+// Lines with their origins, or, as the first kinds of files kept them, without.
 void PutLines(std::string& out, const std::vector<FileLine>& lines) {
     Put(out, lines.size());
-    for (const auto& [path, line] : lines) {
-        Put(out, path);
-        Put(out, line);
+    for (const FileLine& l : lines) {
+        Put(out, l.Path);
+        Put(out, l.Line);
+        Put(out, l.Origin);
     }
 }
 
-bool GetLines(Fields& in, std::vector<FileLine>& lines) {
+bool GetLines(Fields& in, std::vector<FileLine>& lines, bool withOrigins) {
     uint64_t n = 0;
     if (!in.GetCount(n)) return false;
     lines.clear();
     for (uint64_t i = 0; i < n; ++i) {
         FileLine l;
-        if (!in.Get(l.first) || !in.Get(l.second)) return false;
+        if (!in.Get(l.Path) || !in.Get(l.Line) || (withOrigins && !Get(in, l.Origin))) return false;
         lines.push_back(std::move(l));
     }
+    // They may be many, and are kept as long as they wait.
+    lines.shrink_to_fit();
     return true;
+}
+
+// What a header names: which of the kinds the text is, -1 for none of them.
+int KindOf(const std::string& text, std::initializer_list<const char*> headers) {
+    int kind = 0;
+    for (const char* h : headers) {
+        const std::string header = std::string(h) + "\n";
+        if (text.compare(0, header.size(), header) == 0) return kind;
+        ++kind;
+    }
+    return -1;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -147,14 +186,19 @@ std::string JournalText(const SaveJournal& j) {
     Put(out, j.Picture);
     Put(out, j.FinalPath);
     Put(out, j.FinalBefore);
-    PutLines(out, j.WaitingBefore);
+    Put(out, j.Waiting.WaitingSerial);
+    Put(out, j.Waiting.Untouched);
+    PutLines(out, j.Waiting.Deferred);
     Put(out, j.Targets.size());
     for (const JournalTarget& t : j.Targets) {
         Put(out, t.Path);
         Put(out, t.Before);
+        Put(out, t.Taken);
         Put(out, t.Lines.size());
-        for (const std::string& line : t.Lines)
-            Put(out, line);
+        for (std::size_t i = 0; i < t.Lines.size(); ++i) {
+            Put(out, t.Lines[i]);
+            Put(out, i < t.Origins.size() ? t.Origins[i] : LineOrigin{});
+        }
     }
     Put(out, j.BasesBefore.size());
     for (const DifferentialLast& b : j.BasesBefore) {
@@ -168,27 +212,47 @@ std::string JournalText(const SaveJournal& j) {
 }
 
 bool ParseJournal(const std::string& text, SaveJournal& j) {
-    const std::string header = std::string(JournalHeader) + "\n";
-    const std::string older = std::string(JournalHeaderWithoutBases) + "\n";
-    const bool withBases = text.compare(0, header.size(), header) == 0;
-    if (!withBases && text.compare(0, older.size(), older) != 0) return false;
-    const std::string body = text.substr(withBases ? header.size() : older.size());
-    Fields in(body);
+    const int kind =
+        KindOf(text, {JournalHeader, JournalHeaderWithAllWaiting, JournalHeaderWithoutBases});
+    if (kind < 0) return false;
+    const bool allWaiting = kind > 0;
+    const bool withBases = kind < 2;
+    Fields in(std::string_view(text).substr(text.find('\n') + 1));
     j = SaveJournal{};
     uint64_t targets = 0;
-    if (!in.Get(j.Picture) || !in.Get(j.FinalPath) || !in.Get(j.FinalBefore) ||
-        !GetLines(in, j.WaitingBefore) || !in.GetCount(targets))
+    if (!in.Get(j.Picture) || !in.Get(j.FinalPath) || !in.Get(j.FinalBefore)) return false;
+    if (allWaiting) {
+        j.Waiting.Complete = true;
+        if (!GetLines(in, j.Waiting.Before, false)) return false;
+    } else if (!in.Get(j.Waiting.WaitingSerial) || !in.Get(j.Waiting.Untouched) ||
+               !GetLines(in, j.Waiting.Deferred, true)) {
         return false;
+    }
+    if (!in.GetCount(targets)) return false;
     for (uint64_t i = 0; i < targets; ++i) {
         JournalTarget t;
-        uint64_t lines = 0;
-        if (!in.Get(t.Path) || !in.Get(t.Before) || !in.GetCount(lines)) return false;
+        uint64_t lines = 0, taken = 0;
+        if (!in.Get(t.Path) || !in.Get(t.Before) || (!allWaiting && !in.GetCount(taken)) ||
+            !in.GetCount(lines) || taken > lines)
+            return false;
+        t.Taken = static_cast<std::size_t>(taken);
         for (uint64_t k = 0; k < lines; ++k) {
             std::string line;
             if (!in.Get(line)) return false;
             t.Lines.push_back(std::move(line));
+            if (allWaiting) continue;
+            LineOrigin o;
+            if (!Get(in, o)) return false;
+            t.Origins.push_back(std::move(o));
         }
         j.Targets.push_back(std::move(t));
+    }
+    if (allWaiting) {
+        // Every waiting line went into the targets, each file's first.
+        for (JournalTarget& t : j.Targets)
+            t.Taken = static_cast<std::size_t>(
+                std::count_if(j.Waiting.Before.begin(), j.Waiting.Before.end(),
+                              [&](const FileLine& l) { return l.Path == t.Path; }));
     }
     uint64_t bases = 0;
     if (withBases && !in.GetCount(bases)) return false;
@@ -206,38 +270,58 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
     return in.Get(end) && end == "end" && in.AtEnd();
 }
 
-std::string WaitingText(const std::vector<FileLine>& lines) {
+std::string WaitingText(const std::vector<FileLine>& lines, uint64_t serial) {
     std::string out = std::string(WaitingHeader) + "\n";
+    Put(out, serial);
     PutLines(out, lines);
     Put(out, "end");
     return out;
 }
 
-bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines) {
-    const std::string header = std::string(WaitingHeader) + "\n";
-    if (text.compare(0, header.size(), header) != 0) return false;
-    const std::string body = text.substr(header.size());
-    Fields in(body);
+bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines, uint64_t& serial) {
+    const int kind = KindOf(text, {WaitingHeader, WaitingHeaderWithoutOrigins});
+    if (kind < 0) return false;
+    const bool withOrigins = kind == 0;
+    Fields in(std::string_view(text).substr(text.find('\n') + 1));
+    serial = 0;
     std::string end;
-    return GetLines(in, lines) && in.Get(end) && end == "end" && in.AtEnd();
+    return (!withOrigins || in.Get(serial)) && GetLines(in, lines, withOrigins) && in.Get(end) &&
+           end == "end" && in.AtEnd();
 }
 
-std::vector<JournalTarget> PlanTargets(const std::vector<FileLine>& waiting,
-                                       const std::vector<FileLine>& fresh) {
-    std::vector<JournalTarget> targets;
-    auto add = [&](const FileLine& l) {
-        for (JournalTarget& t : targets)
-            if (t.Path == l.first) {
-                t.Lines.push_back(l.second);
+SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
+                     const std::function<bool(const std::string& path)>& writable) {
+    SavePlan plan;
+    // Asked once for each file.
+    std::vector<std::pair<std::string, bool>> asked;
+    const auto tried = [&](const std::string& path) {
+        for (const auto& [p, yes] : asked)
+            if (p == path) return yes;
+        asked.emplace_back(path, writable(path));
+        return asked.back().second;
+    };
+    const auto add = [&](const FileLine& l) {
+        for (JournalTarget& t : plan.Targets)
+            if (t.Path == l.Path) {
+                t.Lines.push_back(l.Line);
+                t.Origins.push_back(l.Origin);
                 return;
             }
-        targets.push_back(JournalTarget{l.first, IdentityOf(l.first), {l.second}});
+        plan.Targets.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {l.Line}, {l.Origin}, 0});
     };
     for (const FileLine& l : waiting)
-        add(l);
+        if (tried(l.Path))
+            add(l);
+        else
+            ++plan.Untouched;
+    for (JournalTarget& t : plan.Targets)
+        t.Taken = t.Lines.size();
     for (const FileLine& l : fresh)
-        add(l);
-    return targets;
+        if (tried(l.Path))
+            add(l);
+        else
+            plan.Deferred.push_back(l);
+    return plan;
 }
 
 int64_t LandedBytes(const JournalTarget& t) {

@@ -19,6 +19,7 @@
 // Lines that cannot be appended (a full disk, a missing folder) wait in a file of their own
 // beside the profile and are appended, in order, as soon as their file can be written.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,13 +39,33 @@ FileIdentity IdentityOf(const std::string& path);
 // The same file (device and inode), or both absent.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
-// A line for a file: the path, then the line without its line feed.
-using FileLine = std::pair<std::string, std::string>;
+// Where a line was made: its location, the reading time its file was named for, and which of the
+// location's files it is for, so that the file can be named again from the location's output
+// file name as it is now. An empty location: not known (a line kept by an older version).
+struct LineOrigin {
+    std::string Location;
+    int64_t Time = 0;
+    bool Archive = false;
+    bool operator==(const LineOrigin&) const = default;
+};
+
+// A line for a file: the path, the line without its line feed, and where it was made.
+struct FileLine {
+    FileLine() = default;
+    FileLine(std::string path, std::string line, LineOrigin origin = {})
+        : Path(std::move(path)), Line(std::move(line)), Origin(std::move(origin)) {}
+    std::string Path;
+    std::string Line;
+    LineOrigin Origin;
+    bool operator==(const FileLine&) const = default;
+};
 
 struct JournalTarget {
     std::string Path;
     FileIdentity Before;
-    std::vector<std::string> Lines; // in the order they are appended
+    std::vector<std::string> Lines;  // in the order they are appended
+    std::vector<LineOrigin> Origins; // one for each line (none in an older journal)
+    std::size_t Taken = 0;           // the first lines, which waited before the save
 };
 
 // The last reading a differential value rises from, with the value's place in the tree (1-based)
@@ -56,11 +77,26 @@ struct DifferentialLast {
     double Last = 0.0;
 };
 
+// What a save did with the waiting lines, so that a start can tell what waited before it and what
+// waits after it without a copy of them all. The waiting file the save stores holds first the
+// Untouched lines whose files it did not try, in their order, then Deferred (the save's own lines
+// for files that could not be written, not tried either), then what failed of its targets; a
+// target's first Taken lines are the waiting lines it took. Which of the two the waiting file
+// holds is told by its serial: WaitingSerial is the one it had before the save.
+struct WaitingChange {
+    uint64_t WaitingSerial = 0;
+    uint64_t Untouched = 0;
+    std::vector<FileLine> Deferred;
+    // An older journal kept every waiting line instead, and took them all into its targets.
+    bool Complete = false;
+    std::vector<FileLine> Before;
+};
+
 struct SaveJournal {
     std::string Picture; // removed after the save; empty when none is
     std::string FinalPath;
-    FileIdentity FinalBefore;            // the file whose rewrite ends the save, before it
-    std::vector<FileLine> WaitingBefore; // the waiting lines as they stood
+    FileIdentity FinalBefore; // the file whose rewrite ends the save, before it
+    WaitingChange Waiting;
     std::vector<JournalTarget> Targets;
     std::vector<DifferentialLast> BasesBefore; // what the picture's readings rose from
 };
@@ -68,13 +104,23 @@ struct SaveJournal {
 std::string JournalText(const SaveJournal& j);
 bool ParseJournal(const std::string& text, SaveJournal& j);
 
-std::string WaitingText(const std::vector<FileLine>& lines);
-bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines);
+// The waiting file: its serial (a new one each time it is stored) and the lines, each with its
+// origin. A file of the first kind, without origins or serial, is still read (serial 0, origins
+// empty): an older version may have left one.
+std::string WaitingText(const std::vector<FileLine>& lines, uint64_t serial);
+bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines, uint64_t& serial);
 
-// Groups the waiting lines and the new ones by file, each file's waiting lines first, files in
-// the order they first appear, and notes each file's identity now.
-std::vector<JournalTarget> PlanTargets(const std::vector<FileLine>& waiting,
-                                       const std::vector<FileLine>& fresh);
+// Groups by file the waiting lines and the new ones whose file is to be tried (writable says
+// which), each file's waiting lines first, files in the order they first appear, and notes each
+// file's identity now. The waiting lines of the other files are counted as untouched, the new
+// ones go to deferred.
+struct SavePlan {
+    std::vector<JournalTarget> Targets;
+    uint64_t Untouched = 0;
+    std::vector<FileLine> Deferred;
+};
+SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
+                     const std::function<bool(const std::string& path)>& writable);
 
 // Appends the target's lines in order from its first line whose end is not in the file yet,
 // given that `landed` bytes of them (counted from the start of the first line) are there

@@ -5,6 +5,12 @@
 #include "support/logger.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 SaveQueue::SaveQueue(std::string basePath, Hooks hooks)
@@ -38,34 +44,104 @@ void SaveQueue::ShowFailure(const std::string& text) {
     if (hooks_.ShowFailure) hooks_.ShowFailure(text);
 }
 
+bool SaveQueue::CanAppendNow(const std::string& path, std::string& why) const {
+    const JournalTarget t{path, {}, {}, {}, 0};
+    if (Refused(t, why)) return false;
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        why = "its folder " + folder + " cannot be reached: " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = "its folder " + folder + " is not a folder";
+        return false;
+    }
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    // A device is tried: only a write tells whether it takes the line.
+    if (exists && S_ISDIR(st.st_mode)) {
+        why = "it is a folder";
+        return false;
+    }
+    if (exists && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        why = "it is not a regular file";
+        return false;
+    }
+    if (::access(exists ? path.c_str() : folder.c_str(), W_OK) != 0) {
+        why = (exists ? "it cannot be written: " : "its folder cannot be written: ") +
+              std::string(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void SaveQueue::ReportWaiting(const std::string& path, const std::string& why, std::size_t lines,
+                              const std::string& first) {
+    auto known = std::find_if(causes_.begin(), causes_.end(),
+                              [&](const auto& c) { return c.first == path; });
+    if (known != causes_.end() && known->second == why) return;
+    if (known == causes_.end())
+        causes_.emplace_back(path, why);
+    else
+        known->second = why;
+    Error("cannot append to " + path + " (" + why + "); " + std::to_string(lines) +
+          " line(s) wait until it can be written, the first: " + first);
+}
+
 bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const std::vector<FileLine>& fresh,
                       const std::vector<DifferentialLast>& basesBefore, std::string& why) {
+    Readdress();
     journal_ = SaveJournal{};
     journal_.Picture = picture;
     journal_.BasesBefore = basesBefore;
     journal_.FinalPath = finalPath;
     journal_.FinalBefore = IdentityOf(journal_.FinalPath);
-    journal_.WaitingBefore = waiting_;
-    journal_.Targets = PlanTargets(waiting_, fresh);
+    SavePlan plan = PlanTargets(waiting_, fresh, [this](const std::string& path) {
+        std::string ignored;
+        return CanAppendNow(path, ignored);
+    });
+    journal_.Targets = std::move(plan.Targets);
+    journal_.Waiting.WaitingSerial = fileSerial_;
+    journal_.Waiting.Untouched = plan.Untouched;
+    journal_.Waiting.Deferred = std::move(plan.Deferred);
     const bool written = WriteJournal(journal_, true, &why);
     CrashPoint("journal written");
     return written;
 }
 
 bool SaveQueue::AppendLines(std::vector<std::string>& failures) {
-    AppendTargets(journal_, failures, false);
+    AppendTargets(journal_.Targets, journal_.Waiting.Deferred, failures);
     const bool stored = StoreWaiting();
     CrashPoint("waiting lines stored");
     return stored;
 }
 
 bool SaveQueue::RetryWaiting() {
-    if (!waiting_.empty()) {
-        SaveJournal retry;
-        retry.Targets = PlanTargets(waiting_, {});
+    // Only what the save's journal holds may be appended under it: a line of another file,
+    // appended now, would not be taken back with the save's.
+    std::vector<JournalTarget> retry;
+    for (const FileLine& l : waiting_) {
+        const bool ofTheSave =
+            std::any_of(journal_.Targets.begin(), journal_.Targets.end(),
+                        [&](const JournalTarget& t) { return t.Path == l.Path; });
+        if (!ofTheSave) continue;
+        auto t = std::find_if(retry.begin(), retry.end(),
+                              [&](const JournalTarget& r) { return r.Path == l.Path; });
+        if (t == retry.end()) {
+            std::string why;
+            if (!CanAppendNow(l.Path, why)) continue;
+            retry.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {}, {}, 0});
+            t = retry.end() - 1;
+        }
+        t->Lines.push_back(l.Line);
+        t->Origins.push_back(l.Origin);
+        t->Taken = t->Lines.size();
+    }
+    if (!retry.empty()) {
         std::vector<std::string> failures;
-        AppendTargets(retry, failures, true);
+        AppendTargets(retry, {}, failures);
     }
     return StoreWaiting();
 }
@@ -88,47 +164,87 @@ void SaveQueue::Close() {
         Error("cannot remove the journal " + InBase(JournalFileName) + ": " + why +
               "; at the next start it is taken as a save that did not finish");
 }
-void SaveQueue::AppendTargets(const SaveJournal& journal, std::vector<std::string>& failures,
-                              bool quiet) {
+
+void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
+                              const std::vector<FileLine>& deferred,
+                              std::vector<std::string>& failures) {
     std::vector<FileLine> still;
-    for (const JournalTarget& t : journal.Targets) {
+    bool changed = !deferred.empty();
+    std::size_t landedWaiting = 0;
+    for (const JournalTarget& t : targets) {
         std::string why;
         // Appended to, one of the program's own files would be spoilt or get its lines twice.
         const bool refused = Refused(t, why);
-        const std::vector<std::string> failed = refused ? t.Lines : AppendTargetFrom(t, 0, why);
+        const std::size_t failed = refused ? t.Lines.size() : AppendTargetFrom(t, 0, why).size();
         CrashPoint("appended to " + t.Path);
-        if (failed.empty()) continue;
-        (quiet ? Debug : Error)("cannot append to " + t.Path + " (" + why + "); " +
-                                std::to_string(failed.size()) + " line(s) wait" +
-                                (refused ? "" : " until it can be written") +
-                                ", the first: " + failed.front());
+        const std::size_t landed = t.Lines.size() - failed;
+        landedWaiting += std::min(landed, t.Taken);
+        changed = changed || landed > 0 || t.Lines.size() > t.Taken;
+        if (failed == 0) {
+            causes_.erase(std::remove_if(causes_.begin(), causes_.end(),
+                                         [&](const auto& c) { return c.first == t.Path; }),
+                          causes_.end());
+            continue;
+        }
+        ReportWaiting(t.Path, why, failed, t.Lines[landed]);
         failures.push_back(refused ? t.Path + " (" + why + ")" : t.Path);
-        for (const std::string& line : failed)
-            still.emplace_back(t.Path, line);
+        for (std::size_t i = landed; i < t.Lines.size(); ++i)
+            still.push_back(
+                {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
     }
-    const std::size_t before = waiting_.size();
-    waiting_ = std::move(still);
-    if (before > 0 && waiting_.size() < before)
-        Info(std::to_string(before - std::min(before, waiting_.size())) +
-             " waiting line(s) appended");
+    // The lines of each file that cannot be written now wait without a try, in order.
+    std::vector<std::string> paths;
+    for (const FileLine& l : deferred)
+        if (std::find(paths.begin(), paths.end(), l.Path) == paths.end()) paths.push_back(l.Path);
+    for (const std::string& path : paths) {
+        const auto first = std::find_if(deferred.begin(), deferred.end(),
+                                        [&](const FileLine& l) { return l.Path == path; });
+        const auto lines = std::count_if(deferred.begin(), deferred.end(),
+                                         [&](const FileLine& l) { return l.Path == path; });
+        std::string why;
+        CanAppendNow(path, why);
+        ReportWaiting(path, why, static_cast<std::size_t>(lines), first->Line);
+        std::string refusal;
+        const bool refused = Refused(JournalTarget{path, {}, {}, {}, 0}, refusal);
+        failures.push_back(refused ? path + " (" + refusal + ")" : path);
+    }
+    if (!changed) return;
+    // What waits: the lines of the files not tried, in their order, then the save's own lines
+    // that were not tried, then what failed; as the journal expects to find it after a crash.
+    std::erase_if(waiting_, [&](const FileLine& l) {
+        return std::any_of(targets.begin(), targets.end(),
+                           [&](const JournalTarget& t) { return t.Path == l.Path; });
+    });
+    waiting_.insert(waiting_.end(), deferred.begin(), deferred.end());
+    waiting_.insert(waiting_.end(), std::make_move_iterator(still.begin()),
+                    std::make_move_iterator(still.end()));
+    waitingChanged_ = true;
+    if (landedWaiting > 0) Info(std::to_string(landedWaiting) + " waiting line(s) appended");
 }
 
 bool SaveQueue::StoreWaiting() {
+    if (!waitingChanged_) return true;
     const std::string path = InBase(WaitingFileName);
-    const std::string text = waiting_.empty() ? std::string() : WaitingText(waiting_);
-    if (text == storedWaiting_) return true;
     std::string why;
-    if (text.empty()) {
+    if (waiting_.empty()) {
         if (DeleteFile(path, why) || !FileExists(path)) {
-            storedWaiting_.clear();
+            waitingChanged_ = false;
+            fileSerial_ = 0;
+            storeFailure_.clear();
             return true;
         }
-    } else if (WriteFileAtomic(path, text, &why)) {
-        storedWaiting_ = text;
+    } else if (WriteFileAtomic(path, WaitingText(waiting_, lastSerial_ + 1), &why,
+                               storeFailure_.empty() ? WriteFailure::Logged
+                                                     : WriteFailure::Quiet)) {
+        waitingChanged_ = false;
+        fileSerial_ = ++lastSerial_;
+        storeFailure_.clear();
         return true;
     }
-    Error("cannot store the waiting lines in " + path + " (" + why +
-          "); they are kept until the program ends");
+    if (why != storeFailure_)
+        Error("cannot store the waiting lines in " + path + " (" + why +
+              "); they are kept until the program ends");
+    storeFailure_ = why;
     return false;
 }
 
@@ -143,21 +259,91 @@ void SaveQueue::Settle() {
     RecoverJournal();
 }
 
+void SaveQueue::Readdress() {
+    if (!hooks_.CurrentFile || journalOpen_) return;
+    const std::string naming = hooks_.Naming ? hooks_.Naming() : std::string();
+    if (naming_ == naming) return;
+    struct Moved {
+        std::size_t At;
+        FileLine Was;
+    };
+    std::vector<Moved> moved;
+    // An older version's lines get their origin from the location that still names their file,
+    // asked once for each file.
+    std::vector<std::pair<std::string, std::optional<LineOrigin>>> origins;
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        FileLine& l = waiting_[i];
+        LineOrigin origin = l.Origin;
+        if (origin.Location.empty() && hooks_.OriginOf) {
+            auto known = std::find_if(origins.begin(), origins.end(),
+                                      [&](const auto& o) { return o.first == l.Path; });
+            if (known == origins.end()) {
+                LineOrigin found;
+                origins.emplace_back(l.Path, hooks_.OriginOf(l.Path, found)
+                                                 ? std::optional<LineOrigin>(found)
+                                                 : std::nullopt);
+                known = origins.end() - 1;
+            }
+            if (known->second) origin = *known->second;
+        }
+        if (origin.Location.empty()) continue;
+        std::string now = hooks_.CurrentFile(origin);
+        if (now.empty()) now = l.Path;
+        if (now == l.Path && origin == l.Origin) continue;
+        moved.push_back({i, l});
+        l.Path = std::move(now);
+        l.Origin = origin;
+    }
+    if (!moved.empty()) {
+        waitingChanged_ = true;
+        if (!StoreWaiting()) {
+            // Addressed anew only once stored: what a crash leaves is what the journal expects.
+            for (Moved& m : moved)
+                waiting_[m.At] = std::move(m.Was);
+            waitingChanged_ = false;
+            return;
+        }
+        std::vector<std::pair<std::string, std::size_t>> to;
+        for (const Moved& m : moved) {
+            const std::string& path = waiting_[m.At].Path;
+            if (path == m.Was.Path) continue;
+            auto t =
+                std::find_if(to.begin(), to.end(), [&](const auto& x) { return x.first == path; });
+            if (t == to.end())
+                to.emplace_back(path, 1);
+            else
+                ++t->second;
+        }
+        for (const auto& [path, n] : to)
+            Info(std::to_string(n) + " waiting line(s) now go to " + path +
+                 ", the file their location names now");
+    }
+    naming_ = naming;
+}
+
 void SaveQueue::Flush() {
     // A journal of its own would take the place of the one of a save that stands unfinished.
     if (waiting_.empty() || journalOpen_) return;
+    Readdress();
+    const std::size_t before = waiting_.size();
+    SavePlan plan = PlanTargets(waiting_, {}, [this](const std::string& path) {
+        std::string ignored;
+        return CanAppendNow(path, ignored);
+    });
+    // Tried on every tick without a picture: while no file can be written nothing is written,
+    // not even the journal.
+    if (plan.Targets.empty()) return;
     SaveJournal journal;
     journal.FinalPath = InBase(WaitingFileName);
     journal.FinalBefore = IdentityOf(journal.FinalPath);
-    journal.WaitingBefore = waiting_;
-    journal.Targets = PlanTargets(waiting_, {});
-    const std::size_t before = waiting_.size();
-    // Tried on every tick without a picture: a file that still cannot be written is not
-    // reported again, and without a journal (a full disk) nothing is tried.
+    journal.Waiting.WaitingSerial = fileSerial_;
+    journal.Waiting.Untouched = plan.Untouched;
+    journal.Targets = std::move(plan.Targets);
+    // Without a journal (a full disk) nothing is tried.
     if (!WriteJournal(journal, true)) return;
     CrashPoint("journal written");
     std::vector<std::string> failures;
-    AppendTargets(journal, failures, true);
+    AppendTargets(journal.Targets, {}, failures);
     StoreWaiting();
     Close();
     if (waiting_.size() != before) ShowWaiting();
@@ -176,9 +362,12 @@ void SaveQueue::LoadWaiting() {
     if (!FileExists(path)) return;
     std::string text;
     std::vector<FileLine> lines;
-    if (ReadWholeFile(path, text) && ParseWaiting(text, lines)) {
+    uint64_t serial = 0;
+    if (ReadWholeFile(path, text) && ParseWaiting(text, lines, serial)) {
         waiting_ = std::move(lines);
-        storedWaiting_ = text;
+        fileSerial_ = serial;
+        lastSerial_ = std::max(lastSerial_, serial);
+        waitingChanged_ = false;
         Info(std::to_string(waiting_.size()) + " line(s) from an earlier run wait for their file");
         return;
     }
@@ -195,6 +384,7 @@ void SaveQueue::RecoverJournal() {
         return;
     }
     journalOpen_ = true;
+    lastSerial_ = std::max(lastSerial_, j.Waiting.WaitingSerial);
     const bool finished = !SameFile(IdentityOf(j.FinalPath), j.FinalBefore);
     const bool readAgain = !j.Picture.empty() && FileExists(j.Picture) && !finished;
     if (readAgain) {
@@ -209,35 +399,39 @@ void SaveQueue::RecoverJournal() {
             else if ((landed > 0 || (!t.Before.Exists && FileExists(t.Path))) && !CutBack(t, why))
                 Error("recovery: cannot cut " + t.Path + " back: " + why);
         }
-        waiting_ = j.WaitingBefore;
+        waiting_ = WaitingBeforeSave(j);
+        waitingChanged_ = true;
         StoreWaiting();
         if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
         Warn("recovery: the save of " + j.Picture +
              " did not finish; its lines are taken back and it is read again");
     } else {
         // The save went through, or its readings are gone: its lines are completed.
-        std::vector<FileLine> still;
+        std::vector<FileLine> still = WaitingBesideSave(j);
+        const auto wait = [&still](const JournalTarget& t, std::size_t failed) {
+            for (std::size_t i = t.Lines.size() - failed; i < t.Lines.size(); ++i)
+                still.push_back(
+                    {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+        };
         for (const JournalTarget& t : j.Targets) {
             std::string why;
             if (Refused(t, why)) {
                 Warn("recovery: cannot append to " + t.Path + " (" + why + "); its " +
                      std::to_string(t.Lines.size()) + " line(s) wait");
-                for (const std::string& line : t.Lines)
-                    still.emplace_back(t.Path, line);
+                wait(t, t.Lines.size());
                 continue;
             }
             const int64_t landed = LandedBytes(t);
             if (landed < 0) {
                 Warn("recovery: " + t.Path + " is not as the journal left it; its " +
                      std::to_string(t.Lines.size()) + " line(s) wait to be appended");
-                for (const std::string& line : t.Lines)
-                    still.emplace_back(t.Path, line);
+                wait(t, t.Lines.size());
                 continue;
             }
-            for (const std::string& line : AppendTargetFrom(t, static_cast<uint64_t>(landed), why))
-                still.emplace_back(t.Path, line);
+            wait(t, AppendTargetFrom(t, static_cast<uint64_t>(landed), why).size());
         }
         waiting_ = std::move(still);
+        waitingChanged_ = true;
         StoreWaiting();
         std::string why;
         if (!j.Picture.empty() && FileExists(j.Picture)) {
@@ -251,4 +445,32 @@ void SaveQueue::RecoverJournal() {
     }
     Close();
     ShowWaiting();
+}
+
+std::vector<FileLine> SaveQueue::WaitingBeforeSave(const SaveJournal& j) const {
+    if (j.Waiting.Complete) return j.Waiting.Before;
+    // Not stored since the journal was written: the waiting lines are as they stood.
+    if (!waitingChanged_ && fileSerial_ == j.Waiting.WaitingSerial) return waiting_;
+    std::vector<FileLine> before(
+        waiting_.begin(),
+        waiting_.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(
+                               j.Waiting.Untouched, static_cast<uint64_t>(waiting_.size()))));
+    for (const JournalTarget& t : j.Targets)
+        for (std::size_t i = 0; i < t.Taken && i < t.Lines.size(); ++i)
+            before.push_back(
+                {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+    return before;
+}
+
+std::vector<FileLine> SaveQueue::WaitingBesideSave(const SaveJournal& j) const {
+    if (j.Waiting.Complete) return {};
+    std::vector<FileLine> beside;
+    for (const FileLine& l : waiting_)
+        if (std::none_of(j.Targets.begin(), j.Targets.end(),
+                         [&](const JournalTarget& t) { return t.Path == l.Path; }))
+            beside.push_back(l);
+    // The save's own lines that waited without a try are in the waiting file once it is stored.
+    if (!waitingChanged_ && fileSerial_ == j.Waiting.WaitingSerial)
+        beside.insert(beside.end(), j.Waiting.Deferred.begin(), j.Waiting.Deferred.end());
+    return beside;
 }

@@ -6,7 +6,9 @@
 #include "cycle/savejournal.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SaveQueue {
@@ -31,6 +33,14 @@ public:
         std::function<void(const std::vector<DifferentialLast>& bases,
                            const std::string& finalPath)>
             PutBackBases;
+        // Where a waiting line goes now; without them the lines stay addressed as they are.
+        // The file the origin's location names now for the origin's reading time, empty when no
+        // location has that name.
+        std::function<std::string(const LineOrigin& origin)> CurrentFile;
+        // For a line kept without its origin: the origin of a location that still names path.
+        std::function<bool(const std::string& path, LineOrigin& origin)> OriginOf;
+        // A text that changes whenever CurrentFile or OriginOf may answer otherwise.
+        std::function<std::string()> Naming;
     };
 
     SaveQueue(std::string basePath, Hooks hooks);
@@ -51,19 +61,23 @@ public:
     bool Begin(const std::string& picture, const std::string& finalPath,
                const std::vector<FileLine>& fresh, const std::vector<DifferentialLast>& basesBefore,
                std::string& why);
+    // Only the files that can be written now are tried, and only they are in the journal: the
+    // lines of the others wait without a try, and the waiting lines of files that cannot be
+    // written are neither copied into the journal nor rewritten.
     // Appends the save's lines; false when lines that wait cannot be stored in the waiting file.
     bool AppendLines(std::vector<std::string>& failures);
-    // While the save's end waits for a file that cannot be written: appends the waiting lines
-    // whose files can be written now, under the save's journal, and stores the rest. False
-    // while they cannot be stored.
+    // While the save's end waits for a file that cannot be written: appends those of the save's
+    // lines that failed whose files can be written now, under the save's journal, and stores the
+    // rest. False while they cannot be stored.
     bool RetryWaiting();
     // The save has ended: its journal goes. Nothing when none stands.
     void Close();
     // The live tree of a save that stands unfinished is gone (a reload): the save is settled
     // from its journal as at a start.
     void Settle();
-    // Appends the waiting lines whose files can be written now. Tried on every step without a
-    // picture, so a file that still cannot be written is not reported again.
+    // Appends the waiting lines whose files can be written now, first sending the lines whose
+    // location names another file now to that file. Tried on every step without a picture:
+    // while no file can be written and nothing was sent elsewhere, it writes nothing at all.
     void Flush();
     // Says on the status line how many lines wait, when any do.
     void ShowWaiting();
@@ -76,9 +90,24 @@ private:
     // Writes the journal; false (logged unless quiet, with the reason when asked) when it
     // cannot be written.
     bool WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason = nullptr);
-    // Appends each target's lines; what cannot be appended waits. Failed files go to failures.
-    // Quiet: failures go to the debug level only.
-    void AppendTargets(const SaveJournal& journal, std::vector<std::string>& failures, bool quiet);
+    // Appends each target's lines; what cannot be appended waits after the untouched waiting
+    // lines and the deferred ones. Failed files go to failures.
+    void AppendTargets(const std::vector<JournalTarget>& targets,
+                       const std::vector<FileLine>& deferred, std::vector<std::string>& failures);
+    // Whether a line appended to path now could land (its folder is a folder that can be
+    // written, the file, if it stands, neither a folder nor a pipe, and none of the program's
+    // own); why not.
+    bool CanAppendNow(const std::string& path, std::string& why) const;
+    // Says in the log why a file's lines wait, once for each cause.
+    void ReportWaiting(const std::string& path, const std::string& why, std::size_t lines,
+                       const std::string& first);
+    // Sends the waiting lines whose location names another file now to that file, once the
+    // naming has changed; stored at once, or left as they were when that cannot be.
+    void Readdress();
+    // The waiting lines as they stood before the journal's save (taken back), and those beside
+    // its files (its lines completed): from the waiting lines as loaded and the journal.
+    std::vector<FileLine> WaitingBeforeSave(const SaveJournal& j) const;
+    std::vector<FileLine> WaitingBesideSave(const SaveJournal& j) const;
     // False when the waiting file cannot be brought to hold the waiting lines.
     bool StoreWaiting();
     void LoadWaiting();
@@ -95,5 +124,11 @@ private:
     bool journalOpen_ = false; // a save's journal stands until its picture is gone
     SaveJournal journal_;      // the save in progress
     std::vector<FileLine> waiting_;
-    std::string storedWaiting_; // the waiting file's text as it stands ("" when there is none)
+    bool waitingChanged_ = false; // waiting_ is not what the waiting file holds
+    uint64_t fileSerial_ = 0;     // the serial of the waiting file as it stands (0: none stands)
+    uint64_t lastSerial_ = 0;     // the highest serial given or seen
+    std::string storeFailure_;    // why the waiting file could not be stored, said once
+    std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
+    // Each file's cause of waiting as last said in the log.
+    std::vector<std::pair<std::string, std::string>> causes_;
 };

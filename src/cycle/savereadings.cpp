@@ -49,8 +49,13 @@ void ReadingCycle::SaveOSMReadings() {
                          ": the output token " + SharedNameText(token) + "; it prints nothing");
             std::string line = ConvertOutputOSM(l);
             if (line.size() > MaxLineLength) line.resize(MaxLineLength);
-            fresh.emplace_back(obsFile, line);
-            fresh.emplace_back(ArchiveFilePath(basePath_, l, Readings.RDate), line);
+            // Each line keeps where it was made, so that while it waits it can follow its
+            // location's output file name.
+            const std::string where = OSMRoot.OSMLocations[L].Name.str();
+            fresh.push_back({obsFile, line, {where, Readings.RDate, false}});
+            fresh.push_back({ArchiveFilePath(basePath_, l, Readings.RDate),
+                             line,
+                             {where, Readings.RDate, true}});
             built.push_back(l);
         } catch (const std::exception& e) {
             Error("SaveOSMReadings(); location " + std::to_string(L) + " not saved: " + e.what());

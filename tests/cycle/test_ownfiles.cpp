@@ -72,8 +72,8 @@ TEST_P(OwnFileAsOutput, ItsLineWaitsAndTheStatusAndLogSayWhy) {
 
     EXPECT_EQ(HomeLinesIn(c.ownFile), c.ownLines) << Out(c.ownFile);
     ASSERT_EQ(cycle.WaitingLines().size(), 1u);
-    EXPECT_EQ(cycle.WaitingLines()[0].first, obs);
-    EXPECT_TRUE(cycle.WaitingLines()[0].second.starts_with("2019-05-04 13:24,"));
+    EXPECT_EQ(cycle.WaitingLines()[0].Path, obs);
+    EXPECT_TRUE(cycle.WaitingLines()[0].Line.starts_with("2019-05-04 13:24,"));
     for (const std::string& shown : {window.Status, Log()}) {
         EXPECT_NE(shown.find(obs + " (refused: it is " + c.what), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.ownFile), std::string::npos) << shown;
@@ -92,7 +92,7 @@ TEST_P(OwnFileAsOutput, ItsLineWaitsAndTheStatusAndLogSayWhy) {
     TickCurrent();
     EXPECT_EQ(HomeLinesIn(c.ownFile), c.ownLines) << Out(c.ownFile);
     ASSERT_EQ(Current().WaitingLines().size(), 1u);
-    EXPECT_EQ(Current().WaitingLines()[0].first, obs);
+    EXPECT_EQ(Current().WaitingLines()[0].Path, obs);
     EXPECT_EQ(Out("auxsettings.ini"), "Fog\n3\n");
     EXPECT_EQ(Out("Home-Observations_2019-04.txt"), "2019-04-30 23:59,123\n");
 }

@@ -181,25 +181,63 @@ TEST_F(SaveQueueTest, ASaveCutOffIsTakenBackWhileItsPictureWaitsAndCompletedOthe
     }
 }
 
-// Guard: a journal that the program wrote before it kept the last readings is still settled.
-TEST_F(SaveQueueTest, AJournalWithoutLastReadingsIsSettledAsBefore) {
-    folder.Write("a.txt", "old\n1\n");
-    folder.Write("pic.jpg", "picture");
-    SaveJournal j;
-    j.Picture = F("pic.jpg");
-    j.FinalPath = F("history.txt");
-    j.Targets.push_back({F("a.txt"), IdentityOf(F("a.txt")), {"1"}});
-    j.Targets[0].Before.Size = 4;
-    std::string text = JournalText(j);
-    ASSERT_TRUE(text.starts_with("dalmir journal 2\n") && text.ends_with("1:0\n3:end\n"));
-    text = "dalmir journal 1\n" + text.substr(17, text.size() - 17 - 10) + "3:end\n";
-    folder.Write(JournalFileName, text);
-    Start();
-    EXPECT_EQ(folder.Read("a.txt"), "old\n");
-    EXPECT_TRUE(folder.Exists("pic.jpg"));
-    ASSERT_EQ(putBack.size(), 1u);
-    EXPECT_TRUE(putBack[0].empty());
-    EXPECT_TRUE(setAside.empty());
+// A field of the journal and waiting files: its length, ":", its bytes and a line feed.
+std::string Field(const std::string& s) {
+    return std::to_string(s.size()) + ":" + s + "\n";
+}
+
+// Guard: the journals that the program wrote before it kept the last readings, and before it
+// kept only the waiting lines a save touches (it copied them all), are still settled.
+TEST_F(SaveQueueTest, AJournalOfAnOlderKindIsSettledAsBefore) {
+    struct Case {
+        const char* name;
+        const char* header;
+        bool bases;
+        bool pictureStays;
+        const char* a; // a.txt after the start
+    };
+    const Case cases[] = {
+        {"without last readings, taken back", "dalmir journal 1", false, true, "old\n"},
+        {"with every waiting line, taken back", "dalmir journal 2", true, true, "old\n"},
+        {"with every waiting line, completed", "dalmir journal 2", true, false, "old\nw\n1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"pic.jpg", JournalFileName, WaitingFileName})
+            std::filesystem::remove(F(name));
+        putBack.clear();
+        // The save cut off after its waiting line "w" of a.txt landed; "z" waited for z.txt,
+        // whose folder is missing.
+        folder.Write("a.txt", "old\nw\n");
+        if (c.pictureStays) folder.Write("pic.jpg", "picture");
+        const FileIdentity a = IdentityOf(F("a.txt"));
+        const std::string z = F("none/z.txt");
+        std::string text = std::string(c.header) + "\n" + Field(F("pic.jpg")) +
+                           Field(F("history.txt")) + Field("0") + Field("0") + Field("0") +
+                           Field("0");
+        text += Field("2") + Field(F("a.txt")) + Field("w") + Field(z) + Field("z");
+        text += Field("2") + Field(F("a.txt")) + Field("1") + Field(std::to_string(a.Device)) +
+                Field(std::to_string(a.Inode)) + Field("4") + Field("2") + Field("w") + Field("1");
+        text +=
+            Field(z) + Field("0") + Field("0") + Field("0") + Field("0") + Field("1") + Field("z");
+        if (c.bases) text += Field("0");
+        text += Field("end");
+        folder.Write(JournalFileName, text);
+        folder.Write(WaitingFileName, "dalmir waiting lines 1\n" + Field("2") + Field(F("a.txt")) +
+                                          Field("w") + Field(z) + Field("z") + Field("end"));
+        SaveQueue q = Start();
+        EXPECT_EQ(folder.Read("a.txt"), c.a);
+        EXPECT_EQ(folder.Exists("pic.jpg"), c.pictureStays);
+        EXPECT_TRUE(setAside.empty());
+        ASSERT_EQ(putBack.size(), c.pictureStays ? 1u : 0u);
+        if (c.pictureStays) {
+            EXPECT_TRUE(putBack[0].empty());
+        }
+        // Taken back, both waiting lines wait again; completed, the one whose file is missing.
+        std::vector<FileLine> waits{{z, "z"}};
+        if (c.pictureStays) waits.insert(waits.begin(), FileLine{F("a.txt"), "w"});
+        EXPECT_EQ(q.Waiting(), waits);
+    }
 }
 
 TEST_F(SaveQueueTest, AJournalOrWaitingFileThatCannotBeReadIsSetAsideOnce) {
