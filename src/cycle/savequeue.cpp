@@ -326,10 +326,24 @@ void SaveQueue::Flush() {
     if (waiting_.empty() || journalOpen_) return;
     Readdress();
     const std::size_t before = waiting_.size();
-    SavePlan plan = PlanTargets(waiting_, {}, [this](const std::string& path) {
-        std::string ignored;
-        return CanAppendNow(path, ignored);
+    std::vector<std::pair<std::string, std::string>> notNow;
+    SavePlan plan = PlanTargets(waiting_, {}, [&](const std::string& path) {
+        std::string why;
+        if (CanAppendNow(path, why)) return true;
+        notNow.emplace_back(path, why);
+        return false;
     });
+    // A file that still cannot be written for the same reason is not reported again.
+    for (const auto& [path, why] : notNow) {
+        const auto known = std::find_if(causes_.begin(), causes_.end(),
+                                        [&](const auto& c) { return c.first == path; });
+        if (known != causes_.end() && known->second == why) continue;
+        const auto first = std::find_if(waiting_.begin(), waiting_.end(),
+                                        [&](const FileLine& l) { return l.Path == path; });
+        const auto lines = std::count_if(waiting_.begin(), waiting_.end(),
+                                         [&](const FileLine& l) { return l.Path == path; });
+        ReportWaiting(path, why, static_cast<std::size_t>(lines), first->Line);
+    }
     // Tried on every tick without a picture: while no file can be written nothing is written,
     // not even the journal.
     if (plan.Targets.empty()) return;

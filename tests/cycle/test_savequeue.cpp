@@ -240,6 +240,73 @@ TEST_F(SaveQueueTest, AJournalOfAnOlderKindIsSettledAsBefore) {
     }
 }
 
+// A save while lines wait: those of a file that still cannot be written stay out of its journal,
+// and a crash at any of its steps leaves every line once, taken back or completed.
+TEST_F(SaveQueueTest, ASaveCutOffBesideLinesThatWaitLeavesEachLineOnce) {
+    const std::string dead = F("dead/d.txt"); // its folder comes only after the restart
+    const std::string x = F("x/x.txt");       // its folder comes before the save
+    const std::string a = F("a.txt");
+    for (const std::string& step : {std::string("journal written"), "appended to " + x,
+                                    "appended to " + a, std::string("waiting lines stored")})
+        for (const bool takenBack : {true, false}) {
+            SCOPED_TRACE(step + (takenBack ? ", taken back" : ", completed"));
+            std::filesystem::remove_all(folder.Path() / "dead");
+            std::filesystem::remove_all(folder.Path() / "x");
+            for (const char* name :
+                 {"a.txt", "history.txt", "pic.jpg", JournalFileName, WaitingFileName})
+                std::filesystem::remove(F(name));
+            {
+                SaveQueue q = Start();
+                std::vector<std::string> failures;
+                Save(q, "", F("history.txt"), {{dead, "d1"}, {x, "x1"}}, failures);
+                q.Close();
+                ASSERT_EQ(q.Waiting().size(), 2u);
+            }
+            std::filesystem::create_directories(folder.Path() / "x");
+            folder.Write("pic.jpg", "picture");
+            std::string journal;
+            try {
+                SaveQueue q = Start(step);
+                std::vector<std::string> failures;
+                std::string why;
+                steps.clear();
+                const bool begun = [&] {
+                    try {
+                        return q.Begin(F("pic.jpg"), F("history.txt"),
+                                       {{x, "x2"}, {dead, "d2"}, {a, "a1"}}, {}, why);
+                    } catch (const Crash&) {
+                        journal = folder.Read(JournalFileName);
+                        throw;
+                    }
+                }();
+                journal = folder.Read(JournalFileName);
+                ASSERT_TRUE(begun) << why;
+                q.AppendLines(failures);
+                ADD_FAILURE() << "no crash";
+            } catch (const Crash&) {
+            }
+            EXPECT_EQ(journal.find("2:d1\n"), std::string::npos)
+                << "a waiting line of a file that cannot be written is not copied: " << journal;
+            EXPECT_NE(journal.find("2:x1\n"), std::string::npos) << journal;
+            if (takenBack) {
+                std::filesystem::remove(F("history.txt"));
+            } else {
+                folder.Write("history.new", "h\n");
+                std::filesystem::rename(F("history.new"), F("history.txt"));
+            }
+
+            SaveQueue q = Start();
+            std::filesystem::create_directories(folder.Path() / "dead");
+            q.Flush();
+            EXPECT_TRUE(q.Waiting().empty());
+            EXPECT_EQ(folder.Read("x/x.txt"), takenBack ? "x1\n" : "x1\nx2\n");
+            EXPECT_EQ(folder.Read("dead/d.txt"), takenBack ? "d1\n" : "d1\nd2\n");
+            EXPECT_EQ(folder.Read("a.txt"), takenBack ? "" : "a1\n");
+            EXPECT_EQ(folder.Exists("pic.jpg"), takenBack);
+            EXPECT_TRUE(setAside.empty());
+        }
+}
+
 TEST_F(SaveQueueTest, AJournalOrWaitingFileThatCannotBeReadIsSetAsideOnce) {
     folder.Write(JournalFileName, "dalmir journal 1\n3:abc");
     folder.Write(WaitingFileName, "not the waiting lines");

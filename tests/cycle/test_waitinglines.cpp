@@ -1,0 +1,109 @@
+// Lines that wait for their file, through the whole cycle: while their file cannot be written
+// they cost nothing (no step rewrites or journals them, the log says each cause once), and they
+// follow their location when its output file is named anew.
+#include "damagefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace cycletest;
+
+namespace {
+
+// Every file under the folder as it stands: which file, how long, when last written. The log
+// is looked at on its own: a step notes its own work at the debug level.
+using FolderState = std::map<std::string, std::tuple<uint64_t, uint64_t, int64_t, int64_t>>;
+
+FolderState StateOf(const std::filesystem::path& folder) {
+    FolderState state;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        if (e.path().filename() == "debug.txt") continue;
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) != 0) continue;
+        state[e.path().lexically_relative(folder).string()] = {
+            static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    }
+    return state;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(CycleDamage, LinesWaitingForAFolderThatIsGoneCostNothingPerStep) {
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% home";
+    OSMRoot.OSMLocations[2].OutputDefinition = "%sTime% beach";
+    StoreAndLoadProfile();
+    // The output folder gone, a plain file in its place.
+    std::filesystem::remove_all(dir.Path() / "out");
+    WriteText(dir / "out", "not a folder\n");
+    for (const char* stamp : {"20190504_132400", "20190504_132900", "20190504_133400"}) {
+        Drop(stamp, "EST");
+        Tick();
+    }
+    ASSERT_EQ(cycle.WaitingLines().size(), 6u);
+    const std::string home = dir / "out/home_20190504.txt";
+    const std::string beach = dir / "out/beach.txt";
+    // Each file's cause once, however many pictures wait with it.
+    EXPECT_EQ(Count(Log(), "cannot append to " + home + " (its folder " + (dir / "out") +
+                               " is not a folder)"),
+              1u)
+        << Log();
+    EXPECT_EQ(Count(Log(), "cannot append to " + beach), 1u) << Log();
+
+    // Steps without a picture: not a byte written, and nothing more said of the waiting lines.
+    const FolderState before = StateOf(dir.Path());
+    const std::size_t logBefore = Log().size();
+    for (int i = 0; i < 5; ++i)
+        Tick();
+    EXPECT_EQ(StateOf(dir.Path()), before);
+    for (const char* said : {"ERROR", "WARNING", "waiting", "append"})
+        EXPECT_EQ(Log().find(said, logBefore), std::string::npos) << Log().substr(logBefore);
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    EXPECT_NE(window.Status.find("6 line(s) waiting"), std::string::npos) << window.Status;
+
+    // A save's journal holds its own lines, not those of the earlier pictures that wait.
+    std::string journal;
+    cycle.SetCrashPoint([&](const std::string& step) {
+        if (step == "journal written") journal = Out("dalmir.journal");
+    });
+    Drop("20190504_133900", "EST");
+    Tick();
+    EXPECT_NE(journal.find("13:39 home"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("13:24 home"), std::string::npos) << journal;
+    EXPECT_EQ(cycle.WaitingLines().size(), 8u);
+    EXPECT_EQ(Count(Log(), "cannot append to " + home), 1u) << Log();
+
+    // Another cause is said again: the folder is back, Home's file a folder in it.
+    std::filesystem::remove(dir / "out");
+    std::filesystem::create_directories(dir.Path() / "out/home_20190504.txt");
+    Tick();
+    EXPECT_EQ(Count(Log(), "cannot append to " + home + " (it is a folder)"), 1u) << Log();
+    EXPECT_EQ(Out("out/beach.txt"), "1324 beach\n1329 beach\n1334 beach\n1339 beach\n");
+    ASSERT_EQ(cycle.WaitingLines().size(), 4u);
+    const FolderState waits = StateOf(dir.Path());
+    Tick();
+    EXPECT_EQ(StateOf(dir.Path()), waits);
+
+    // Home's file can be written: its lines land in order, once.
+    std::filesystem::remove(dir.Path() / "out/home_20190504.txt");
+    Tick();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 home\n13:29 home\n13:34 home\n13:39 home\n");
+    EXPECT_TRUE(cycle.WaitingLines().empty());
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+}
+
+} // namespace
