@@ -56,10 +56,10 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
               [this](const LineOrigin& origin) { return CurrentFileOf(basePath_, origin); },
               [this](const std::string& path, LineOrigin& origin) {
                   const LocalDateTime now = clock_();
-                  const int64_t today = PackSeconds(PAbsDate(static_cast<uint16_t>(now.Year),
-                                                             static_cast<uint16_t>(now.Month),
-                                                             static_cast<uint16_t>(now.Day)),
-                                                    now.Hour, now.Minute, now.Second);
+                  const int64_t today =
+                      PAbsDate(static_cast<uint16_t>(now.Year), static_cast<uint16_t>(now.Month),
+                               static_cast<uint16_t>(now.Day)) +
+                      PackSeconds(0, now.Hour, now.Minute, now.Second);
                   return OriginOfPath(basePath_, path, std::max(today, Readings.RDate), origin);
               },
               [this] { return FileNaming(basePath_); }}),

@@ -106,4 +106,101 @@ TEST_F(CycleDamage, LinesWaitingForAFolderThatIsGoneCostNothingPerStep) {
     EXPECT_FALSE(Exists(dir / "dalmir.journal"));
 }
 
+// Home's output file name, wrong at first, then corrected: as the navigator's Save puts it into
+// use in the same run, or in the profile the next start reads.
+struct RenameCase {
+    std::string wrong; // refused as one of the program's own files, or in a folder that is not
+    bool restart;
+};
+
+void PrintTo(const RenameCase& c, std::ostream* os) {
+    *os << c.wrong << (c.restart ? " then a restart" : "");
+}
+
+class WaitingLinesFollowTheirLocation : public CycleDamage,
+                                        public ::testing::WithParamInterface<RenameCase> {
+protected:
+    void BuildProfile() override {
+        CycleDamage::BuildProfile();
+        OSMRoot.OSMLocations[1].OutputDefinition = "%Time% home";
+        OSMRoot.OSMLocations[1].OutputFileName = GetParam().wrong;
+    }
+};
+
+TEST_P(WaitingLinesFollowTheirLocation, InOrderAndOnceToTheFileItNamesNow) {
+    StoreAndLoadProfile();
+    const std::string profileBefore = Out("dalmir.ini");
+    Drop("20190504_132400", "EST");
+    Tick();
+    Drop("20190504_132900", "EST");
+    Tick();
+    ASSERT_EQ(cycle.WaitingLines().size(), 2u);
+    EXPECT_EQ(cycle.WaitingLines()[0].Origin,
+              (LineOrigin{"Home", cycle.WaitingLines()[0].Origin.Time, false}));
+
+    OSMRoot.OSMLocations[1].OutputFileName = "home_%sDate%.txt";
+    if (GetParam().restart) {
+        ASSERT_TRUE(WriteOSMProfile(OSMRoot, dir.Str()));
+        Restart();
+    }
+    TickCurrent();
+    TickCurrent();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 home\n13:29 home\n");
+    EXPECT_TRUE(Current().WaitingLines().empty());
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    if (GetParam().restart) {
+        EXPECT_EQ(CurrentWindow().Status.find("waiting"), std::string::npos)
+            << CurrentWindow().Status;
+    }
+    EXPECT_NE(Log().find("2 waiting line(s) now go to " + (dir / "out/home_20190504.txt") +
+                         ", the file their location names now"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(Out("dalmir.ini").find("13:24 home"), std::string::npos);
+    // The next picture's line comes after them.
+    Drop("20190504_133400", "EST");
+    TickCurrent();
+    EXPECT_EQ(Out("out/home_20190504.txt"), "13:24 home\n13:29 home\n13:34 home\n");
+    EXPECT_EQ(Lines(Out("Home-Observations_2019-05.txt")).size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWrongName, WaitingLinesFollowTheirLocation,
+                         ::testing::Values(RenameCase{"../dalmir.ini", false},
+                                           RenameCase{"../dalmir.ini", true},
+                                           RenameCase{"typo/home_%sDate%.txt", false},
+                                           RenameCase{"typo/home_%sDate%.txt", true}),
+                         [](const ::testing::TestParamInfo<RenameCase>& info) {
+                             return CaseName(info.index, info.param.wrong);
+                         });
+
+// The waiting file of the version before, whose lines kept no location: a line whose file a
+// location still names follows that location from then on; one whose file no location names
+// waits addressed as it is. The file is written anew in the present kind.
+TEST_F(CycleDamage, WaitingLinesOfTheVersionBeforeFindTheirLocationByTheirFile) {
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% home";
+    OSMRoot.OSMLocations[1].OutputFileName = "typo/home_%sDate%.txt";
+    StoreAndLoadProfile();
+    const std::string typo = dir / "out/typo/home_20190503.txt";
+    const std::string nowhere = dir / "nowhere/x.txt";
+    const auto field = [](const std::string& s) {
+        return std::to_string(s.size()) + ":" + s + "\n";
+    };
+    WriteText(dir / "dalmir.waiting", "dalmir waiting lines 1\n" + field("3") + field(typo) +
+                                          field("23:50 home") + field(nowhere) + field("x") +
+                                          field(typo) + field("23:55 home") + field("end"));
+    Restart();
+    TickCurrent();
+    ASSERT_EQ(Current().WaitingLines().size(), 3u);
+    EXPECT_EQ(Current().WaitingLines()[0].Origin.Location, "Home");
+    EXPECT_EQ(Current().WaitingLines()[1].Origin.Location, "");
+    EXPECT_TRUE(Out("dalmir.waiting").starts_with("dalmir waiting lines 2\n"))
+        << Out("dalmir.waiting");
+
+    OSMRoot.OSMLocations[1].OutputFileName = "home_%sDate%.txt";
+    TickCurrent();
+    EXPECT_EQ(Out("out/home_20190503.txt"), "23:50 home\n23:55 home\n");
+    ASSERT_EQ(Current().WaitingLines().size(), 1u);
+    EXPECT_EQ(Current().WaitingLines()[0].Path, nowhere);
+}
+
 } // namespace
