@@ -51,7 +51,7 @@ void ReadingCycle::ScanOSMData() {
     // readings stay where the save (or the settings since) left them, so that the next saved
     // line carries the rise. A held picture's readings wait for their save, which writes the
     // last readings its rescan leaves.
-    const bool saved = !heldScanWaiting_;
+    const bool saved = !HeldScanWaiting();
     LastReadings kept;
     try {
         ReloadJpg();
@@ -181,6 +181,6 @@ bool ReadingCycle::WriteProfileAsSaved(OSMRootType& Root, const std::string& Fol
         LastReadings Kept;
         ~PutBackAtEnd() { PutBack(Kept); }
     } held;
-    if (heldScanWaiting_ && &Root == &OSMRoot) held.Kept = RestoreDifferentialBases();
+    if (HeldScanWaiting() && &Root == &OSMRoot) held.Kept = RestoreDifferentialBases();
     return WriteOSMProfile(Root, Folder);
 }

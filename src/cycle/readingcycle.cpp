@@ -160,7 +160,7 @@ bool ReadingCycle::CheckOSMData() {
         queue_.StartUp();
         if (HandleControlFile()) return false;
         // The pictures behind one whose save waits wait with it.
-        if (!FinishUnfinishedSave()) return false;
+        if (FinishUnfinishedSave() != UnfinishedSave::NothingWaits) return false;
         queue_.Flush();
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); control file: ") + e.what());
@@ -323,11 +323,9 @@ bool ReadingCycle::PictureStep() {
 void ReadingCycle::ScanPicture() {
     window_.SetStatusText(StatusExtracting);
     // A picture left to be read again has counted the condition down already: once per picture.
-    const bool countedDown =
-        !rereadPicture_.empty() && rereadPicture_ == FileName && skyBeforeUnsaved_;
+    const std::optional<AuxSettings> countedDown = save_.CountedDownBy(FileName);
     const AuxSettings skyBefore =
-        countedDown ? *skyBeforeUnsaved_ : AuxSettings{CurrentExtraSky, ExtraSkyCount};
-    rereadPicture_.clear();
+        countedDown ? *countedDown : AuxSettings{CurrentExtraSky, ExtraSkyCount};
     if (!countedDown) CountDownExtraSky();
     ResetInfoVars();
     rainStartedByPicture_ = false;
@@ -343,12 +341,11 @@ void ReadingCycle::ScanPicture() {
     // which would write its lines twice, unless its save stored nothing of it and put back what
     // its scan moved (SaveOSMReadings).
     try {
-        skyBeforeUnsaved_ = skyBefore;
+        save_.Scanned(OSMRoot.SaveSource ? std::string() : FileName, skyBefore);
         if (Hold) {
             // The picture stays in the input folder until its readings are saved: should the
             // program stop before that, the next start reads it again.
-            heldScanWaiting_ = true;
-            heldPicture_ = OSMRoot.SaveSource ? std::string() : FileName;
+            save_.Hold();
         } else {
             SaveOSMReadings();
         }
@@ -362,7 +359,7 @@ void ReadingCycle::ScanPicture() {
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); the readings cannot be shown: ") + e.what());
     }
-    if (!heldScanWaiting_ && !pictureStays_) RemovePicture(FileName);
+    if (!save_.PictureStays()) RemovePicture(FileName);
 }
 
 void ReadingCycle::RemovePicture(const std::string& path) {
@@ -371,6 +368,7 @@ void ReadingCycle::RemovePicture(const std::string& path) {
     }
     CrashPoint("picture removed");
     queue_.Close();
+    save_.Removed();
 }
 
 void ReadingCycle::CountDownExtraSky() {
@@ -385,7 +383,8 @@ void ReadingCycle::CountDownExtraSky() {
 }
 
 AuxSettings ReadingCycle::ExtraSkyAsSaved() const {
-    return skyBeforeUnsaved_ ? *skyBeforeUnsaved_ : AuxSettings{CurrentExtraSky, ExtraSkyCount};
+    const std::optional<AuxSettings> kept = save_.SkyToKeep();
+    return kept ? *kept : AuxSettings{CurrentExtraSky, ExtraSkyCount};
 }
 
 Rgb ReadingCycle::ScanStatusColour() const {
@@ -417,7 +416,7 @@ bool ReadingCycle::LoadJpg() {
         return false;
     }
     if (!r.Warning.empty()) Warn("LoadJpg(); " + FileName + ": " + r.Warning);
-    Jpg = Img; // into the canvas's own buffer: same size, nothing allocated
+    CopyPicture(Img, Jpg); // into the canvas's own buffer: same size, nothing allocated
     InMem = true;
     window_.ShowPicture();
     window_.RepaintNow();
@@ -466,31 +465,30 @@ void ReadingCycle::ResetInfoVars() {
 void ReadingCycle::PuntOSMData() {
     // The readings of a picture scanned while held go with the records: they are saved first.
     SaveHeldScanBeforeRelease();
-    heldScanWaiting_ = false;
-    if (std::exchange(unfinishedSave_, false)) settleAfterReload_ = true;
+    save_.TreeReleased();
     ReleaseOSMRoot(OSMRoot);
 }
 
 void ReadingCycle::ShowReloadedProfile() {
     if (LocNo > OSMRoot.LocationsCnt) LocNo = 1;
     window_.PopulateLocsList();
-    if (std::exchange(settleAfterReload_, false)) {
+    if (save_.At() == SaveInProgress::Step::Released) {
         // Its lines are taken back and its picture read again by the profile just read.
         queue_.Settle();
-        rereadPicture_ = std::exchange(unfinishedPicture_, std::string());
+        save_.Settled();
     }
 }
 
 // ---------------------------------------------------------------- held pictures
 
 bool ReadingCycle::SaveHeldScan() {
-    if (!heldScanWaiting_) return false;
+    if (!HeldScanWaiting()) return false;
     SaveOSMReadings();
     return true;
 }
 
 void ReadingCycle::SaveHeldScanBeforeRelease() {
-    if (!heldScanWaiting_) return;
+    if (!HeldScanWaiting()) return;
     Info("The readings of the picture scanned while held are saved before they are released");
     try {
         SaveHeldScan();

@@ -13,6 +13,7 @@
 #include "cycle/historypush.h"
 #include "cycle/outputtokens.h"
 #include "cycle/picturepickup.h"
+#include "cycle/saveprogress.h"
 #include "cycle/savequeue.h"
 #include "cycle/statustexts.h"
 #include "cycle/valuetexts.h"
@@ -105,7 +106,9 @@ public:
     // picture copy, the profile and the history.
     void SaveOSMReadings();
     // A picture was scanned while the cycle was held and its results are not saved yet.
-    bool HeldScanWaiting() const { return heldScanWaiting_; }
+    bool HeldScanWaiting() const { return save_.At() == SaveInProgress::Step::Held; }
+    // Where the save of the last picture read stands (saveprogress.h).
+    const SaveInProgress& SaveProgress() const { return save_; }
     // Saves the picture scanned while held, when one waits; true when it did.
     bool SaveHeldScan();
     // The same for a path that would drop them (reload, exit, the frame closed): an error is
@@ -166,8 +169,8 @@ private:
     const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
     void CountDownExtraSky();
     // The steps of SaveOSMReadings after the lines: the picture copy, the profile, the history.
-    // False when the profile or the history could not be written.
-    bool SaveCopyAndProfile(std::vector<std::string>& failures);
+    // The save is at ResultsWritten after it unless the profile or the history failed.
+    void SaveCopyAndProfile(std::vector<std::string>& failures);
     std::string SaveFailureText(const std::vector<std::string>& failures) const;
     // A picture stays because its results cannot be stored: said on the status line, and in
     // the log once per cause.
@@ -175,9 +178,13 @@ private:
     // A save stored whole again after one that waited.
     void SaveStored();
     // A save whose lines stand but whose profile, history or waiting lines could not be stored
-    // is finished once they can be, before any other picture is read. True when no save waits:
-    // the step goes on; false while it waits, and at the step that finishes it.
-    bool FinishUnfinishedSave();
+    // is finished once they can be, before any other picture is read.
+    enum class UnfinishedSave {
+        NothingWaits, // the step goes on
+        Waits,        // the step ends: the pictures behind it wait with it
+        FinishedNow,  // the step ends with it, and the next picture is read at the next step
+    };
+    UnfinishedSave FinishUnfinishedSave();
     // Deletes the picture whose save has ended (unless the profile keeps it) and ends the save.
     void RemovePicture(const std::string& path);
     void PaintStatusSquare();
@@ -198,23 +205,8 @@ private:
     std::string basePath_;
     bool ended_ = false;
     std::string statsDay_; // the date today's counters count, as the tick's clock gave it
-    bool heldScanWaiting_ = false;
-    std::string heldPicture_; // its file, kept until its readings are saved
-    // The extra sky condition before the picture whose readings wait counted it down.
-    std::optional<AuxSettings> skyBeforeUnsaved_;
-    // The last save leaves its picture in the input folder: it could not be stored.
-    bool pictureStays_ = false;
-    // A picture left because nothing of its save could be stored: read again at the next step,
-    // it has counted the sky condition down already.
-    std::string rereadPicture_;
-    // A save whose lines stand, waiting for its profile, history or waiting lines to be stored,
-    // and its picture.
-    bool unfinishedSave_ = false;
-    std::string unfinishedPicture_;
-    bool unfinishedWritten_ = false; // its profile and history are written
-    // Its readings were released with the tree: it is settled from its journal once a profile
-    // is read again, and waits until then.
-    bool settleAfterReload_ = false;
+    // The save of the picture read last, from its scan until its picture is gone.
+    SaveInProgress save_;
     // What keeps the pictures from being saved, as last logged; empty while they are.
     std::string saveWaitsFor_;
     // The "RELOAD" request whose profile could not be read, kept until one is.

@@ -27,12 +27,13 @@ constexpr std::size_t MaxLineLength = 255;
 
 void ReadingCycle::SaveOSMReadings() {
     queue_.StartUp();
-    // Saved once, whatever fails below: saving again would write twice what did land.
-    const bool held = heldScanWaiting_;
-    heldScanWaiting_ = false;
-    pictureStays_ = false;
-    const std::optional<AuxSettings> skyBefore = std::exchange(skyBeforeUnsaved_, std::nullopt);
-    const std::string heldPicture = std::exchange(heldPicture_, std::string());
+    // Saved once, whatever fails below: saving again would write twice what did land. With
+    // SaveSource the picture stays and is read again anyway. A picture scanned while held is
+    // still in the input folder: it goes when this save has ended.
+    const SaveInProgress::Start save =
+        save_.BeginSave(OSMRoot.SaveSource ? std::string() : FileName);
+    const bool held = save.Held;
+    const std::string& picture = save.Picture;
     // Each file stands on its own: one that cannot be written is reported, and
     // the others are still written, so as much of the picture's results as can
     // be kept is kept. A line that cannot be appended waits for its file.
@@ -63,25 +64,20 @@ void ReadingCycle::SaveOSMReadings() {
         }
     }
 
-    // With SaveSource the picture stays and is read again anyway. A picture scanned while held
-    // is still in the input folder: it goes when this save has ended.
-    const std::string picture =
-        OSMRoot.SaveSource ? std::string() : (held ? heldPicture : FileName);
+    // From here on the journal may stand, and a start settles the save from it.
+    save_.JournalWritten(save);
     std::string why;
     if (!queue_.Begin(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
                       fresh, BasesBeforeThePicture(), why)) {
         // Nothing of the picture is stored: it stays and is read again at the next step, from
         // the last readings it rose from and with the sky condition it counted down.
         RestoreDifferentialBases();
-        pictureStays_ = true;
-        rereadPicture_ = picture;
-        skyBeforeUnsaved_ = skyBefore;
+        save_.JournalNotWritten(save);
         ShowSaveWaits("the journal " + InBase(JournalFileName) + " cannot be written (" + why +
                       ")");
         return;
     }
     bool stored = true;
-    bool written = true;
     std::string keptNow;
     try {
         // Pushed once the save can go ahead, each before its location's lines are appended.
@@ -89,28 +85,26 @@ void ReadingCycle::SaveOSMReadings() {
             for (uint8_t l : built)
                 LoadHistoryFromReadings(l);
         stored = queue_.AppendLines(failures);
+        save_.LinesAppended();
         // A damaged file that no copy could be made of is rewritten once there is room for it.
         keptNow = RetryCopiesOfDamagedFiles(OSMRoot, basePath_);
-        written = SaveCopyAndProfile(failures);
+        SaveCopyAndProfile(failures);
     } catch (const std::exception&) {
         // The journal names the picture and its lines may have landed: read again, the picture
         // would stand twice. It goes with the journal, as the picture a step has just scanned
         // goes after a failed save.
+        save_.EndedByError();
         if (held) RemovePicture(picture);
         throw;
     }
-    if (!stored || !written) {
+    if (!stored || save_.At() != SaveInProgress::Step::ResultsWritten) {
         // The picture's lines stand (or wait), its readings are in the live tree, but the
         // profile, the history or the waiting lines are not stored: the picture and the journal
         // stay until they are, and a start before that reads the picture again.
-        pictureStays_ = true;
-        unfinishedSave_ = true;
-        unfinishedPicture_ = picture;
-        unfinishedWritten_ = written;
-        skyBeforeUnsaved_ = skyBefore;
         ShowSaveWaits(SaveFailureText(failures));
         return;
     }
+    save_.Stored();
     SaveStored();
     // Without a picture to remove, the save ends here; the cycle removes the picture it has
     // just scanned itself, after showing it.
@@ -153,36 +147,37 @@ void ReadingCycle::SaveStored() {
     Info("SaveOSMReadings(); the picture's results are stored again");
 }
 
-bool ReadingCycle::FinishUnfinishedSave() {
-    if (settleAfterReload_) return false;
-    if (!unfinishedSave_) return true;
+ReadingCycle::UnfinishedSave ReadingCycle::FinishUnfinishedSave() {
+    // Released with the tree, it is settled once a profile is read again.
+    if (save_.At() == SaveInProgress::Step::Released) return UnfinishedSave::Waits;
+    if (!save_.Unfinished()) return UnfinishedSave::NothingWaits;
     const bool stored = queue_.RetryWaiting();
     std::vector<std::string> failures;
     // Written once: the journal tells a finished save by the history being another file than
     // before it, which a second rewrite could make the same file number again.
     std::string keptNow;
-    if (!unfinishedWritten_) {
+    if (save_.At() == SaveInProgress::Step::LinesAppended) {
         // A damaged file kept for want of a copy would refuse the rewrite for good.
         keptNow = RetryCopiesOfDamagedFiles(OSMRoot, basePath_);
-        unfinishedWritten_ = WriteOSMProfile(OSMRoot, basePath_);
+        if (WriteOSMProfile(OSMRoot, basePath_)) save_.ResultsWritten();
     }
-    if (!unfinishedWritten_) failures.push_back("the profile");
-    if (!stored || !unfinishedWritten_) {
+    const bool written = save_.At() == SaveInProgress::Step::ResultsWritten;
+    if (!written) failures.push_back("the profile");
+    if (!stored || !written) {
         // The same save waits for the same files: said once.
         ShowSaveWaits(saveWaitsFor_.empty() ? SaveFailureText(failures) : saveWaitsFor_);
-        return false;
+        return UnfinishedSave::Waits;
     }
-    unfinishedSave_ = false;
-    skyBeforeUnsaved_.reset();
+    save_.Stored();
     SaveStored();
-    RemovePicture(std::exchange(unfinishedPicture_, std::string()));
+    RemovePicture(save_.Picture());
     if (!keptNow.empty()) ShowFailure("Status: " + keptNow);
     // The step that finishes it ends with it: what the status line says of it stays in view,
     // and the next picture is read at the next step.
-    return false;
+    return UnfinishedSave::FinishedNow;
 }
 
-bool ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
+void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     const OSMLocationType& first = OSMRoot.OSMLocations[1];
     std::string kind;
     if (BadGlobal && OSMRoot.SaveBad)
@@ -205,9 +200,11 @@ bool ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     CrashPoint("copy saved");
     const bool written =
         WriteOSMProfile(OSMRoot, basePath_, [this] { CrashPoint("profile rewritten"); });
-    if (!written) failures.push_back("the profile");
+    if (written)
+        save_.ResultsWritten();
+    else
+        failures.push_back("the profile");
     CrashPoint("history rewritten");
-    return written;
 }
 
 std::string ReadingCycle::OwnFile(const std::string& path) const {

@@ -1,0 +1,138 @@
+#include "cycle/saveprogress.h"
+
+#include <utility>
+
+const char* SaveInProgress::Name(Step step) {
+    switch (step) {
+    case Step::None:
+        return "none";
+    case Step::Scanned:
+        return "scanned";
+    case Step::Held:
+        return "held";
+    case Step::NotStored:
+        return "not stored";
+    case Step::JournalWritten:
+        return "journal written";
+    case Step::LinesAppended:
+        return "lines appended";
+    case Step::ResultsWritten:
+        return "results written";
+    case Step::Ending:
+        return "ending";
+    case Step::Released:
+        return "released";
+    }
+    return "?";
+}
+
+bool SaveInProgress::PictureStays() const {
+    switch (step_) {
+    case Step::Held:
+    case Step::NotStored:
+    case Step::LinesAppended:
+    case Step::ResultsWritten:
+    case Step::Released:
+        return true;
+    case Step::None:
+    case Step::Scanned: // a save that failed before its journal: its picture goes
+    case Step::JournalWritten:
+    case Step::Ending:
+        return false;
+    }
+    return false;
+}
+
+std::optional<AuxSettings> SaveInProgress::SkyToKeep() const {
+    switch (step_) {
+    case Step::Held:
+    case Step::NotStored:
+    case Step::JournalWritten:
+    case Step::LinesAppended:
+    case Step::ResultsWritten:
+    case Step::Released:
+        return skyBefore_;
+    case Step::None:
+    case Step::Scanned:
+    case Step::Ending:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<AuxSettings> SaveInProgress::CountedDownBy(const std::string& picture) const {
+    if (step_ != Step::NotStored || picture_.empty() || picture_ != picture) return std::nullopt;
+    return skyBefore_;
+}
+
+void SaveInProgress::Scanned(const std::string& picture, const AuxSettings& skyBefore) {
+    step_ = Step::Scanned;
+    picture_ = picture;
+    skyBefore_ = skyBefore;
+}
+
+void SaveInProgress::Hold() {
+    step_ = Step::Held;
+}
+
+SaveInProgress::Start SaveInProgress::BeginSave(const std::string& scanned) {
+    Start save;
+    if (step_ == Step::Held || step_ == Step::Scanned) {
+        save.Held = step_ == Step::Held;
+        save.Picture = picture_;
+        save.SkyBefore = skyBefore_;
+    } else {
+        save.Picture = scanned;
+    }
+    step_ = Step::Scanned;
+    picture_ = save.Picture;
+    skyBefore_.reset();
+    return save;
+}
+
+void SaveInProgress::JournalNotWritten(const Start& save) {
+    step_ = Step::NotStored;
+    picture_ = save.Picture;
+    skyBefore_ = save.SkyBefore;
+}
+
+void SaveInProgress::JournalWritten(const Start& save) {
+    step_ = Step::JournalWritten;
+    picture_ = save.Picture;
+    skyBefore_ = save.SkyBefore;
+}
+
+void SaveInProgress::LinesAppended() {
+    step_ = Step::LinesAppended;
+}
+
+void SaveInProgress::ResultsWritten() {
+    step_ = Step::ResultsWritten;
+}
+
+void SaveInProgress::Stored() {
+    step_ = Step::Ending;
+    skyBefore_.reset();
+}
+
+void SaveInProgress::EndedByError() {
+    step_ = Step::Ending;
+    skyBefore_.reset();
+}
+
+void SaveInProgress::Removed() {
+    step_ = Step::None;
+    picture_.clear();
+    skyBefore_.reset();
+}
+
+void SaveInProgress::TreeReleased() {
+    if (step_ == Step::Held)
+        step_ = Step::NotStored; // its save could not even start: the picture is read again
+    else if (Unfinished())
+        step_ = Step::Released;
+}
+
+void SaveInProgress::Settled() {
+    if (step_ == Step::Released) step_ = Step::NotStored;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// Where the save of one picture's results stands, from its scan until its picture is gone, and
+// what a power cut at that step leaves. Every move from one step to the next is made here; the
+// cycle asks which step a picture is at instead of keeping flags of its own.
+//
+// The steps, in the order a save passes them, with what a start after a power cut finds:
+//   None           no picture waits. Nothing of a save is left.
+//   Scanned        the picture is read, its readings are in the live tree, nothing is written;
+//                  a save that failed before its journal also ends here. A start reads the
+//                  picture again (it is still in the input folder).
+//   Held           read while the cycle is held: the readings wait for Release One, Rel All or
+//                  an exit. As Scanned for a start, and the sky condition it counted down is kept
+//                  in auxsettings.ini as it stood before.
+//   NotStored      its journal could not be written, so nothing of it is stored: the picture is
+//                  read again at the next step, and that reading does not count the sky
+//                  condition down a second time. A start reads it again as after Held.
+//   JournalWritten the journal is written (or being written: whole or not at all) naming the
+//                  picture, its lines and the last readings its differential values rose from;
+//                  the lines are appended one file after another. A start settles the save from
+//                  the journal: what landed stays, and the picture is read again from those
+//                  readings.
+//   LinesAppended  its lines stand in their files (or wait in the waiting file); the profile and
+//                  the history are not written, or are being written. A save left here waits
+//                  for them, before any other picture is read. A start settles it from the
+//                  journal as above.
+//   ResultsWritten the profile and the history carry the picture; only waiting lines that could
+//                  not be stored keep it. A start finds the save finished and removes the
+//                  picture.
+//   Ending         everything is stored (or an error ended the save with its lines standing): the
+//                  picture goes next, then the journal. A start removes the picture.
+//   Released       a save waiting at LinesAppended or ResultsWritten whose readings went with the
+//                  tree (a reload): it waits until a profile is read, is settled from its journal
+//                  then, and its picture is read again (NotStored).
+#include "cycle/auxsettingsfile.h"
+
+#include <optional>
+#include <string>
+
+class SaveInProgress {
+public:
+    enum class Step {
+        None,
+        Scanned,
+        Held,
+        NotStored,
+        JournalWritten,
+        LinesAppended,
+        ResultsWritten,
+        Ending,
+        Released,
+    };
+
+    // What a save starts from: whether the picture was read while held, its file (empty when
+    // the profile keeps its pictures), and the sky condition from before it counted it down.
+    struct Start {
+        bool Held = false;
+        std::string Picture;
+        std::optional<AuxSettings> SkyBefore;
+    };
+
+    Step At() const { return step_; }
+    // The picture of the save, empty at None or when the profile keeps its pictures.
+    const std::string& Picture() const { return picture_; }
+    // The step's name, for messages and test traces.
+    static const char* Name(Step step);
+
+    // The picture stays in the input folder after its step: it is read again, or waits.
+    bool PictureStays() const;
+    // A save that waits for its profile, history or waiting lines before the next picture.
+    bool Unfinished() const {
+        return step_ == Step::LinesAppended || step_ == Step::ResultsWritten;
+    }
+    // The sky condition auxsettings.ini is to hold while the picture waits: the one from before
+    // the picture counted it down, since a start reads the picture again and counts it down
+    // again. Nothing when no picture waits: the condition in force is the one.
+    std::optional<AuxSettings> SkyToKeep() const;
+    // The sky condition from before the picture counted it down, when `picture` is the one left
+    // to be read again: reading it again does not count the condition down a second time.
+    std::optional<AuxSettings> CountedDownBy(const std::string& picture) const;
+
+    // The transitions.
+    // The picture is read (its file as the save is to remove it) after the condition was
+    // counted down from skyBefore. From any step but an unfinished save's.
+    void Scanned(const std::string& picture, const AuxSettings& skyBefore);
+    // Scanned -> Held.
+    void Hold();
+    // The save starts (Held or Scanned -> Scanned); a save called without a scan saves
+    // `scanned` with no sky condition to keep.
+    Start BeginSave(const std::string& scanned);
+    // Scanned -> NotStored: the journal could not be written.
+    void JournalNotWritten(const Start& save);
+    // Scanned -> JournalWritten.
+    void JournalWritten(const Start& save);
+    // JournalWritten -> LinesAppended.
+    void LinesAppended();
+    // LinesAppended -> ResultsWritten: the profile and the history are written.
+    void ResultsWritten();
+    // ResultsWritten -> Ending: the waiting lines are stored too.
+    void Stored();
+    // An error ended the save after its journal: the picture goes with the journal.
+    void EndedByError();
+    // The picture is gone (or stays by the profile's wish) and the journal is closed: None.
+    void Removed();
+    // The live tree goes: a held picture's readings were saved before (or failed to be, and it
+    // is read again); an unfinished save is Released.
+    void TreeReleased();
+    // Released -> NotStored: settled from the journal once a profile is read.
+    void Settled();
+
+private:
+    Step step_ = Step::None;
+    std::string picture_;
+    std::optional<AuxSettings> skyBefore_;
+};
