@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+void CopyPicture(const Picture& from, Picture& to) {
+    if (to.RGB.capacity() > 2 * from.RGB.size()) std::vector<uint8_t>().swap(to.RGB);
+    to = from;
+}
+
 Picture MakePicture(int width, int height, Rgb fill) {
     Picture p;
     if (width <= 0 || height <= 0) return p;

@@ -50,6 +50,11 @@ inline constexpr Rgb Purple = ColourFromNumber(0x800080);
 // A blank picture of the given size, every pixel the given colour.
 Picture MakePicture(int width, int height, Rgb fill = Rgb{});
 
+// Copies a picture's pixels into another one, as the canvas takes the picture as measured: into
+// the buffer it has, unless that is far larger than the picture (one unusually large picture
+// before), whose memory is given back then.
+void CopyPicture(const Picture& from, Picture& to);
+
 // Colour of a pixel inside the picture (the caller keeps to the picture).
 inline Rgb PixelAt(const Picture& p, int x, int y) {
     const uint8_t* px = &p.RGB[(static_cast<std::size_t>(y) * p.Width + x) * 3];
