@@ -281,3 +281,36 @@ INSTANTIATE_TEST_SUITE_P(AtEachStep, SaveStepPowerCut, ::testing::ValuesIn(Crash
                          });
 
 } // namespace
+
+namespace {
+
+// A picture whose journal cannot be written is read again at the next step: it counted the extra
+// sky condition down the first time, and the reading again does not.
+TEST_F(CycleDamage, APictureReadAgainAfterItsJournalFailedCountsTheSkyDownOnce) {
+    StoreAndLoadProfile();
+    CurrentExtraSky = "Fog";
+    ExtraSkyCount = 7;
+    Tick(); // the start's settling, before the journal's place is taken
+    std::filesystem::create_directories(dir.Path() / "dalmir.journal" / "blocked");
+    // No rise on Beach's gauge, which would start "Rain" of its own.
+    const std::string picture = Drop("20190504_132400", "EST", Gauge(0));
+    Tick();
+    ASSERT_EQ(cycle.SaveProgress().At(), Step::NotStored);
+    EXPECT_TRUE(Exists(picture));
+    EXPECT_EQ(ExtraSkyCount, 6);
+    EXPECT_EQ(cycle.ExtraSkyAsSaved().Count, 7) << "a start would read the picture again";
+    EXPECT_EQ(Out("out/home_20190504.txt"), "");
+
+    std::filesystem::remove_all(dir.Path() / "dalmir.journal");
+    Tick();
+    EXPECT_EQ(cycle.SaveProgress().At(), Step::None);
+    EXPECT_FALSE(Exists(picture));
+    EXPECT_EQ(ExtraSkyCount, 6) << "counted down once";
+    EXPECT_EQ(cycle.ExtraSkyAsSaved().Condition, "Fog");
+    EXPECT_EQ(cycle.ExtraSkyAsSaved().Count, 6);
+    const std::vector<std::string> lines = Lines(Out("out/home_20190504.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(", Fog")) << lines[0];
+}
+
+} // namespace
