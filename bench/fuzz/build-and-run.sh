@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the profile reader, the history reader and the valid-map parser
-# with libFuzzer and the address and undefined-behaviour sanitizers (clang 14), and runs the
-# three side by side for TIME_SECONDS each (default 60). Not part of ./test.
+# Builds the fuzz targets of the profile reader, the history reader, the valid-map parser and
+# the waiting file's reader with libFuzzer and the address and undefined-behaviour sanitizers (clang 14), and runs the
+# them side by side for TIME_SECONDS each (default 60). Not part of ./test.
 #
 #   bench/fuzz/build-and-run.sh [TIME_SECONDS]
 #   FUZZ_RUNS=10000000 bench/fuzz/build-and-run.sh      # a number of executions instead of a time
@@ -17,7 +17,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=${FUZZ_OUT:-$root/build-fuzz}
 cxx=${FUZZ_CXX:-clang++-14}
-read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_profile fuzz_history fuzz_validmap}"
+read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_profile fuzz_history fuzz_validmap fuzz_waiting}"
+# The reading cycle's sources a target reads with, beside the support and model libraries.
+declare -A cycle_sources=([fuzz_waiting]="savejournal.cpp cyclefiles.cpp")
 if [[ -n ${FUZZ_RUNS:-} ]]; then limit=(-runs="$FUZZ_RUNS"); else limit=(-max_total_time="$seconds"); fi
 
 command -v "$cxx" >/dev/null || { echo "build-and-run: $cxx not found (scripts/install-deps)" >&2; exit 2; }
@@ -52,10 +54,13 @@ if ((${#pending[@]})); then
 fi
 for t in "${targets[@]}"; do
   [[ -f $here/$t.cpp ]] || { echo "build-and-run: no target $t" >&2; exit 2; }
-  "$cxx" "${common[@]}" -fsanitize=fuzzer "$here/$t.cpp" "${objects[@]}" -lturbojpeg -o "$out/$t"
+  extra=()
+  for f in ${cycle_sources[$t]:-}; do extra+=("$root/src/cycle/$f"); done
+  "$cxx" "${common[@]}" -fsanitize=fuzzer "$here/$t.cpp" "${extra[@]}" "${objects[@]}" -lturbojpeg \
+    -o "$out/$t"
 done
 
-# Run the three side by side, with their files in a scratch folder (in memory where possible).
+# Run them side by side, with their files in a scratch folder (in memory where possible).
 scratch=$(mktemp -d "$( [[ -d /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/dalmir-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export DALMIR_FUZZ_DIR=$scratch

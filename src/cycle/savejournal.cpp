@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,13 +57,21 @@ public:
 
     bool Get(std::string& field) {
         const std::size_t colon = text_.find(':', at_);
-        if (colon == std::string::npos || colon == at_ || colon - at_ > 19) return false;
+        if (colon == std::string::npos) {
+            ranOut_ = text_.size() - at_ <= 19 &&
+                      text_.substr(at_).find_first_not_of("0123456789") == std::string::npos;
+            return false;
+        }
+        if (colon == at_ || colon - at_ > 19) return false;
         uint64_t size = 0;
         for (std::size_t i = at_; i < colon; ++i) {
             if (text_[i] < '0' || text_[i] > '9') return false;
             size = size * 10 + static_cast<uint64_t>(text_[i] - '0');
         }
-        if (size > text_.size() - colon - 1 || text_.size() - colon - 1 - size < 1) return false;
+        if (size > text_.size() - colon - 1 || text_.size() - colon - 1 - size < 1) {
+            ranOut_ = true;
+            return false;
+        }
         if (text_[colon + 1 + size] != '\n') return false;
         field = std::string(text_.substr(colon + 1, size));
         at_ = colon + 2 + size;
@@ -99,10 +108,13 @@ public:
     // A count of what follows, bounded by what the text can hold.
     bool GetCount(uint64_t& n) { return Get(n) && n <= text_.size(); }
     bool AtEnd() const { return at_ == text_.size(); }
+    // The last field that failed was cut short by the end of the text.
+    bool RanOut() const { return ranOut_; }
 
 private:
     std::string_view text_;
     std::size_t at_ = 0;
+    bool ranOut_ = false;
 };
 
 void Put(std::string& out, const LineOrigin& o) {
@@ -120,12 +132,12 @@ bool Get(Fields& in, LineOrigin& o) {
 }
 
 // Lines with their origins, or, as the first kinds of files kept them, without.
-void PutLines(std::string& out, const std::vector<FileLine>& lines) {
-    Put(out, lines.size());
-    for (const FileLine& l : lines) {
-        Put(out, l.Path);
-        Put(out, l.Line);
-        Put(out, l.Origin);
+void PutLines(std::string& out, const std::vector<FileLine>& lines, std::size_t from = 0) {
+    Put(out, lines.size() - std::min(from, lines.size()));
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        Put(out, lines[i].Path);
+        Put(out, lines[i].Line);
+        Put(out, lines[i].Origin);
     }
 }
 
@@ -271,9 +283,13 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
 }
 
 std::string WaitingText(const std::vector<FileLine>& lines, uint64_t serial) {
-    std::string out = std::string(WaitingHeader) + "\n";
+    return std::string(WaitingHeader) + "\n" + WaitingBlock(lines, 0, serial);
+}
+
+std::string WaitingBlock(const std::vector<FileLine>& lines, std::size_t from, uint64_t serial) {
+    std::string out;
     Put(out, serial);
-    PutLines(out, lines);
+    PutLines(out, lines, from);
     Put(out, "end");
     return out;
 }
@@ -281,12 +297,24 @@ std::string WaitingText(const std::vector<FileLine>& lines, uint64_t serial) {
 bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines, uint64_t& serial) {
     const int kind = KindOf(text, {WaitingHeader, WaitingHeaderWithoutOrigins});
     if (kind < 0) return false;
-    const bool withOrigins = kind == 0;
     Fields in(std::string_view(text).substr(text.find('\n') + 1));
     serial = 0;
+    lines.clear();
     std::string end;
-    return (!withOrigins || in.Get(serial)) && GetLines(in, lines, withOrigins) && in.Get(end) &&
-           end == "end" && in.AtEnd();
+    if (kind == 1) return GetLines(in, lines, false) && in.Get(end) && end == "end" && in.AtEnd();
+    bool any = false;
+    while (!in.AtEnd()) {
+        uint64_t blockSerial = 0;
+        std::vector<FileLine> block;
+        if (!in.Get(blockSerial) || !GetLines(in, block, true) || !in.Get(end) || end != "end")
+            // A block cut short by a crash while it was appended was never stored.
+            return any && in.RanOut();
+        lines.insert(lines.end(), std::make_move_iterator(block.begin()),
+                     std::make_move_iterator(block.end()));
+        serial = blockSerial;
+        any = true;
+    }
+    return any;
 }
 
 SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,

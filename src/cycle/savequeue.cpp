@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iterator>
 #include <sys/stat.h>
@@ -211,10 +212,17 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
     if (!changed) return;
     // What waits: the lines of the files not tried, in their order, then the save's own lines
     // that were not tried, then what failed; as the journal expects to find it after a crash.
-    std::erase_if(waiting_, [&](const FileLine& l) {
+    const auto ofATarget = [&](const FileLine& l) {
         return std::any_of(targets.begin(), targets.end(),
                            [&](const JournalTarget& t) { return t.Path == l.Path; });
-    });
+    };
+    // Lines the waiting file holds are gone: it is written anew, else it is added to.
+    if (std::any_of(waiting_.begin(),
+                    waiting_.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(storedLines_, waiting_.size())),
+                    ofATarget))
+        storedLines_ = 0;
+    std::erase_if(waiting_, ofATarget);
     waiting_.insert(waiting_.end(), deferred.begin(), deferred.end());
     waiting_.insert(waiting_.end(), std::make_move_iterator(still.begin()),
                     std::make_move_iterator(still.end()));
@@ -222,24 +230,64 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
     if (landedWaiting > 0) Info(std::to_string(landedWaiting) + " waiting line(s) appended");
 }
 
+bool SaveQueue::AppendWaiting(std::string& why) {
+    const std::string path = InBase(WaitingFileName);
+    // Only to the file as the queue left it, a regular file, and never waiting on it.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const std::string block = WaitingBlock(waiting_, storedLines_, lastSerial_ + 1);
+    for (std::size_t at = 0; done && at < block.size();) {
+        const ssize_t n = ::write(fd, block.data() + at, block.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = std::strerror(errno);
+            done = false;
+            // What stands of the block is cut back: a later block must not follow a torn one.
+            if (::ftruncate(fd, st.st_size) != 0) why += "; cut back failed too";
+            break;
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    // On the disk before the journal that counts on it goes.
+    if (done && ::fdatasync(fd) != 0) {
+        why = std::strerror(errno);
+        done = false;
+    }
+    ::close(fd);
+    return done;
+}
+
 bool SaveQueue::StoreWaiting() {
     if (!waitingChanged_) return true;
     const std::string path = InBase(WaitingFileName);
     std::string why;
+    const auto stored = [this] {
+        waitingChanged_ = false;
+        fileSerial_ = ++lastSerial_;
+        storedLines_ = waiting_.size();
+        storeFailure_.clear();
+        return true;
+    };
     if (waiting_.empty()) {
         if (DeleteFile(path, why) || !FileExists(path)) {
             waitingChanged_ = false;
             fileSerial_ = 0;
+            storedLines_ = 0;
             storeFailure_.clear();
             return true;
         }
+    } else if (fileSerial_ != 0 && storedLines_ > 0 && storedLines_ < waiting_.size() &&
+               AppendWaiting(why)) {
+        return stored();
     } else if (WriteFileAtomic(path, WaitingText(waiting_, lastSerial_ + 1), &why,
                                storeFailure_.empty() ? WriteFailure::Logged
                                                      : WriteFailure::Quiet)) {
-        waitingChanged_ = false;
-        fileSerial_ = ++lastSerial_;
-        storeFailure_.clear();
-        return true;
+        return stored();
     }
     if (why != storeFailure_)
         Error("cannot store the waiting lines in " + path + " (" + why +
@@ -296,11 +344,14 @@ void SaveQueue::Readdress() {
     }
     if (!moved.empty()) {
         waitingChanged_ = true;
+        const std::size_t storedBefore = storedLines_;
+        if (moved.front().At < storedLines_) storedLines_ = 0;
         if (!StoreWaiting()) {
             // Addressed anew only once stored: what a crash leaves is what the journal expects.
             for (Moved& m : moved)
                 waiting_[m.At] = std::move(m.Was);
             waitingChanged_ = false;
+            storedLines_ = storedBefore;
             return;
         }
         std::vector<std::pair<std::string, std::size_t>> to;
@@ -382,6 +433,7 @@ void SaveQueue::LoadWaiting() {
         fileSerial_ = serial;
         lastSerial_ = std::max(lastSerial_, serial);
         waitingChanged_ = false;
+        storedLines_ = waiting_.size();
         Info(std::to_string(waiting_.size()) + " line(s) from an earlier run wait for their file");
         return;
     }
@@ -415,6 +467,7 @@ void SaveQueue::RecoverJournal() {
         }
         waiting_ = WaitingBeforeSave(j);
         waitingChanged_ = true;
+        storedLines_ = 0;
         StoreWaiting();
         if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
         Warn("recovery: the save of " + j.Picture +
@@ -446,6 +499,7 @@ void SaveQueue::RecoverJournal() {
         }
         waiting_ = std::move(still);
         waitingChanged_ = true;
+        storedLines_ = 0;
         StoreWaiting();
         std::string why;
         if (!j.Picture.empty() && FileExists(j.Picture)) {

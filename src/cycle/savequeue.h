@@ -108,8 +108,10 @@ private:
     // its files (its lines completed): from the waiting lines as loaded and the journal.
     std::vector<FileLine> WaitingBeforeSave(const SaveJournal& j) const;
     std::vector<FileLine> WaitingBesideSave(const SaveJournal& j) const;
-    // False when the waiting file cannot be brought to hold the waiting lines.
+    // False when the waiting file cannot be brought to hold the waiting lines. Lines that only
+    // add to what it holds are appended to it.
     bool StoreWaiting();
+    bool AppendWaiting(std::string& why);
     void LoadWaiting();
     void RecoverJournal();
     void CrashPoint(const std::string& step);
@@ -125,6 +127,7 @@ private:
     SaveJournal journal_;      // the save in progress
     std::vector<FileLine> waiting_;
     bool waitingChanged_ = false; // waiting_ is not what the waiting file holds
+    std::size_t storedLines_ = 0; // the first lines of waiting_, as the waiting file holds them
     uint64_t fileSerial_ = 0;     // the serial of the waiting file as it stands (0: none stands)
     uint64_t lastSerial_ = 0;     // the highest serial given or seen
     std::string storeFailure_;    // why the waiting file could not be stored, said once

@@ -241,70 +241,111 @@ TEST_F(SaveQueueTest, AJournalOfAnOlderKindIsSettledAsBefore) {
 }
 
 // A save while lines wait: those of a file that still cannot be written stay out of its journal,
-// and a crash at any of its steps leaves every line once, taken back or completed.
+// and a crash at any of its steps leaves every line once, taken back or completed; whether the
+// save takes waiting lines (the waiting file is written anew) or only adds to them (a block is
+// appended to it).
 TEST_F(SaveQueueTest, ASaveCutOffBesideLinesThatWaitLeavesEachLineOnce) {
     const std::string dead = F("dead/d.txt"); // its folder comes only after the restart
     const std::string x = F("x/x.txt");       // its folder comes before the save
     const std::string a = F("a.txt");
-    for (const std::string& step : {std::string("journal written"), "appended to " + x,
-                                    "appended to " + a, std::string("waiting lines stored")})
-        for (const bool takenBack : {true, false}) {
-            SCOPED_TRACE(step + (takenBack ? ", taken back" : ", completed"));
-            std::filesystem::remove_all(folder.Path() / "dead");
-            std::filesystem::remove_all(folder.Path() / "x");
-            for (const char* name :
-                 {"a.txt", "history.txt", "pic.jpg", JournalFileName, WaitingFileName})
-                std::filesystem::remove(F(name));
-            {
-                SaveQueue q = Start();
-                std::vector<std::string> failures;
-                Save(q, "", F("history.txt"), {{dead, "d1"}, {x, "x1"}}, failures);
-                q.Close();
-                ASSERT_EQ(q.Waiting().size(), 2u);
-            }
-            std::filesystem::create_directories(folder.Path() / "x");
-            folder.Write("pic.jpg", "picture");
-            std::string journal;
-            try {
-                SaveQueue q = Start(step);
-                std::vector<std::string> failures;
-                std::string why;
-                steps.clear();
-                const bool begun = [&] {
-                    try {
-                        return q.Begin(F("pic.jpg"), F("history.txt"),
-                                       {{x, "x2"}, {dead, "d2"}, {a, "a1"}}, {}, why);
-                    } catch (const Crash&) {
-                        journal = folder.Read(JournalFileName);
-                        throw;
-                    }
-                }();
-                journal = folder.Read(JournalFileName);
-                ASSERT_TRUE(begun) << why;
-                q.AppendLines(failures);
-                ADD_FAILURE() << "no crash";
-            } catch (const Crash&) {
-            }
-            EXPECT_EQ(journal.find("2:d1\n"), std::string::npos)
-                << "a waiting line of a file that cannot be written is not copied: " << journal;
-            EXPECT_NE(journal.find("2:x1\n"), std::string::npos) << journal;
-            if (takenBack) {
-                std::filesystem::remove(F("history.txt"));
-            } else {
-                folder.Write("history.new", "h\n");
-                std::filesystem::rename(F("history.new"), F("history.txt"));
-            }
+    for (const bool xWaits : {true, false})
+        for (const std::string& step : {std::string("journal written"), "appended to " + x,
+                                        "appended to " + a, std::string("waiting lines stored")})
+            for (const bool takenBack : {true, false}) {
+                SCOPED_TRACE(step + (takenBack ? ", taken back" : ", completed") +
+                             (xWaits ? ", x1 waits" : ""));
+                std::filesystem::remove_all(folder.Path() / "dead");
+                std::filesystem::remove_all(folder.Path() / "x");
+                for (const char* name :
+                     {"a.txt", "history.txt", "pic.jpg", JournalFileName, WaitingFileName})
+                    std::filesystem::remove(F(name));
+                {
+                    SaveQueue q = Start();
+                    std::vector<std::string> failures;
+                    std::vector<FileLine> first{{dead, "d1"}};
+                    if (xWaits) first.push_back({x, "x1"});
+                    Save(q, "", F("history.txt"), first, failures);
+                    q.Close();
+                    ASSERT_EQ(q.Waiting().size(), first.size());
+                }
+                std::filesystem::create_directories(folder.Path() / "x");
+                folder.Write("pic.jpg", "picture");
+                std::string journal;
+                try {
+                    SaveQueue q = Start(step);
+                    std::vector<std::string> failures;
+                    std::string why;
+                    steps.clear();
+                    const bool begun = [&] {
+                        try {
+                            return q.Begin(F("pic.jpg"), F("history.txt"),
+                                           {{x, "x2"}, {dead, "d2"}, {a, "a1"}}, {}, why);
+                        } catch (const Crash&) {
+                            journal = folder.Read(JournalFileName);
+                            throw;
+                        }
+                    }();
+                    journal = folder.Read(JournalFileName);
+                    ASSERT_TRUE(begun) << why;
+                    q.AppendLines(failures);
+                    ADD_FAILURE() << "no crash";
+                } catch (const Crash&) {
+                }
+                EXPECT_EQ(journal.find("2:d1\n"), std::string::npos)
+                    << "a waiting line of a file that cannot be written is not copied: " << journal;
+                EXPECT_EQ(journal.find("2:x1\n") != std::string::npos, xWaits) << journal;
+                if (takenBack) {
+                    std::filesystem::remove(F("history.txt"));
+                } else {
+                    folder.Write("history.new", "h\n");
+                    std::filesystem::rename(F("history.new"), F("history.txt"));
+                }
 
-            SaveQueue q = Start();
-            std::filesystem::create_directories(folder.Path() / "dead");
-            q.Flush();
-            EXPECT_TRUE(q.Waiting().empty());
-            EXPECT_EQ(folder.Read("x/x.txt"), takenBack ? "x1\n" : "x1\nx2\n");
-            EXPECT_EQ(folder.Read("dead/d.txt"), takenBack ? "d1\n" : "d1\nd2\n");
-            EXPECT_EQ(folder.Read("a.txt"), takenBack ? "" : "a1\n");
-            EXPECT_EQ(folder.Exists("pic.jpg"), takenBack);
-            EXPECT_TRUE(setAside.empty());
+                SaveQueue q = Start();
+                std::filesystem::create_directories(folder.Path() / "dead");
+                q.Flush();
+                EXPECT_TRUE(q.Waiting().empty());
+                EXPECT_EQ(folder.Read("x/x.txt"),
+                          std::string(xWaits ? "x1\n" : "") + (takenBack ? "" : "x2\n"));
+                EXPECT_EQ(folder.Read("dead/d.txt"), takenBack ? "d1\n" : "d1\nd2\n");
+                EXPECT_EQ(folder.Read("a.txt"), takenBack ? "" : "a1\n");
+                EXPECT_EQ(folder.Exists("pic.jpg"), takenBack);
+                EXPECT_TRUE(setAside.empty());
+            }
+}
+
+// The waiting file grown by appended blocks: a last block cut short by a crash was never stored
+// and the lines before it are read; anything else that is not a block makes it unreadable.
+TEST_F(SaveQueueTest, AWaitingFileIsReadUpToABlockCutShortAtItsEnd) {
+    const std::string obs = F("out/obs.txt");
+    const std::vector<FileLine> two{{obs, "1", {"Home", 5, false}}, {obs, "2", {"Home", 6, false}}};
+    const std::string whole = WaitingText(two, 3) + WaitingBlock(two, 1, 4);
+    const std::string third = WaitingBlock({{obs, "3", {"Home", 7, false}}}, 0, 5);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t lines; // read, or 0 when set aside
+    };
+    const Case cases[] = {
+        {"two blocks", whole, 3},
+        {"a third cut in its line", whole + third.substr(0, third.size() - 9), 3},
+        {"a third cut in a length", whole + third.substr(0, 2), 3},
+        {"a third whole", whole + third, 4},
+        {"a block of bytes", whole + "x" + third, 0},
+        {"the first block cut", whole.substr(0, 40), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAside.clear();
+        std::filesystem::remove(F(std::string(WaitingFileName) + ".bad"));
+        folder.Write(WaitingFileName, c.text);
+        SaveQueue q = Start();
+        EXPECT_EQ(q.Waiting().size(), c.lines);
+        EXPECT_EQ(setAside.size(), c.lines == 0 ? 1u : 0u);
+        if (c.lines >= 3) {
+            EXPECT_EQ(q.Waiting()[2], (FileLine{obs, "2", {"Home", 6, false}}));
         }
+    }
 }
 
 TEST_F(SaveQueueTest, AJournalOrWaitingFileThatCannotBeReadIsSetAsideOnce) {

@@ -79,8 +79,16 @@ TEST_F(CycleDamage, LinesWaitingForAFolderThatIsGoneCostNothingPerStep) {
     cycle.SetCrashPoint([&](const std::string& step) {
         if (step == "journal written") journal = Out("dalmir.journal");
     });
+    // ... and the waiting file is added to, not written anew.
+    const std::string waitingBefore = Out("dalmir.waiting");
+    const auto inode = std::get<0>(StateOf(dir.Path()).at("dalmir.waiting"));
     Drop("20190504_133900", "EST");
     Tick();
+    EXPECT_EQ(std::get<0>(StateOf(dir.Path()).at("dalmir.waiting")), inode);
+    EXPECT_TRUE(Out("dalmir.waiting").starts_with(waitingBefore));
+    const std::string added = Out("dalmir.waiting").substr(waitingBefore.size());
+    EXPECT_NE(added.find("13:39 home"), std::string::npos) << added;
+    EXPECT_EQ(added.find("13:24 home"), std::string::npos) << added;
     EXPECT_NE(journal.find("13:39 home"), std::string::npos) << journal;
     EXPECT_EQ(journal.find("13:24 home"), std::string::npos) << journal;
     EXPECT_EQ(cycle.WaitingLines().size(), 8u);
