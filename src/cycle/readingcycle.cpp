@@ -322,17 +322,22 @@ bool ReadingCycle::PictureStep() {
 
 void ReadingCycle::ScanPicture() {
     window_.SetStatusText(StatusExtracting);
-    // A picture left to be read again has counted the condition down already: once per picture.
-    const std::optional<AuxSettings> countedDown = save_.CountedDownBy(FileName);
-    const AuxSettings skyBefore =
-        countedDown ? *countedDown : AuxSettings{CurrentExtraSky, ExtraSkyCount};
+    // A picture left to be read again has counted the condition down already: once per picture,
+    // unless another condition was set since, which it has not counted down.
+    const AuxSettings skyNow{CurrentExtraSky, ExtraSkyCount};
+    const std::optional<AuxSettings> countedDown = save_.CountedDownBy(FileName, skyNow);
+    const AuxSettings skyBefore = countedDown ? *countedDown : skyNow;
     if (!countedDown) CountDownExtraSky();
+    // Its first reading counted it in the statistics too.
+    const std::optional<OSMStatsType> statsBefore =
+        save_.ReadAgain(FileName) ? std::optional<OSMStatsType>(MasterStats) : std::nullopt;
     ResetInfoVars();
     rainStartedByPicture_ = false;
     NoteDifferentialBases();
     for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
         ScanOSMLoc(static_cast<uint8_t>(L));
     NoteDifferentialsLeft();
+    if (statsBefore) MasterStats = *statsBefore;
     FirstScan = false;
     window_.GetOSMStats();
     PaintStatusSquare();
@@ -341,7 +346,8 @@ void ReadingCycle::ScanPicture() {
     // which would write its lines twice, unless its save stored nothing of it and put back what
     // its scan moved (SaveOSMReadings).
     try {
-        save_.Scanned(OSMRoot.SaveSource ? std::string() : FileName, skyBefore);
+        save_.Scanned(OSMRoot.SaveSource ? std::string() : FileName, skyBefore,
+                      AuxSettings{CurrentExtraSky, ExtraSkyCount});
         if (Hold) {
             // The picture stays in the input folder until its readings are saved: should the
             // program stop before that, the next start reads it again.
@@ -383,7 +389,7 @@ void ReadingCycle::CountDownExtraSky() {
 }
 
 AuxSettings ReadingCycle::ExtraSkyAsSaved() const {
-    const std::optional<AuxSettings> kept = save_.SkyToKeep();
+    const std::optional<AuxSettings> kept = save_.SkyToKeep({CurrentExtraSky, ExtraSkyCount});
     return kept ? *kept : AuxSettings{CurrentExtraSky, ExtraSkyCount};
 }
 

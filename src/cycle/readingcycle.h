@@ -126,7 +126,9 @@ public:
 
     // The extra sky condition and its count as "auxsettings.ini" is to hold them: while the
     // readings of a picture wait to be saved, as they stood before that picture counted them
-    // down, since a start after a power cut reads it again and counts it down again.
+    // down, since a start after a power cut reads it again and counts it down again; once the
+    // user or ExtraSky.txt sets another condition, that one, which the picture read again counts
+    // down.
     AuxSettings ExtraSkyAsSaved() const;
 
     // Lines that could not be appended yet, each with its file, in order.

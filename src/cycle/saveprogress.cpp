@@ -2,6 +2,14 @@
 
 #include <utility>
 
+namespace {
+
+bool SameSky(const AuxSettings& a, const AuxSettings& b) {
+    return a.Condition == b.Condition && a.Count == b.Count;
+}
+
+} // namespace
+
 const char* SaveInProgress::Name(Step step) {
     switch (step) {
     case Step::None:
@@ -43,7 +51,8 @@ bool SaveInProgress::PictureStays() const {
     return false;
 }
 
-std::optional<AuxSettings> SaveInProgress::SkyToKeep() const {
+std::optional<AuxSettings> SaveInProgress::SkyToKeep(const AuxSettings& now) const {
+    if (!SameSky(now, skyLeft_)) return std::nullopt;
     switch (step_) {
     case Step::Held:
     case Step::NotStored:
@@ -60,15 +69,22 @@ std::optional<AuxSettings> SaveInProgress::SkyToKeep() const {
     return std::nullopt;
 }
 
-std::optional<AuxSettings> SaveInProgress::CountedDownBy(const std::string& picture) const {
-    if (step_ != Step::NotStored || picture_.empty() || picture_ != picture) return std::nullopt;
+std::optional<AuxSettings> SaveInProgress::CountedDownBy(const std::string& picture,
+                                                         const AuxSettings& now) const {
+    if (!ReadAgain(picture) || !SameSky(now, skyLeft_)) return std::nullopt;
     return skyBefore_;
 }
 
-void SaveInProgress::Scanned(const std::string& picture, const AuxSettings& skyBefore) {
+bool SaveInProgress::ReadAgain(const std::string& picture) const {
+    return step_ == Step::NotStored && !picture_.empty() && picture_ == picture;
+}
+
+void SaveInProgress::Scanned(const std::string& picture, const AuxSettings& skyBefore,
+                             const AuxSettings& skyLeft) {
     step_ = Step::Scanned;
     picture_ = picture;
     skyBefore_ = skyBefore;
+    skyLeft_ = skyLeft;
 }
 
 void SaveInProgress::Hold() {

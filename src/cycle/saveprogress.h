@@ -72,16 +72,25 @@ public:
     }
     // The sky condition auxsettings.ini is to hold while the picture waits: the one from before
     // the picture counted it down, since a start reads the picture again and counts it down
-    // again. Nothing when no picture waits: the condition in force is the one.
-    std::optional<AuxSettings> SkyToKeep() const;
+    // again. Nothing when no picture waits, or when the condition in force `now` is no longer
+    // the one the picture left (the user or ExtraSky.txt set another since): the condition in
+    // force is the one then, and the picture read again counts it down.
+    std::optional<AuxSettings> SkyToKeep(const AuxSettings& now) const;
     // The sky condition from before the picture counted it down, when `picture` is the one left
-    // to be read again: reading it again does not count the condition down a second time.
-    std::optional<AuxSettings> CountedDownBy(const std::string& picture) const;
+    // to be read again and the condition in force `now` is the one it left: reading it again
+    // does not count the condition down a second time.
+    std::optional<AuxSettings> CountedDownBy(const std::string& picture,
+                                             const AuxSettings& now) const;
+    // `picture` is the one left to be read again: its first reading counted it in the
+    // statistics.
+    bool ReadAgain(const std::string& picture) const;
 
     // The transitions.
     // The picture is read (its file as the save is to remove it) after the condition was
-    // counted down from skyBefore. From any step but an unfinished save's.
-    void Scanned(const std::string& picture, const AuxSettings& skyBefore);
+    // counted down from skyBefore; the picture left skyLeft in force. From any step but an
+    // unfinished save's.
+    void Scanned(const std::string& picture, const AuxSettings& skyBefore,
+                 const AuxSettings& skyLeft);
     // Scanned -> Held.
     void Hold();
     // The save starts (Held or Scanned -> Scanned); a save called without a scan saves
@@ -111,4 +120,5 @@ private:
     Step step_ = Step::None;
     std::string picture_;
     std::optional<AuxSettings> skyBefore_;
+    AuxSettings skyLeft_;
 };

@@ -18,6 +18,7 @@ using Step = SaveInProgress::Step;
 
 const std::string ThePicture = "in/zqread-20190504_132900EST.jpg";
 const AuxSettings Fog7{"Fog", 7};
+const AuxSettings Fog6{"Fog", 6}; // what the picture left
 
 // The record walked along a path of transitions, and what it says at the end.
 struct Walk {
@@ -31,7 +32,7 @@ struct Walk {
 };
 
 SaveInProgress::Start Begun(SaveInProgress& s, bool held) {
-    s.Scanned(ThePicture, Fog7);
+    s.Scanned(ThePicture, Fog7, Fog6);
     if (held) s.Hold();
     return s.BeginSave("ignored");
 }
@@ -44,11 +45,11 @@ void ToLinesAppended(SaveInProgress& s) {
 
 const Walk Walks[] = {
     {"Nothing", [](SaveInProgress&) {}, Step::None, false, false, false, false},
-    {"Scanned", [](SaveInProgress& s) { s.Scanned(ThePicture, Fog7); }, Step::Scanned, false, false,
-     false, false},
+    {"Scanned", [](SaveInProgress& s) { s.Scanned(ThePicture, Fog7, Fog6); }, Step::Scanned, false,
+     false, false, false},
     {"Held",
      [](SaveInProgress& s) {
-         s.Scanned(ThePicture, Fog7);
+         s.Scanned(ThePicture, Fog7, Fog6);
          s.Hold();
      },
      Step::Held, true, false, true, false},
@@ -107,7 +108,7 @@ const Walk Walks[] = {
      Step::NotStored, true, false, true, true},
     {"HeldWhenTheTreeGoes",
      [](SaveInProgress& s) {
-         s.Scanned(ThePicture, Fog7);
+         s.Scanned(ThePicture, Fog7, Fog6);
          s.Hold();
          s.TreeReleased();
      },
@@ -126,7 +127,8 @@ const Walk Walks[] = {
      [](SaveInProgress& s) {
          const SaveInProgress::Start save = Begun(s, false);
          s.JournalNotWritten(save);
-         s.Scanned("in/zqread-20190504_133400EST.jpg", AuxSettings{"Rain", 3});
+         s.Scanned("in/zqread-20190504_133400EST.jpg", AuxSettings{"Rain", 3},
+                   AuxSettings{"Rain", 2});
      },
      Step::Scanned, false, false, false, false},
 };
@@ -140,15 +142,23 @@ TEST_P(SaveWalk, SaysWhereThePictureStands) {
     EXPECT_EQ(SaveInProgress::Name(s.At()), std::string(SaveInProgress::Name(w.At)));
     EXPECT_EQ(s.PictureStays(), w.Stays);
     EXPECT_EQ(s.Unfinished(), w.Unfinished);
-    const std::optional<AuxSettings> kept = s.SkyToKeep();
+    const std::optional<AuxSettings> kept = s.SkyToKeep(Fog6);
     ASSERT_EQ(kept.has_value(), w.KeepsSky);
     if (kept) {
         EXPECT_EQ(kept->Condition, Fog7.Condition);
         EXPECT_EQ(kept->Count, Fog7.Count);
     }
-    EXPECT_EQ(s.CountedDownBy(ThePicture).has_value(), w.CountedAlready);
-    EXPECT_FALSE(s.CountedDownBy("in/zqread-20190504_133400EST.jpg").has_value())
+    EXPECT_EQ(s.CountedDownBy(ThePicture, Fog6).has_value(), w.CountedAlready);
+    EXPECT_EQ(s.ReadAgain(ThePicture), w.CountedAlready) << "counted in the statistics";
+    EXPECT_FALSE(s.CountedDownBy("in/zqread-20190504_133400EST.jpg", Fog6).has_value())
         << "only the picture that counted it down";
+    // Another condition set while the picture waits is the one to keep, and the picture read
+    // again counts it down; its statistics are still counted.
+    const AuxSettings rain{"Rain", 12};
+    EXPECT_FALSE(s.SkyToKeep(rain).has_value());
+    EXPECT_FALSE(s.CountedDownBy(ThePicture, rain).has_value());
+    EXPECT_FALSE(s.SkyToKeep(AuxSettings{"Fog", 5}).has_value()) << "a count set anew";
+    EXPECT_EQ(s.ReadAgain(ThePicture), w.CountedAlready);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveWalk, ::testing::ValuesIn(Walks),
