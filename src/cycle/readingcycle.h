@@ -177,6 +177,11 @@ private:
     // A picture stays because its results cannot be stored: said on the status line, and in
     // the log once per cause.
     void ShowSaveWaits(const std::string& cause);
+    // What keeps the profile or the history that the save waits for from being written, when the
+    // user must mend it (and the text says how); empty for a failure that may pass by itself.
+    std::string WhatHoldsTheSave() const;
+    // The same for a save that such a file holds: said with what lifts it.
+    void ShowSaveHeldBy(const std::string& block);
     // A save stored whole again after one that waited.
     void SaveStored();
     // A save whose lines stand but whose profile, history or waiting lines could not be stored

@@ -24,6 +24,8 @@ const char* SaveInProgress::Name(Step step) {
         return "journal written";
     case Step::LinesAppended:
         return "lines appended";
+    case Step::ProfileWritten:
+        return "profile written";
     case Step::ResultsWritten:
         return "results written";
     case Step::Ending:
@@ -39,6 +41,7 @@ bool SaveInProgress::PictureStays() const {
     case Step::Held:
     case Step::NotStored:
     case Step::LinesAppended:
+    case Step::ProfileWritten:
     case Step::ResultsWritten:
     case Step::Released:
         return true;
@@ -58,6 +61,7 @@ std::optional<AuxSettings> SaveInProgress::SkyToKeep(const AuxSettings& now) con
     case Step::NotStored:
     case Step::JournalWritten:
     case Step::LinesAppended:
+    case Step::ProfileWritten:
     case Step::ResultsWritten:
     case Step::Released:
         return skyBefore_;
@@ -120,6 +124,10 @@ void SaveInProgress::JournalWritten(const Start& save) {
 
 void SaveInProgress::LinesAppended() {
     step_ = Step::LinesAppended;
+}
+
+void SaveInProgress::ProfileWritten() {
+    step_ = Step::ProfileWritten;
 }
 
 void SaveInProgress::ResultsWritten() {

@@ -19,16 +19,18 @@
 //                  the lines are appended one file after another. A start settles the save from
 //                  the journal: what landed stays, and the picture is read again from those
 //                  readings.
-//   LinesAppended  its lines stand in their files (or wait in the waiting file); the profile and
-//                  the history are not written, or are being written. A save left here waits
-//                  for them, before any other picture is read. A start settles it from the
-//                  journal as above.
+//   LinesAppended  its lines stand in their files (or wait in the waiting file); the profile is
+//                  not written, or is being written. A save left here waits for it, before any
+//                  other picture is read. A start settles it from the journal as above.
+//   ProfileWritten the profile is written, the history (with UseHistory) not yet. A save left
+//                  here waits for the history alone; a start settles it as above.
 //   ResultsWritten the profile and the history carry the picture; only waiting lines that could
 //                  not be stored keep it. A start finds the save finished and removes the
 //                  picture.
 //   Ending         everything is stored (or an error ended the save with its lines standing): the
 //                  picture goes next, then the journal. A start removes the picture.
-//   Released       a save waiting at LinesAppended or ResultsWritten whose readings went with the
+//   Released       a save waiting at LinesAppended, ProfileWritten or ResultsWritten whose readings
+//   went with the
 //                  tree (a reload): it waits until a profile is read, is settled from its journal
 //                  then, and its picture is read again (NotStored).
 #include "cycle/auxsettingsfile.h"
@@ -45,6 +47,7 @@ public:
         NotStored,
         JournalWritten,
         LinesAppended,
+        ProfileWritten,
         ResultsWritten,
         Ending,
         Released,
@@ -68,7 +71,8 @@ public:
     bool PictureStays() const;
     // A save that waits for its profile, history or waiting lines before the next picture.
     bool Unfinished() const {
-        return step_ == Step::LinesAppended || step_ == Step::ResultsWritten;
+        return step_ == Step::LinesAppended || step_ == Step::ProfileWritten ||
+               step_ == Step::ResultsWritten;
     }
     // The sky condition auxsettings.ini is to hold while the picture waits: the one from before
     // the picture counted it down, since a start reads the picture again and counts it down
@@ -102,7 +106,9 @@ public:
     void JournalWritten(const Start& save);
     // JournalWritten -> LinesAppended.
     void LinesAppended();
-    // LinesAppended -> ResultsWritten: the profile and the history are written.
+    // LinesAppended -> ProfileWritten.
+    void ProfileWritten();
+    // LinesAppended or ProfileWritten -> ResultsWritten: the profile and the history are written.
     void ResultsWritten();
     // ResultsWritten -> Ending: the waiting lines are stored too.
     void Stored();

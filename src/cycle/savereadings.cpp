@@ -101,7 +101,10 @@ void ReadingCycle::SaveOSMReadings() {
         // The picture's lines stand (or wait), its readings are in the live tree, but the
         // profile, the history or the waiting lines are not stored: the picture and the journal
         // stay until they are, and a start before that reads the picture again.
-        ShowSaveWaits(SaveFailureText(failures));
+        if (const std::string block = WhatHoldsTheSave(); !block.empty())
+            ShowSaveHeldBy(block);
+        else
+            ShowSaveWaits(SaveFailureText(failures));
         return;
     }
     save_.Stored();
@@ -141,6 +144,31 @@ void ReadingCycle::ShowSaveWaits(const std::string& cause) {
     ShowFailure("Status: " + cause + "; the picture waits until " + folder + " can be written");
 }
 
+std::string ReadingCycle::WhatHoldsTheSave() const {
+    const char* name = nullptr;
+    if (save_.At() == SaveInProgress::Step::LinesAppended)
+        name = ProfileFileName;
+    else if (save_.At() == SaveInProgress::Step::ProfileWritten && OSMRoot.UseHistory)
+        name = HistoryFileName;
+    if (!name) return {};
+    const std::string path = InBase(name);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::string(name) + " is a folder: move it away";
+    // One kept for want of a copy is tried again at every step, as the disk may have room now.
+    if (IsKeptFromRewrite(path) && !IsKeptForWantOfCopy(path))
+        return std::string(name) + " could not be read at the start: make it readable and Reload";
+    return {};
+}
+
+void ReadingCycle::ShowSaveHeldBy(const std::string& block) {
+    if (block != saveWaitsFor_) {
+        saveWaitsFor_ = block;
+        Error("SaveOSMReadings(); the picture's save waits: " + block +
+              "; the picture stays in the input folder until then");
+    }
+    ShowFailure("Status: The picture's save waits: " + block);
+}
+
 void ReadingCycle::SaveStored() {
     if (saveWaitsFor_.empty()) return;
     saveWaitsFor_.clear();
@@ -154,15 +182,28 @@ ReadingCycle::UnfinishedSave ReadingCycle::FinishUnfinishedSave() {
     const bool stored = queue_.RetryWaiting();
     std::vector<std::string> failures;
     // Written once: the journal tells a finished save by the history being another file than
-    // before it, which a second rewrite could make the same file number again.
+    // before it, which a second rewrite could make the same file number again. A file that holds
+    // the save for a reason the user must mend is not tried while that reason stands: each try
+    // would rewrite the profile and log its failure again.
     std::string keptNow;
-    if (save_.At() == SaveInProgress::Step::LinesAppended) {
+    const std::string block = WhatHoldsTheSave();
+    if (block.empty() && save_.At() == SaveInProgress::Step::LinesAppended) {
         // A damaged file kept for want of a copy would refuse the rewrite for good.
         keptNow = RetryCopiesOfDamagedFiles(OSMRoot, basePath_);
-        if (WriteOSMProfile(OSMRoot, basePath_)) save_.ResultsWritten();
+        if (WriteOSMProfile(OSMRoot, basePath_, [this] { save_.ProfileWritten(); }))
+            save_.ResultsWritten();
+    } else if (block.empty() && save_.At() == SaveInProgress::Step::ProfileWritten) {
+        keptNow = RetryCopiesOfDamagedFiles(OSMRoot, basePath_);
+        if (WriteOSMHistory(OSMRoot, basePath_)) save_.ResultsWritten();
     }
     const bool written = save_.At() == SaveInProgress::Step::ResultsWritten;
     if (!written) failures.push_back("the profile");
+    if (!written) {
+        if (const std::string now = WhatHoldsTheSave(); !now.empty()) {
+            ShowSaveHeldBy(now);
+            return UnfinishedSave::Waits;
+        }
+    }
     if (!stored || !written) {
         // The same save waits for the same files: said once.
         ShowSaveWaits(saveWaitsFor_.empty() ? SaveFailureText(failures) : saveWaitsFor_);
@@ -198,8 +239,10 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     }
 
     CrashPoint("copy saved");
-    const bool written =
-        WriteOSMProfile(OSMRoot, basePath_, [this] { CrashPoint("profile rewritten"); });
+    const bool written = WriteOSMProfile(OSMRoot, basePath_, [this] {
+        save_.ProfileWritten();
+        CrashPoint("profile rewritten");
+    });
     if (written)
         save_.ResultsWritten();
     else

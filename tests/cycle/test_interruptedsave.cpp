@@ -279,12 +279,22 @@ struct UnwritableFile {
     const char* Name;
     std::vector<const char*> Files; // each blocked; one that exists is put back as it was
     bool Refused;                   // refused by the atomic write in place of a folder
+    // What the status line says holds the save; empty: the working folder cannot be written.
+    const char* Holds = "";
 };
 
 const UnwritableFile Unwritable[] = {
     {"Journal", {"dalmir.journal"}, false},
-    {"Profile", {"dalmir.ini"}, true},
-    {"History", {"history.txt"}, true},
+    {"Profile",
+     {"dalmir.ini"},
+     true,
+     "The picture's save waits: dalmir.ini could not be read at the start: make it readable and "
+     "Reload"},
+    {"History",
+     {"history.txt"},
+     true,
+     "The picture's save waits: history.txt could not be read at the start: make it readable "
+     "and Reload"},
     {"WaitingLines", {"Home-Observations_2019-05.txt", "dalmir.waiting"}, false},
 };
 
@@ -331,9 +341,10 @@ TEST_P(UnwritableWorkingFolder, ThePictureWaitsAndIsSavedOnceWithItsRise) {
     Tick();
     EXPECT_TRUE(Exists(second)) << "its results are not all stored";
     const std::string folder = std::filesystem::absolute(dir.Path()).lexically_normal().string();
-    EXPECT_NE(window.Status.find("the picture waits until " + folder + " can be written"),
-              std::string::npos)
-        << window.Status;
+    const std::string holds = *File().Holds
+                                  ? std::string(File().Holds)
+                                  : "the picture waits until " + folder + " can be written";
+    EXPECT_NE(window.Status.find(holds), std::string::npos) << window.Status;
     EXPECT_EQ(Count(Log(), "the picture stays in the input folder until"), 1u) << "said once";
 
     Unblock();

@@ -65,6 +65,19 @@ const Walk Walks[] = {
      },
      Step::NotStored, true, false, true, true},
     {"LinesAppended", ToLinesAppended, Step::LinesAppended, true, true, true, false},
+    {"ProfileWritten",
+     [](SaveInProgress& s) {
+         ToLinesAppended(s);
+         s.ProfileWritten();
+     },
+     Step::ProfileWritten, true, true, true, false},
+    {"ReleasedWithTheProfileWritten",
+     [](SaveInProgress& s) {
+         ToLinesAppended(s);
+         s.ProfileWritten();
+         s.TreeReleased();
+     },
+     Step::Released, true, false, true, false},
     {"ResultsWritten",
      [](SaveInProgress& s) {
          ToLinesAppended(s);
@@ -228,7 +241,7 @@ const CrashCase Crashes[] = {
     {"JournalWritten", "journal written", Step::JournalWritten, true, 1, 1},
     {"FirstFileAppended", "appended to ", Step::JournalWritten, true, 2, 1},
     {"CopySaved", "copy saved", Step::LinesAppended, true, 2, 1},
-    {"ProfileRewritten", "profile rewritten", Step::LinesAppended, true, 2, 1},
+    {"ProfileRewritten", "profile rewritten", Step::ProfileWritten, true, 2, 1},
     {"HistoryRewritten", "history rewritten", Step::ResultsWritten, true, 2, 2},
     {"PictureRemoved", "picture removed", Step::Ending, false, 2, 2},
 };

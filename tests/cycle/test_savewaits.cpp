@@ -1,0 +1,121 @@
+// A save that a file of the working folder holds up says which file, what is wrong with it and
+// what lifts it, logs that once, and rewrites nothing while nothing changed.
+#include "damagefixture.h"
+
+#include "support/atomicfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace cycletest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file's identity and time: a rewrite (a file renamed over it) changes them.
+struct Stamp {
+    ino_t Inode = 0;
+    long Seconds = 0, Nanos = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+
+Stamp StampOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// The log less its debug lines (each tick says it checks the input folder).
+std::vector<std::string> Said(const std::string& log) {
+    std::vector<std::string> said;
+    for (const std::string& line : Lines(log))
+        if (line.find(":DEBUG:") == std::string::npos) said.push_back(line);
+    return said;
+}
+
+enum class Block { HistoryFolder, HistoryUnread };
+
+struct HoldCase {
+    const char* Name;
+    Block How;
+    const char* Status;
+};
+
+const HoldCase Holds[] = {
+    {"HistoryIsAFolder", Block::HistoryFolder,
+     "Status: The picture's save waits: history.txt is a folder: move it away"},
+    {"HistoryUnreadAtTheStart", Block::HistoryUnread,
+     "Status: The picture's save waits: history.txt could not be read at the start: make it "
+     "readable and Reload"},
+};
+
+class HeldSave : public CycleDamage, public ::testing::WithParamInterface<HoldCase> {
+protected:
+    void BuildProfile() override {
+        CycleDamage::BuildProfile();
+        OSMRoot.UseHistory = true;
+    }
+    std::string History() { return (dir / "history.txt"); }
+};
+
+TEST_P(HeldSave, SaysWhichFileHoldsItOnceAndRewritesNothingWhileItWaits) {
+    const HoldCase& c = GetParam();
+    StoreAndLoadProfile();
+    Tick(); // the start's settling
+    if (c.How == Block::HistoryFolder) {
+        fs::rename(History(), History() + ".kept");
+        fs::create_directories(fs::path(History()) / "blocked");
+    } else {
+        KeepFromRewrite(History());
+    }
+    const std::string first = Drop("20190504_132400", "EST", Temperature(12.3));
+    Tick();
+    EXPECT_EQ(window.Status, c.Status);
+    EXPECT_EQ(cycle.SaveProgress().At(), SaveInProgress::Step::ProfileWritten);
+    const std::string second = Drop("20190504_132900", "EST", Temperature(12.4));
+
+    const Stamp profile = StampOf(dir / "dalmir.ini");
+    const Stamp journal = StampOf(dir / "dalmir.journal");
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "the picture's save waits: history.txt"), 1u) << log;
+    for (int i = 0; i < 6; ++i)
+        Tick();
+    EXPECT_EQ(window.Status, c.Status) << "it still says why";
+    EXPECT_TRUE(Exists(first));
+    EXPECT_TRUE(Exists(second)) << "the pictures behind it wait with it";
+    EXPECT_EQ(Said(Log()), Said(log)) << "nothing new to say";
+    EXPECT_EQ(StampOf(dir / "dalmir.ini"), profile) << "the profile is not rewritten";
+    EXPECT_EQ(StampOf(dir / "dalmir.journal"), journal) << "nor the journal";
+
+    // What the status line says lifts it.
+    if (c.How == Block::HistoryFolder) {
+        fs::remove_all(History());
+        fs::rename(History() + ".kept", History());
+    } else {
+        WriteText(dir / "in/RELOAD", "");
+        Tick(); // the history is read again, and the picture after it
+    }
+    for (int i = 0; i < 4; ++i)
+        Tick();
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 2u) << Out("out/home_20190504.txt");
+    EXPECT_NE(window.Status, c.Status);
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    ASSERT_TRUE(LoadOSMProfile(dir.Str()).Ok());
+    EXPECT_EQ(OSMRoot.OSMLocations[1].History->EntryCnt, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileThatHoldsTheSave, HeldSave, ::testing::ValuesIn(Holds),
+                         [](const ::testing::TestParamInfo<HoldCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+} // namespace
