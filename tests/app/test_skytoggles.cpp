@@ -454,6 +454,34 @@ private slots:
         QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Fog\n5\n"));
     }
 
+    // A save waits (its journal cannot be written, so the picture is read again): the condition
+    // the user clicks meanwhile is in the file at once, and in force after a power cut, where the
+    // picture read again counts it down.
+    void aConditionClickedWhileASaveWaitsSurvivesAPowerCut() {
+        QVERIFY(QtWorkFolder::Write(work_->Path("auxsettings.ini"), "Fog\n6\n"));
+        OpenWindow("V2\nLocation Alpha\n  OutputFile 'obs.txt'\n  Output = '%Time%|%Ex-A%'\n"
+                   "  Value Ex-A\n    ExtraSky\n");
+        Step(false); // the start's settling, before the journal's place is taken
+        QVERIFY(QDir(work_->Path("")).mkpath("dalmir.journal/blocked"));
+        QVERIFY(DropGrey(0));
+        QCOMPARE(int(ExtraSkyCount), 5);
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Fog\n6\n"));
+        QVERIFY(!QFile::exists(work_->Path("obs.txt")));
+
+        form_->Edit1->setText("60");
+        form_->tbRn->click();
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Rain\n12\n"));
+
+        QVERIFY(QDir(work_->Path("dalmir.journal")).removeRecursively());
+        Restart(); // no SaveAuxOSM: the power went
+        QCOMPARE(QString::fromStdString(CurrentExtraSky), QString("Rain"));
+        QCOMPARE(int(ExtraSkyCount), 12);
+        Step(false);
+        QCOMPARE(work_->Lines("obs.txt"), QStringList{"12:00|Rain"});
+        QCOMPARE(int(ExtraSkyCount), 11);
+        QCOMPARE(QtWorkFolder::Read(work_->Path("auxsettings.ini")), QString("Rain\n11\n"));
+    }
+
     // Guard: closed by its frame, the window saves the held picture's readings, and the file
     // follows that save.
     void aHeldPictureSavedAsTheFrameClosesLeavesTheCountItCountedDown() {
