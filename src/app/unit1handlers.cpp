@@ -26,7 +26,11 @@ void TMainForm::FormCreate() {
     // A profile that is missing or cannot be read leaves the tree at its defaults; the reader has
     // logged why, the status line says so, and the window comes up all the same.
     const ProfileLoadResult profile = LoadOSMProfile();
-    if (!profile.Message.empty()) SetStatusText(ProfileStatusText(profile.Message));
+    std::string said = profile.Message;
+    // A debug log that could not be opened cannot say so itself.
+    if (const std::string log = LogFileProblem(); !log.empty())
+        said += (said.empty() ? "" : "; ") + log;
+    if (!said.empty()) SetStatusText(ProfileStatusText(said));
     LoadAuxOSM();
     // Before the event loop lets the History or Settings window rewrite the profile or history.
     cycle_->StartUp();

@@ -4,6 +4,7 @@
 #include "support/regularfile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -66,11 +67,8 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
 }
 
 bool AppendLine(const std::string& path, const std::string& line, std::string& why) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        why = SystemReason();
-        return false;
-    }
+    const int fd = OpenRegularFileForWriting(path, WriteMode::Append, why);
+    if (fd < 0) return false;
     struct stat st {};
     const bool sized = ::fstat(fd, &st) == 0;
     const std::string data = line + "\n";
@@ -105,11 +103,55 @@ bool DeleteFile(const std::string& path, std::string& why) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to, std::string& why) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (!ec) return true;
-    why = ec.message();
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        why = SystemReason();
+        return false;
+    }
+    // A file system without that rename: a second name is made by a link, which replaces
+    // nothing either, and the first one goes.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return true;
+        why = SystemReason();
+        ::unlink(to.c_str());
+        return false;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != EXDEV) {
+        why = SystemReason();
+        return false;
+    }
+    // Nor with links (or a folder): renamed while the name is free, which leaves open only the
+    // moment between the look and the rename.
+    if (FileExists(to)) {
+        why = std::strerror(EEXIST);
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    why = SystemReason();
     return false;
+}
+
+namespace {
+
+// Names beyond this many files set aside under one name are not tried: a folder that holds them
+// all has a writer gone wrong.
+constexpr int MaxAsideNames = 1000;
+
+} // namespace
+
+std::string SetFileAside(const std::string& path, std::string& why, const RenameFn& rename) {
+    const std::string first = path + ".bad";
+    for (int n = 0; n < MaxAsideNames; ++n) {
+        const std::string name = n == 0 ? first : first + std::to_string(n);
+        if (FileExists(name)) continue;
+        if (rename(path, name, why)) return name;
+        // Taken meanwhile: the next name is tried.
+        if (!FileExists(name) || !FileExists(path)) return {};
+    }
+    why = first + " and the next " + std::to_string(MaxAsideNames - 1) +
+          " names after it are all taken";
+    return {};
 }
 
 std::optional<FileStamp> StampOf(const std::string& path) {

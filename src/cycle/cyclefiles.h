@@ -3,6 +3,7 @@
 // failure with a reason the caller logs and shows.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,14 +20,27 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
                     std::string& why, std::size_t maxLength);
 
 // Appends `line` and a line feed, creating the file when it does not exist.
-// Either the whole line lands or the file is left at its old length.
+// Either the whole line lands or the file is left at its old length. Something other than a
+// regular file at `path` (a named pipe, a folder, a device) is never written to nor waited on:
+// false, with what it is as the reason ("it is a named pipe").
 bool AppendLine(const std::string& path, const std::string& line, std::string& why);
 
 // Deletes a file. False with a reason when it cannot be deleted.
 bool DeleteFile(const std::string& path, std::string& why);
 
-// Renames a file. False with a reason when it cannot be renamed.
+// Renames a file, never over one that stands at `to`, not even one made there meanwhile. False
+// with a reason when it cannot be renamed ("File exists" when `to` is taken).
 bool RenameFile(const std::string& from, const std::string& to, std::string& why);
+
+// The way SetFileAside renames: RenameFile, or what a test puts in its place.
+using RenameFn =
+    std::function<bool(const std::string& from, const std::string& to, std::string& why)>;
+// Renames the file at `path` aside, to `path` + ".bad", or, when that name is taken (a file set
+// aside before under the same name), to the first free one of ".bad1", ".bad2", ...: a file set
+// aside before is never replaced. Returns the name it took; empty, with the reason, when the
+// file cannot be renamed.
+std::string SetFileAside(const std::string& path, std::string& why,
+                         const RenameFn& rename = RenameFile);
 
 // What shows that a file is being written: its size and its modification time.
 struct FileStamp {

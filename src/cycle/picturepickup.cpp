@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsInputPictureName(const std::string& name) {
-    return name.size() >= 10 && name.starts_with("zqread") && name.ends_with(".jpg");
-}
-
 // How long a picture that stops short of its end marker is waited for after its last change.
 // An upload stalls for some seconds now and then; a writer silent for a minute has given up.
 constexpr std::chrono::seconds UnfinishedWait{60};
@@ -81,9 +77,8 @@ void PicturePickup::SetSteadyClock(SteadyClockFn steadyClock) {
 }
 
 void PicturePickup::SetAside(const std::string& path, const std::string& why) {
-    const std::string aside = path + ".bad";
     std::string renameWhy;
-    if (changes_.Rename(path, aside, renameWhy)) {
+    if (const std::string aside = SetFileAside(path, renameWhy, changes_.Rename); !aside.empty()) {
         Warn("Set aside " + path + " as " + aside + ": " + why);
         showFailure_("Status: Set aside " + fs::path(path).filename().string() + ": " + why);
         return;
@@ -120,8 +115,8 @@ void PicturePickup::RemoveSaved(const std::string& path, const std::string& afte
     if (!stamp) return; // gone all the same
     const std::string reason = "cannot delete it after " + after + ": " + why;
     std::string renameWhy;
-    if (changes_.Rename(path, path + ".bad", renameWhy)) {
-        Warn("Set aside " + path + " as " + path + ".bad: " + reason);
+    if (const std::string aside = SetFileAside(path, renameWhy, changes_.Rename); !aside.empty()) {
+        Warn("Set aside " + path + " as " + aside + ": " + reason);
         showFailure_("Status: Set aside " + fs::path(path).filename().string() + ": " + reason);
         return;
     }

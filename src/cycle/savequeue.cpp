@@ -3,6 +3,7 @@
 #include "cycle/cyclefiles.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
+#include "support/regularfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+namespace {
+
+// A file whose lines wait, as the status line names it. One that cannot be written until someone
+// puts a file in its place (a named pipe stands there) is shown with the reason, as a refused one
+// is.
+std::string Failure(const std::string& path, bool refused, const std::string& why) {
+    const bool told = refused || !NotARegularFile(path).empty();
+    return told ? path + " (" + why + ")" : path;
+}
+
+} // namespace
 
 SaveQueue::SaveQueue(std::string basePath, Hooks hooks)
     : basePath_(std::move(basePath)), hooks_(std::move(hooks)) {}
@@ -60,13 +73,9 @@ bool SaveQueue::CanAppendNow(const std::string& path, std::string& why) const {
         return false;
     }
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    // A device is tried: only a write tells whether it takes the line.
-    if (exists && S_ISDIR(st.st_mode)) {
-        why = "it is a folder";
-        return false;
-    }
-    if (exists && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
-        why = "it is not a regular file";
+    // Nothing but a regular file is ever written to (a named pipe would hold the write up).
+    if (exists && !S_ISREG(st.st_mode)) {
+        why = NotARegularFile(path);
         return false;
     }
     if (::access(exists ? path.c_str() : folder.c_str(), W_OK) != 0) {
@@ -188,7 +197,7 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
             continue;
         }
         ReportWaiting(t.Path, why, failed, t.Lines[landed]);
-        failures.push_back(refused ? t.Path + " (" + why + ")" : t.Path);
+        failures.push_back(Failure(t.Path, refused, why));
         for (std::size_t i = landed; i < t.Lines.size(); ++i)
             still.push_back(
                 {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
@@ -207,7 +216,7 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         ReportWaiting(path, why, static_cast<std::size_t>(lines), first->Line);
         std::string refusal;
         const bool refused = Refused(JournalTarget{path, {}, {}, {}, 0}, refusal);
-        failures.push_back(refused ? path + " (" + refusal + ")" : path);
+        failures.push_back(Failure(path, refused, refused ? refusal : why));
     }
     if (!changed) return;
     // What waits: the lines of the files not tried, in their order, then the save's own lines

@@ -95,8 +95,7 @@ private:
     void AppendTargets(const std::vector<JournalTarget>& targets,
                        const std::vector<FileLine>& deferred, std::vector<std::string>& failures);
     // Whether a line appended to path now could land (its folder is a folder that can be
-    // written, the file, if it stands, neither a folder nor a pipe, and none of the program's
-    // own); why not.
+    // written, the file, if it stands, a regular file, and none of the program's own); why not.
     bool CanAppendNow(const std::string& path, std::string& why) const;
     // Says in the log why a file's lines wait, once for each cause.
     void ReportWaiting(const std::string& path, const std::string& why, std::size_t lines,

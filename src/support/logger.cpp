@@ -1,8 +1,11 @@
 #include "support/logger.h"
 
+#include "support/regularfile.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -14,8 +17,10 @@ enum class LogState : int8_t { Buffering = 0, Attached = 1, Detached = 2 };
 
 struct Logger {
     std::FILE* LogFile = nullptr;
-    std::string LogFileName = "debug.txt";
-    std::string DefaultLogFileName = "debug.txt";
+    std::string LogFileName = DebugLogFileName;
+    std::string DefaultLogFileName = DebugLogFileName;
+    // Why Attach could not open the file; empty when it could.
+    std::string OpenProblem;
     std::string LogBuffer;
     LogState LogOpen = LogState::Buffering;
     int8_t DebugLevel = 1;
@@ -47,6 +52,20 @@ void reportWriteFailure(const std::string& FileName) {
     L.WriteFailureReported = true;
     std::fprintf(stderr, "Debug log \"%s\" cannot be written; its lines are dropped.\n",
                  FileName.c_str());
+}
+
+// The log file opened as a stream, or null with the reason. Something other than a regular file
+// (a named pipe) is never opened: the program would wait on it before its window shows.
+std::FILE* openLog(const std::string& FileName, bool Append, std::string& Why) {
+    const int Fd =
+        OpenRegularFileForWriting(FileName, Append ? WriteMode::Append : WriteMode::Truncate, Why);
+    if (Fd < 0) return nullptr;
+    std::FILE* File = ::fdopen(Fd, Append ? "a" : "w");
+    if (File == nullptr) {
+        Why = "cannot be opened as a stream";
+        ::close(Fd);
+    }
+    return File;
 }
 
 bool writeLine(std::FILE* File, const std::string& Line) {
@@ -104,9 +123,11 @@ void Attach(const std::string& FileName, bool Append) {
     if (L.LogOpen != LogState::Buffering) return;
     L.LogFileName = FileName;
     // Append on a missing file creates it.
-    L.LogFile = std::fopen(FileName.c_str(), Append ? "a" : "w");
+    std::string Why;
+    L.LogFile = openLog(FileName, Append, Why);
     KeepAppending(L.LogFile);
     if (L.LogFile == nullptr) {
+        L.OpenProblem = FileName + " cannot be written (" + Why + "): the debug log is passed over";
         reportWriteFailure(FileName);
     } else if (!L.LogBuffer.empty()) {
         if (!writeLine(L.LogFile, L.LogBuffer)) reportWriteFailure(FileName);
@@ -126,6 +147,10 @@ void Detach() {
     if (L.LogFile != nullptr) std::fclose(L.LogFile);
     L.LogFile = nullptr;
     L.LogOpen = LogState::Detached;
+}
+
+std::string LogFileProblem() {
+    return state().OpenProblem;
 }
 
 void Trace(const std::string& OutString) {
@@ -167,7 +192,8 @@ void PutString(const std::string& OutString) {
         if (L.LogFile == nullptr || !writeLine(L.LogFile, S)) reportWriteFailure(L.LogFileName);
         break;
     case LogState::Detached: {
-        std::FILE* File = std::fopen(L.LogFileName.c_str(), "a");
+        std::string Why;
+        std::FILE* File = openLog(L.LogFileName, true, Why);
         if (File == nullptr) {
             reportWriteFailure(L.LogFileName);
             break;

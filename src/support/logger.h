@@ -2,7 +2,8 @@
 // The debug log "debug.txt". Lines below the level are dropped before any formatting; lines
 // logged before Attach wait in memory; after Detach each line is appended by opening and closing
 // the file again. The log never stops the program: when the file cannot be written, its lines
-// are dropped and standard error says so once.
+// are dropped and standard error says so once. Something other than a regular file in its place
+// (a named pipe, a folder, a device) is never written to nor waited on.
 //
 // A line: "(" line number ")" + "YYYY-MM-DD @ HH:MM:SS.mmm :" + innermost procedure + " :" +
 // level prefix + text, e.g. "(7)2019-05-01 @ 10:20:30.045 :INFO: Initializing".
@@ -12,12 +13,18 @@
 #include <cstdint>
 #include <string>
 
+inline constexpr const char* DebugLogFileName = "debug.txt";
+
 // Only before the first Attach: open FileName (kept when Append, emptied or created otherwise),
 // write the lines buffered so far. Later calls do nothing.
 void Attach(const std::string& FileName, bool Append);
 // Attach on the default log file name ("debug.txt" in the current folder).
 void Attach(bool Append);
 void Detach();
+// Why the first Attach could not open its file, for the window to show ("debug.txt cannot be
+// written (it is a named pipe): the debug log is passed over"); empty when it could, and before
+// it.
+std::string LogFileProblem();
 
 void Trace(const std::string& OutString);    // "TRACE: ", level <= 1
 void Debug(const std::string& OutString);    // "DEBUG: ", level <= 2

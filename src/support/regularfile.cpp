@@ -15,6 +15,12 @@ std::string WhatStandsThere(mode_t mode) {
     return "not a regular file";
 }
 
+// Takes O_NONBLOCK off again once the file is known to be a regular one.
+void MakeBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 } // namespace
 
 // O_NONBLOCK makes the open of a named pipe return at once instead of waiting for a writer; on
@@ -38,9 +44,50 @@ int OpenRegularFile(const std::string& path, std::string& why, bool* missing, bo
         ::close(fd);
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    MakeBlocking(fd);
     return fd;
+}
+
+// Opened for writing with O_NONBLOCK, a named pipe that no one reads fails at once (ENXIO)
+// instead of waiting for a reader; one that someone reads opens, and is refused by what it is.
+// O_TRUNC is left to after that test, so nothing but a regular file is emptied.
+int OpenRegularFileForWriting(const std::string& path, WriteMode mode, std::string& why,
+                              bool* notAFile) {
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                      (mode == WriteMode::Append ? O_APPEND : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        const std::string what = err == ENXIO || err == EISDIR ? NotARegularFile(path) : "";
+        if (notAFile) *notAFile = !what.empty();
+        why = what.empty() ? std::strerror(err) : what;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (notAFile) *notAFile = true;
+        why = "it is " + WhatStandsThere(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    if (mode == WriteMode::Truncate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    MakeBlocking(fd);
+    return fd;
+}
+
+std::string NotARegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return "it is " + WhatStandsThere(st.st_mode);
 }
 
 RegularFileReader::RegularFileReader(const std::string& Path)

@@ -1,9 +1,9 @@
 #pragma once
-// Reading a file that someone else may have put in the program's way. Opening a named pipe for
-// reading waits until something writes to it, which may be never, and the program has one
-// thread: everything it reads is therefore opened without waiting and taken only when it is a
-// regular file. The test is made on what was opened, not on the name beforehand, so nothing can
-// slip in between.
+// Reading and writing a file that someone else may have put in the program's way. Opening a named
+// pipe waits until something opens its other end, which may be never, and the program has one
+// thread: everything it reads or appends to is therefore opened without waiting and taken only
+// when it is a regular file. The test is made on what was opened, not on the name beforehand, so
+// nothing can slip in between.
 
 #include <istream>
 #include <streambuf>
@@ -15,6 +15,21 @@
 // reason); Missing and NotAFile, when given, say which.
 int OpenRegularFile(const std::string& Path, std::string& Why, bool* Missing = nullptr,
                     bool* NotAFile = nullptr);
+
+// How OpenRegularFileForWriting leaves a regular file's content: appended to, or emptied.
+enum class WriteMode { Append, Truncate };
+
+// Opens Path for writing, creating it (0666 less the umask) when nothing stands there, without
+// ever waiting on a named pipe: the descriptor of a regular file, or -1 with the reason in Why
+// ("it is a named pipe", a folder, a device, or the system's reason); NotAFile, when given, says
+// that something other than a regular file stands there. Only a regular file is ever emptied.
+int OpenRegularFileForWriting(const std::string& Path, WriteMode Mode, std::string& Why,
+                              bool* NotAFile = nullptr);
+
+// What stands at Path when it is something other than a regular file ("it is a named pipe", a
+// folder, a device); empty for a regular file or when nothing stands there. For messages only:
+// what a write refuses is told by the open itself.
+std::string NotARegularFile(const std::string& Path);
 
 // A stream over a regular file, read from the start. When Path is missing, is no regular file
 // (a named pipe, a folder, a device) or cannot be opened, the stream is failed from

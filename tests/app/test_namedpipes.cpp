@@ -3,6 +3,7 @@
 // program.
 #include "app/appfixture.h"
 
+#include "shared/pipereader.h"
 #include "shared/pipewatchdog.h"
 #include "shared/qtwatchdog.h"
 
@@ -69,6 +70,24 @@ private slots:
 
         QTimer::singleShot(0, form_->btnExit, &QPushButton::click);
         QCOMPARE(RunLoopWithWatchdog(), 0);
+    }
+
+    // The log is opened before the window exists, and cannot tell of itself that it is not
+    // written: the status line says so once the window shows.
+    void aDebugLogThatIsAPipeIsPassedOverWithAWarning() {
+        QVERIFY(QtWorkFolder::Write(work_->Path("dalmir.ini"), "V2\nLocation Alpha\n"));
+        const QString pipe = work_->Path("debug.txt");
+        QVERIFY(MakePipe(pipe.toStdString()));
+        PipeReader watchdog({pipe.toStdString()});
+        ShowWindow();
+        QCOMPARE(form_->LblStatus->text(),
+                 QString("Status: debug.txt cannot be written (it is a named pipe): the debug "
+                         "log is passed over"));
+        QVERIFY(IsPipe(pipe));
+
+        QTimer::singleShot(0, form_->btnExit, &QPushButton::click);
+        QCOMPARE(RunLoopWithWatchdog(), 0);
+        QVERIFY2(watchdog.Written().empty(), "the program wrote its log into the pipe");
     }
 };
 

@@ -1,3 +1,4 @@
+#include "shared/pipereader.h"
 #include "shared/scratchfolder.h"
 #include "shared/textfile.h"
 #include "support/logger.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -188,6 +190,47 @@ TEST_F(LogTest, AfterDetachLinesAreAppendedToTheSameFile) {
     fs::remove(LogPath);
     Info("later");
     EXPECT_EQ(ReadText(LogPath), "(3)INFO: later\n");
+}
+
+// Something other than a file where the log goes is passed over, read or not: nothing waits on
+// it, nothing is written to it, the reason is there for the window to show, and once the log is
+// detached the next line still waits on nothing.
+TEST_F(LogTest, ALogThatIsNoFileIsPassedOverAndSaidWhy) {
+    ASSERT_TRUE(MakePipe(Dir / "pipe"));
+    ASSERT_TRUE(MakePipe(Dir / "read pipe"));
+    fs::create_directories(Dir.Path() / "folder");
+    PipeReader watchdog({Dir / "pipe"});
+    PipeReader reading({Dir / "read pipe"}, std::chrono::milliseconds(0));
+    reading.WaitUntilReading();
+    struct Case {
+        std::string Name;
+        bool Append;
+        std::string Why;
+    };
+    const Case Cases[] = {{"pipe", false, "it is a named pipe"},
+                          {"pipe", true, "it is a named pipe"},
+                          {"read pipe", false, "it is a named pipe"},
+                          {"folder", false, "it is a folder"}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ResetLogger();
+        Info("before the log is attached");
+        EXPECT_EQ(LogFileProblem(), "");
+        Attach(Dir / C.Name, C.Append);
+        EXPECT_EQ(LogFileProblem(), Dir / C.Name + " cannot be written (" + C.Why +
+                                        "): the debug log is passed over");
+        Info("attached");
+        Detach();
+        Info("detached");
+    }
+    EXPECT_TRUE(fs::is_fifo(Dir.Path() / "pipe"));
+    EXPECT_EQ(watchdog.Written(), std::vector<std::string>{});
+    EXPECT_EQ(reading.Written(), std::vector<std::string>{});
+
+    // A file where the log goes is no problem.
+    ResetLogger();
+    Attach(false);
+    EXPECT_EQ(LogFileProblem(), "");
 }
 
 struct LevelCase {

@@ -2,14 +2,18 @@
 // refused at once with what it is, and a named pipe never holds the reader up.
 #include "support/regularfile.h"
 
+#include "shared/pipereader.h"
 #include "shared/pipewatchdog.h"
 #include "shared/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -95,6 +99,82 @@ TEST(RegularFileReader, AFileThatCannotBeOpenedGivesTheSystemsReason) {
     EXPECT_FALSE(locked.Missing());
     EXPECT_FALSE(locked.NotAFile());
     EXPECT_EQ(locked.Why(), std::strerror(EACCES));
+}
+
+// Opening for writing: a regular file is appended to or emptied, a missing one made, also
+// through a link; whatever else stands at the name is refused at once with what it is, read or
+// not, and nothing but a regular file is ever emptied.
+TEST(RegularFileForWriting, OnlyARegularFileIsOpenedAndNoPipeHoldsTheWriterUp) {
+    ScratchFolder dir;
+    ASSERT_TRUE(MakePipe(dir / "pipe"));
+    ASSERT_TRUE(MakePipe(dir / "read pipe"));
+    std::filesystem::create_directories(dir.Path() / "folder");
+    std::filesystem::create_symlink("pipe", dir.Path() / "link to the pipe");
+    std::filesystem::create_symlink("made", dir.Path() / "link to nothing");
+    PipeReader watchdog({dir / "pipe"});
+    PipeReader reading({dir / "read pipe"}, std::chrono::milliseconds(0));
+    // A writer's open succeeds at once while the reader holds the pipe.
+    reading.WaitUntilReading();
+
+    struct Case {
+        std::string name;
+        WriteMode mode;
+        std::string before; // the file's content beforehand; "-" for none made by the test
+        std::string why;    // empty when it is opened
+        std::string after;  // the content once "new" is written, for an opened file
+        std::string madeAt; // where the content lands, when not at the name itself
+    };
+    const Case cases[] = {
+        {"appended", WriteMode::Append, "old\n", "", "old\nnew", ""},
+        {"emptied", WriteMode::Truncate, "old\n", "", "new", ""},
+        {"missing", WriteMode::Append, "-", "", "new", ""},
+        {"link to nothing", WriteMode::Append, "-", "", "new", "made"},
+        {"pipe", WriteMode::Append, "-", "it is a named pipe", "", ""},
+        {"pipe", WriteMode::Truncate, "-", "it is a named pipe", "", ""},
+        {"link to the pipe", WriteMode::Append, "-", "it is a named pipe", "", ""},
+        {"read pipe", WriteMode::Append, "-", "it is a named pipe", "", ""},
+        {"read pipe", WriteMode::Truncate, "-", "it is a named pipe", "", ""},
+        {"folder", WriteMode::Append, "-", "it is a folder", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before != "-") {
+            ASSERT_TRUE(dir.Write(c.name, c.before));
+        }
+        std::string why;
+        bool notAFile = false;
+        const int fd = OpenRegularFileForWriting(dir / c.name, c.mode, why, &notAFile);
+        if (!c.why.empty()) {
+            EXPECT_LT(fd, 0);
+            EXPECT_EQ(why, c.why);
+            EXPECT_TRUE(notAFile);
+            EXPECT_EQ(NotARegularFile(dir / c.name), c.why);
+            continue;
+        }
+        ASSERT_GE(fd, 0) << why;
+        EXPECT_FALSE(notAFile);
+        EXPECT_EQ(::write(fd, "new", 3), 3);
+        ::close(fd);
+        EXPECT_EQ(dir.Read(c.madeAt.empty() ? c.name : c.madeAt), c.after);
+        EXPECT_EQ(NotARegularFile(dir / c.name), "");
+    }
+    bool notAFile = true;
+    std::string why;
+    EXPECT_EQ(OpenRegularFileForWriting("/dev/null", WriteMode::Truncate, why, &notAFile), -1);
+    EXPECT_EQ(why, "it is a device");
+    EXPECT_TRUE(notAFile);
+    EXPECT_EQ(watchdog.Written(), std::vector<std::string>{});
+    EXPECT_EQ(reading.Written(), std::vector<std::string>{});
+}
+
+TEST(RegularFileForWriting, AFolderThatIsMissingGivesTheSystemsReason) {
+    ScratchFolder dir;
+    std::string why;
+    bool notAFile = true;
+    EXPECT_EQ(OpenRegularFileForWriting(dir / "none/file", WriteMode::Append, why, &notAFile), -1);
+    EXPECT_EQ(why, std::strerror(ENOENT));
+    EXPECT_FALSE(notAFile);
+    EXPECT_EQ(NotARegularFile(dir / "none/file"), "");
 }
 
 } // namespace
