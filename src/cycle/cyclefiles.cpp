@@ -179,10 +179,18 @@ std::string FolderInBase(const std::string& base, const std::string& folder) {
 
 fs::path ResolvedPath(const std::string& path) {
     std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
+    fs::path absolute = fs::absolute(path, ec);
     if (ec) return fs::path(path).lexically_normal();
-    const fs::path resolved = fs::weakly_canonical(absolute, ec);
-    return ec ? absolute.lexically_normal() : resolved;
+    // A link whose target does not exist yet ends the existing part; a file made through it
+    // would stand at its target, so the target is followed (as far as the system follows links).
+    for (int links = 0;; ++links) {
+        const fs::path resolved = fs::weakly_canonical(absolute, ec);
+        if (ec) return absolute.lexically_normal();
+        if (links == 40 || !fs::is_symlink(fs::symlink_status(resolved, ec))) return resolved;
+        const fs::path target = fs::read_symlink(resolved, ec);
+        if (ec) return resolved;
+        absolute = target.is_absolute() ? target : resolved.parent_path() / target;
+    }
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

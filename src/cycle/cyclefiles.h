@@ -61,10 +61,11 @@ std::string InBaseFolder(const std::string& base, const std::string& path);
 // is the working folder.
 std::string FolderInBase(const std::string& base, const std::string& folder);
 
-// The path made absolute, with every link and "." or ".." of its existing part resolved and the
-// rest normalised: what SameFile compares.
+// The path made absolute, with every link and "." or ".." of its existing part resolved, a link
+// at its end whose target does not exist yet followed to that target, and the rest normalised:
+// what SameFile compares.
 std::filesystem::path ResolvedPath(const std::string& path);
 // True when the two paths lead to one file, however they are spelt: relative or absolute, with
 // "." and "..", doubled "/", symbolic links on the way, or two links to one existing file. A
-// file that does not exist yet is compared by the path it would be made at.
+// file that does not exist yet is compared by the path it would be made at, also through a link.
 bool SameFile(const std::string& a, const std::string& b);

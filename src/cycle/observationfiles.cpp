@@ -3,12 +3,16 @@
 #include "cycle/auxsettingsfile.h"
 #include "cycle/cyclefiles.h"
 #include "cycle/outputtokens.h"
+#include "cycle/picturename.h"
 #include "cycle/savedpictures.h"
 #include "cycle/savejournal.h"
 #include "model/historyfile.h"
 #include "model/locationname.h"
+#include "model/profileread.h"
 #include "model/profilewrite.h"
+#include "model/validmap.h"
 #include "model/zqodata.h"
+#include "support/logger.h"
 #include "support/zefdatetime.h"
 
 #include <algorithm>
@@ -24,6 +28,26 @@ bool IsMonthEnding(const std::string& ending) {
     for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u})
         if (!std::isdigit(static_cast<unsigned char>(ending[i]))) return false;
     return true;
+}
+
+// A name KeepBackupCopy gives a copy of the file `of`: `of` + ".bak", and the number of a later
+// copy.
+bool IsBackupNameOf(const std::string& of, const std::string& name) {
+    const std::string start = of + std::string(".bak");
+    return name.starts_with(start) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start.size()), name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// What the cycle takes from the input folder: a camera picture, or a request.
+bool IsInputFolderName(const std::string& name) {
+    return IsInputPictureName(name) || name == "SHUTDOWN" || name == "RELOAD" ||
+           name == "ExtraSky.txt";
+}
+
+// What the cycle takes from the sky folder: "sky_<date>_<time>.txt".
+bool IsSkyFileName(const std::string& name) {
+    return name.starts_with("sky_") && name.ends_with(".txt");
 }
 
 int Locations() {
@@ -67,21 +91,32 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
     const struct {
         const char* What;
         std::string Name;
-    } own[] = {{"the profile", ProfileFileName},
-               {"the history", HistoryFileName},
-               {"the auxiliary settings", AuxSettingsFileName},
-               {"the save's journal", JournalFileName},
-               {"the waiting lines", WaitingFileName},
-               {"the saved pictures", SavedPicturesFileName}};
-    for (const auto& [what, name] : own)
+        const char* Does;
+    } own[] = {{"the profile", ProfileFileName, "rewrites"},
+               {"the history", HistoryFileName, "rewrites"},
+               {"the auxiliary settings", AuxSettingsFileName, "rewrites"},
+               {"the save's journal", JournalFileName, "rewrites"},
+               {"the waiting lines", WaitingFileName, "rewrites"},
+               {"the saved pictures", SavedPicturesFileName, "rewrites"},
+               {"the debug log", DebugLogFileName, "starts afresh at every start"},
+               {"the default valid map", DefaultValidMapFileName, "reads"},
+               {"the older-format profile", OlderProfileFileName, "reads"}};
+    for (const auto& [what, name, does] : own)
         if (const std::string file = InBaseFolder(base, name); SameFile(path, file))
-            return named(what, file) + ", which the program rewrites";
+            return named(what, file) + ", which the program " + does;
 
-    // An archive of a month gone by still holds its lines: it is found by its name in the
-    // working folder, wherever the path leads through links.
+    // An archive of a month gone by still holds its lines, and a backup copy what a damaged file
+    // held: both are found by their names in the working folder, wherever the path leads
+    // through links.
     const std::filesystem::path resolved = ResolvedPath(path);
-    const bool inWorkingFolder = resolved.parent_path() == ResolvedPath(FolderInBase(base, ""));
+    const std::filesystem::path folder = resolved.parent_path();
+    const bool inWorkingFolder = folder == ResolvedPath(FolderInBase(base, ""));
     const std::string resolvedName = resolved.filename().string();
+    if (inWorkingFolder)
+        for (const char* of : {ProfileFileName, HistoryFileName})
+            if (IsBackupNameOf(of, resolvedName))
+                return named("a backup copy", InBaseFolder(base, resolvedName)) +
+                       ", which the program keeps of a damaged " + of;
     for (int L = 1; L <= Locations(); ++L) {
         const uint8_t l = static_cast<uint8_t>(L);
         const std::string ofLocation = " of location " + std::string(OSMRoot.OSMLocations[L].Name);
@@ -93,6 +128,27 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
             return named("the monthly archive", archive) + appended;
         if (inWorkingFolder && IsArchiveNameOf(L, resolvedName))
             return named("the monthly archive", InBaseFolder(base, resolvedName)) + appended;
+    }
+
+    // The folders the program takes files from and deletes them. All of them are the output
+    // folder as well in a profile that names none (each is the working folder then): in such a
+    // folder only the names the program takes are refused.
+    const std::filesystem::path output = ResolvedPath(FolderInBase(base, OSMRoot.OutputPath));
+    const struct {
+        const char* What;
+        std::string Folder;
+        bool (*Takes)(const std::string& name);
+    } taken[] = {{"the input folder", OSMRoot.InputPath, IsInputFolderName},
+                 {"the sky folder", OSMRoot.SkyPath, IsSkyFileName}};
+    for (const auto& [what, spelt, takes] : taken) {
+        const std::string in = FolderInBase(base, spelt);
+        if (folder != ResolvedPath(in)) continue;
+        if (folder != output)
+            return std::string("in ") + what + " " + in +
+                   ", whose files the program reads and deletes";
+        if (takes(resolvedName))
+            return std::string("named as a file the program reads and deletes in ") + what + " " +
+                   in;
     }
     return {};
 }

@@ -15,6 +15,10 @@ bool AllDigits(const std::string& s, std::size_t length) {
 
 } // namespace
 
+bool IsInputPictureName(const std::string& name) {
+    return name.size() >= 10 && name.starts_with("zqread") && name.ends_with(".jpg");
+}
+
 NameTime ReadingTimeOfName(const std::string& path) {
     const int L = static_cast<int>(path.size());
     const std::string d = SubStr(path, L - 21, 8);

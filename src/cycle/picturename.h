@@ -14,6 +14,9 @@ struct NameTime {
     bool Readable = false;
 };
 
+// A file name of the input folder that the cycle takes as a camera picture: "zqread...jpg".
+bool IsInputPictureName(const std::string& name);
+
 // The reading time of the picture at `path`.
 NameTime ReadingTimeOfName(const std::string& path);
 

@@ -14,8 +14,8 @@ ProfileLoadResult LoadOSMProfileOld() {
 ProfileLoadResult LoadOSMProfileOld(const std::string& Folder) {
     ProfileLoadResult R;
     R.FileName = Folder.empty() || Folder == "."
-                     ? std::string("korvex.ini")
-                     : (std::filesystem::path(Folder) / "korvex.ini").string();
+                     ? std::string(OlderProfileFileName)
+                     : (std::filesystem::path(Folder) / OlderProfileFileName).string();
     std::error_code Ec;
     if (!std::filesystem::is_regular_file(R.FileName, Ec)) {
         R.Status = ProfileLoadStatus::Missing;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* CurrentName = "dalmir.ini";
-constexpr const char* OlderName = "korvex.ini";
+constexpr const char* OlderName = OlderProfileFileName;
 
 // The working folder's files go by their bare names, as the log and the status line show them.
 std::string InFolder(const std::string& Folder, const char* Name) {

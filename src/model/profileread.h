@@ -13,6 +13,8 @@
 
 #include <string>
 
+inline constexpr const char* OlderProfileFileName = "korvex.ini";
+
 // "dalmir.ini" when it exists in the working folder, else "korvex.ini"; a file whose first line
 // is "V2" is read by LoadOSMProfileNew, any other by LoadOSMProfileOld. A "dalmir.ini" that does
 // not begin with "V2" is kept as "dalmir.ini.bak" (or the next free name) first, since the next

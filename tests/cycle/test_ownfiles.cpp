@@ -41,6 +41,23 @@ const OwnFileCase OwnFiles[] = {
     {"../Home-Observations_2019-04.txt", "Home-Observations_2019-04.txt", "the monthly archive", 0,
      ""},
     {"linked.txt", "dalmir.ini", "the profile", 0, "../dalmir.ini"},
+    // Files the program reads or starts afresh, and the copies it keeps of damaged ones.
+    {"../debug.txt", "debug.txt", "the debug log", 0, ""},
+    {"../DefaultValidMap.txt", "DefaultValidMap.txt", "the default valid map", 0, ""},
+    {"../korvex.ini", "korvex.ini", "the older-format profile", 0, ""},
+    {"../dalmir.ini.bak", "dalmir.ini.bak", "a backup copy", 0, ""},
+    {"../history.txt.bak2", "history.txt.bak2", "a backup copy", 0, ""},
+    // Files of the folders the program takes its input from: a text "picture" would be set
+    // aside at the next tick, a sky file read and deleted.
+    {"../in/zqread20190504_1330__EST.jpg", "in/zqread20190504_1330__EST.jpg", "in the input folder",
+     0, ""},
+    {"../in/notes.txt", "in/notes.txt", "in the input folder", 0, ""},
+    {"../sky/sky_2019-05-04_1327.txt", "sky/sky_2019-05-04_1327.txt", "in the sky folder", 0, ""},
+    // Links to program files that do not exist yet: a file made through them would be the
+    // program's.
+    {"saved-link.txt", "dalmir.saved", "the saved pictures", 0, "../dalmir.saved"},
+    {"waiting-link.txt", "dalmir.waiting", "the waiting lines", 0, "../dalmir.waiting"},
+    {"map-link.txt", "DefaultValidMap.txt", "the default valid map", 0, "../DefaultValidMap.txt"},
 };
 
 class OwnFileAsOutput : public CycleDamage, public ::testing::WithParamInterface<OwnFileCase> {
@@ -100,6 +117,72 @@ TEST_P(OwnFileAsOutput, ItsLineWaitsAndTheStatusAndLogSayWhy) {
 INSTANTIATE_TEST_SUITE_P(EachOwnFile, OwnFileAsOutput, ::testing::ValuesIn(OwnFiles),
                          [](const ::testing::TestParamInfo<OwnFileCase>& info) {
                              return CaseName(info.index, info.param.outputFile);
+                         });
+
+// An output folder that is also the input or the sky folder (as all three are the working
+// folder in a profile that names none) keeps its observation files; only the names the program
+// takes from that folder are refused.
+struct SharedFolderCase {
+    std::string outputPath;
+    std::string outputFile;
+    std::string refusal; // what the refusal says; empty when the line is appended
+};
+
+void PrintTo(const SharedFolderCase& c, std::ostream* os) {
+    *os << c.outputPath << "/" << c.outputFile;
+}
+
+const SharedFolderCase SharedFolders[] = {
+    {"in", "home.txt", ""},
+    {"in", "zqread20190504_1330__EST.jpg",
+     "named as a file the program reads and deletes in the input folder"},
+    {"in", "SHUTDOWN", "named as a file the program reads and deletes in the input folder"},
+    {"in", "RELOAD", "named as a file the program reads and deletes in the input folder"},
+    {"in", "ExtraSky.txt", "named as a file the program reads and deletes in the input folder"},
+    {"sky", "home.txt", ""},
+    {"sky", "sky_2019-05-04_1327.txt",
+     "named as a file the program reads and deletes in the sky folder"},
+};
+
+class OutputInAnInputFolder : public CycleDamage,
+                              public ::testing::WithParamInterface<SharedFolderCase> {
+protected:
+    void BuildProfile() override {
+        CycleDamage::BuildProfile();
+        OSMRoot.OutputPath = GetParam().outputPath;
+        OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";
+        OSMRoot.OSMLocations[1].OutputFileName = GetParam().outputFile;
+        OSMRoot.OSMLocations[2].OutputFileName = "../out/beach.txt";
+    }
+};
+
+TEST_P(OutputInAnInputFolder, KeepsItsFilesButNotTheNamesTheProgramTakes) {
+    const SharedFolderCase& c = GetParam();
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST");
+    Tick();
+    const std::string file = dir / (c.outputPath + "/" + c.outputFile);
+    EXPECT_EQ(Lines(Out("out/beach.txt")).size(), 1u);
+    if (c.refusal.empty()) {
+        EXPECT_EQ(Lines(Out(c.outputPath + "/" + c.outputFile)), std::vector<std::string>{"13:24"});
+        EXPECT_TRUE(cycle.WaitingLines().empty());
+        return;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_EQ(cycle.WaitingLines().size(), 1u);
+    EXPECT_EQ(cycle.WaitingLines()[0].first, file);
+    EXPECT_NE(window.Status.find(file + " (refused: it is " + c.refusal), std::string::npos)
+        << window.Status;
+    // Nothing the line would have made is taken at the next tick.
+    Tick();
+    EXPECT_EQ(window.ExitCalls, 0);
+    EXPECT_EQ(cycle.WaitingLines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachName, OutputInAnInputFolder, ::testing::ValuesIn(SharedFolders),
+                         [](const ::testing::TestParamInfo<SharedFolderCase>& info) {
+                             return CaseName(info.index,
+                                             info.param.outputPath + "_" + info.param.outputFile);
                          });
 
 TEST_F(CycleDamage, AnotherLocationsObservationFileIsSharedAsBefore) {
