@@ -45,9 +45,15 @@ bool IsInputFolderName(const std::string& name) {
            name == "ExtraSky.txt";
 }
 
-// What the cycle takes from the sky folder: "sky_<date>_<time>.txt".
+// What the cycle takes from the sky folder: "sky_yyyy-mm-dd_hhmm.txt".
 bool IsSkyFileName(const std::string& name) {
-    return name.starts_with("sky_") && name.ends_with(".txt");
+    const std::string shape = "sky_dddd-dd-dd_dddd.txt";
+    if (name.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(name[i]))
+                            : name[i] != shape[i])
+            return false;
+    return true;
 }
 
 int Locations() {
@@ -130,25 +136,18 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
             return named("the monthly archive", InBaseFolder(base, resolvedName)) + appended;
     }
 
-    // The folders the program takes files from and deletes them. All of them are the output
-    // folder as well in a profile that names none (each is the working folder then): in such a
-    // folder only the names the program takes are refused.
-    const std::filesystem::path output = ResolvedPath(FolderInBase(base, OSMRoot.OutputPath));
+    // The names the program takes from its input and sky folders, reads and deletes. Only those:
+    // a profile that names no folders has them all in the working folder, beside the output.
     const struct {
         const char* What;
         std::string Folder;
         bool (*Takes)(const std::string& name);
     } taken[] = {{"the input folder", OSMRoot.InputPath, IsInputFolderName},
                  {"the sky folder", OSMRoot.SkyPath, IsSkyFileName}};
-    for (const auto& [what, spelt, takes] : taken) {
-        const std::string in = FolderInBase(base, spelt);
-        if (folder != ResolvedPath(in)) continue;
-        if (folder != output)
-            return std::string("in ") + what + " " + in +
-                   ", whose files the program reads and deletes";
-        if (takes(resolvedName))
+    for (const auto& [what, spelt, takes] : taken)
+        if (const std::string in = FolderInBase(base, spelt);
+            takes(resolvedName) && folder == ResolvedPath(in))
             return std::string("named as a file the program reads and deletes in ") + what + " " +
                    in;
-    }
     return {};
 }

@@ -27,10 +27,9 @@ enum class ObservationFiles { Excluded, Included };
 // auxiliary settings, the save's journal, the waiting lines, the saved pictures, the debug log,
 // the default valid map, the older-format profile, the backup copies of a damaged profile or
 // history, and every location's monthly archive (of the moment t, or of any month) and, when
-// included, its observation file for a reading of t; and any file in the input or sky folder
-// (only the names the program takes there, a picture, a request or a sky file, when that folder
-// is the output folder too). A text for messages that says what the file is, gives its own
-// spelling where it differs from path, and says what the program does with it ("the profile
-// dalmir.ini, which the program rewrites"); empty when it is none of them.
+// included, its observation file for a reading of t; and in the input or sky folder the names
+// the program takes there (a picture, a request, a sky file). A text for messages that says what
+// the file is, gives its own spelling where it differs from path, and says what the program does
+// with it ("the profile dalmir.ini, which the program rewrites"); empty when it is none of them.
 std::string ProgramFileAt(const std::string& base, const std::string& path, int64_t t,
                           ObservationFiles observationFiles);

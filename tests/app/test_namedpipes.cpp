@@ -7,6 +7,7 @@
 #include "shared/pipewatchdog.h"
 #include "shared/qtwatchdog.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>

@@ -392,7 +392,8 @@ TEST_F(TwoLocationSave, AReloadWhileASaveWaitsReadsItsPictureAgain) {
 TEST_F(CycleDamage, LinesThatCannotBeWrittenWaitAndLandInOrderAfterARestart) {
     OSMRoot.OSMLocations[1].OutputDefinition = "%Time%";
     StoreAndLoadProfile();
-    // A file on a full disk: every write fails with "No space left on device".
+    // A device in the file's place, on which every write fails as on a full disk ("No space
+    // left on device"): it is never written to, as nothing but a regular file is.
     const std::filesystem::path obs = dir.Path() / "out/home_20190504.txt";
     std::filesystem::create_symlink("/dev/full", obs);
     Drop("20190504_132400", "EST");
@@ -401,7 +402,9 @@ TEST_F(CycleDamage, LinesThatCannotBeWrittenWaitAndLandInOrderAfterARestart) {
     Tick();
     EXPECT_EQ(cycle.WaitingLines().size(), 2u);
     EXPECT_NE(window.Status.find("2 line(s) waiting"), std::string::npos) << window.Status;
-    EXPECT_NE(Log().find("No space left on device"), std::string::npos);
+    EXPECT_NE(Log().find("cannot append to " + obs.string() + " (it is a device)"),
+              std::string::npos)
+        << Log();
     EXPECT_EQ(Lines(Out("Home-Observations_2019-05.txt")).size(), 2u) << "the archive is written";
 
     // Space again, after a restart: the lines land in order before the next one.

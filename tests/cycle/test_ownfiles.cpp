@@ -47,12 +47,12 @@ const OwnFileCase OwnFiles[] = {
     {"../korvex.ini", "korvex.ini", "the older-format profile", 0, ""},
     {"../dalmir.ini.bak", "dalmir.ini.bak", "a backup copy", 0, ""},
     {"../history.txt.bak2", "history.txt.bak2", "a backup copy", 0, ""},
-    // Files of the folders the program takes its input from: a text "picture" would be set
-    // aside at the next tick, a sky file read and deleted.
-    {"../in/zqread20190504_1330__EST.jpg", "in/zqread20190504_1330__EST.jpg", "in the input folder",
-     0, ""},
-    {"../in/notes.txt", "in/notes.txt", "in the input folder", 0, ""},
-    {"../sky/sky_2019-05-04_1327.txt", "sky/sky_2019-05-04_1327.txt", "in the sky folder", 0, ""},
+    // Names the program takes from its input folders: a text "picture" would be set aside at
+    // the next tick, a sky file read and deleted.
+    {"../in/zqread20190504_1330__EST.jpg", "in/zqread20190504_1330__EST.jpg",
+     "named as a file the program reads and deletes in the input folder", 0, ""},
+    {"../sky/sky_2019-05-04_1327.txt", "sky/sky_2019-05-04_1327.txt",
+     "named as a file the program reads and deletes in the sky folder", 0, ""},
     // Links to program files that do not exist yet: a file made through them would be the
     // program's.
     {"saved-link.txt", "dalmir.saved", "the saved pictures", 0, "../dalmir.saved"},
@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(EachOwnFile, OwnFileAsOutput, ::testing::ValuesIn(OwnFi
                              return CaseName(info.index, info.param.outputFile);
                          });
 
-// An output folder that is also the input or the sky folder (as all three are the working
-// folder in a profile that names none) keeps its observation files; only the names the program
-// takes from that folder are refused.
+// An observation file in the input or the sky folder (all three are the working folder in a
+// profile that names none) is appended to as ever; only the names the program takes from that
+// folder are refused.
 struct SharedFolderCase {
     std::string outputPath;
     std::string outputFile;
@@ -134,6 +134,7 @@ void PrintTo(const SharedFolderCase& c, std::ostream* os) {
 
 const SharedFolderCase SharedFolders[] = {
     {"in", "home.txt", ""},
+    {"out", "../in/home.txt", ""},
     {"in", "zqread20190504_1330__EST.jpg",
      "named as a file the program reads and deletes in the input folder"},
     {"in", "SHUTDOWN", "named as a file the program reads and deletes in the input folder"},

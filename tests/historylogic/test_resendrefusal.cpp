@@ -32,9 +32,7 @@ protected:
     void SetUp() override {
         HistoryTree::SetUp();
         OSMRoot.OutputPath = "out";
-        OSMRoot.InputPath = "in";
         fs::create_directories(work.Path() / "out");
-        fs::create_directories(work.Path() / "in");
         h = Live();
         h.EntryCnt = 1;
         h.Readings[1] = Reading(14, 0, "140");
@@ -52,7 +50,8 @@ TEST_F(ResendInTheWay, AFileOfTheProgramIsRefusedHoweverTheNameLeadsThere) {
         {"profile through a link", "obs_%sDate%.txt", "../dalmir.ini", "the profile", "dalmir.ini"},
         {"saved pictures not made yet", "obs_%sDate%.txt", "../dalmir.saved", "the saved pictures",
          "dalmir.saved"},
-        {"input folder", "../in/obs_%sDate%.txt", "", "in the input folder in", ""},
+        {"default valid map not made yet", "obs_%sDate%.txt", "../DefaultValidMap.txt",
+         "the default valid map", "DefaultValidMap.txt"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +72,6 @@ TEST_F(ResendInTheWay, AFileOfTheProgramIsRefusedHoweverTheNameLeadsThere) {
             EXPECT_EQ(work.Read(c.kept), before);
         }
     }
-    EXPECT_EQ(work.Names("in"), std::vector<std::string>{});
 }
 
 TEST_F(ResendInTheWay, APipeInItsPlaceIsReplacedNeverWaitedOn) {
