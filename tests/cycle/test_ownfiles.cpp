@@ -171,7 +171,7 @@ TEST_P(OutputInAnInputFolder, KeepsItsFilesButNotTheNamesTheProgramTakes) {
     }
     EXPECT_FALSE(std::filesystem::exists(file));
     ASSERT_EQ(cycle.WaitingLines().size(), 1u);
-    EXPECT_EQ(cycle.WaitingLines()[0].first, file);
+    EXPECT_EQ(cycle.WaitingLines()[0].Path, file);
     EXPECT_NE(window.Status.find(file + " (refused: it is " + c.refusal), std::string::npos)
         << window.Status;
     // Nothing the line would have made is taken at the next tick.

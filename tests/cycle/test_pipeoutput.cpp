@@ -51,7 +51,7 @@ protected:
     std::size_t LinesWaitingFor(const ReadingCycle& c, const std::string& path) {
         std::size_t n = 0;
         for (const FileLine& l : c.WaitingLines())
-            n += l.first == path ? 1 : 0;
+            n += l.Path == path ? 1 : 0;
         return n;
     }
 };
