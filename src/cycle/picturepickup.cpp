@@ -14,6 +14,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,11 @@ FileLook LookAt(const std::string& path) {
     return look;
 }
 
+// A file of the input folder is remembered by its name there, whichever way the folder is spelt.
+std::string NameInFolder(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
 } // namespace
 
 PicturePickup::PicturePickup(CycleWindow& window, PauseFn pause, ShowFailureFn showFailure)
@@ -101,11 +107,9 @@ void PicturePickup::LoadSaved() {
 }
 
 bool PicturePickup::IsSaved(const std::string& path) const {
-    const bool named = std::any_of(saved_.Entries().begin(), saved_.Entries().end(),
-                                   [&](const SavedPictures::Entry& e) { return e.Path == path; });
-    if (!named) return false;
+    if (!saved_.Knows(NameInFolder(path))) return false;
     const std::optional<FileStamp> now = StampOf(path);
-    return now && saved_.Holds(path, *now);
+    return now && saved_.Holds(NameInFolder(path), *now);
 }
 
 void PicturePickup::RemoveSaved(const std::string& path, const std::string& after) {
@@ -113,18 +117,12 @@ void PicturePickup::RemoveSaved(const std::string& path, const std::string& afte
     if (changes_.Delete(path, why)) return;
     const std::optional<FileStamp> stamp = StampOf(path);
     if (!stamp) return; // gone all the same
-    const std::string reason = "cannot delete it after " + after + ": " + why;
-    std::string renameWhy;
-    if (const std::string aside = SetFileAside(path, renameWhy, changes_.Rename); !aside.empty()) {
-        Warn("Set aside " + path + " as " + aside + ": " + reason);
-        showFailure_("Status: Set aside " + fs::path(path).filename().string() + ": " + reason);
-        return;
-    }
-    // Read again after a restart, it would give its lines a second time.
+    // Its readings are saved: it is no file to look into, and renamed it would be read by
+    // nothing. Read again after a restart, it would give its lines a second time.
     LoadSaved();
     std::string storeWhy;
-    const bool stored = saved_.Remember(path, *stamp, storeWhy);
-    Error("Cannot set aside " + path + " (" + renameWhy + "); passed over from now on: " + reason +
+    const bool stored = saved_.Remember(NameInFolder(path), *stamp, storeWhy);
+    Error("Cannot delete " + path + " after " + after + " (" + why + "); passed over from now on" +
           (stored ? "; kept in " + saved_.File() + ", so a restart passes it over too"
                   : "; it cannot be kept in " + saved_.File() + " (" + storeWhy +
                         "), so a restart reads it again"));
@@ -132,6 +130,30 @@ void PicturePickup::RemoveSaved(const std::string& path, const std::string& afte
     unchangeableSaid_ = true;
     showFailure_("Status: The input folder " + fs::path(path).parent_path().string() +
                  " cannot be changed: pictures saved stay there and are passed over (" + why + ")");
+}
+
+bool PicturePickup::Taken(const std::string& path) {
+    LoadSaved();
+    return passedOver_.contains(path) || IsSaved(path);
+}
+
+void PicturePickup::RemoveControlFile(const std::string& path) {
+    std::string why;
+    if (changes_.Delete(path, why)) return;
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (!stamp) return; // gone all the same
+    // Met again, it would be taken again at every start: a SHUTDOWN would end each at its
+    // first tick.
+    LoadSaved();
+    std::string storeWhy;
+    const bool stored = saved_.Remember(NameInFolder(path), *stamp, storeWhy);
+    Warn("Cannot delete " + path + " (" + why + "); taken once, and passed over until it is " +
+         "written again" +
+         (stored ? "; kept in " + saved_.File() + ", so a restart passes it over too"
+                 : "; it cannot be kept in " + saved_.File() + " (" + storeWhy +
+                       "), so a restart takes it again"));
+    showFailure_("Status: Cannot delete " + NameInFolder(path) + " (" + why +
+                 "): taken once, passed over until it is written again");
 }
 
 std::string PicturePickup::NextPicture(const std::string& folder) {
@@ -154,13 +176,24 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
     // name gives the earliest (across the autumn change an "EDT" name of a later hour can be
     // the older).
     WaitingPicture oldest;
+    std::vector<std::string> undated;
+    // The remembered files the listing holds, and whether one of them stands as remembered.
+    std::unordered_set<std::string> remembered;
+    bool rememberedStands = false;
     for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
+        const bool known = saved_.Knows(name);
+        if (known) remembered.insert(name);
         if (!IsInputPictureName(name)) continue;
         const std::string path = listed + name;
         WaitingPicture candidate{name, ReadingTimeOfName(path)};
-        if (!oldest.Name.empty() && !TakenBefore(candidate, oldest)) continue;
-        if (passedOver_.contains(path) || IsSaved(path)) continue;
+        const bool dated = candidate.Time.Readable;
+        if (dated && !oldest.Name.empty() && !TakenBefore(candidate, oldest)) continue;
+        if (passedOver_.contains(path)) continue;
+        if (known && IsSaved(path)) {
+            rememberedStands = true;
+            continue;
+        }
         std::error_code typeEc;
         if (!fs::is_regular_file(it->path(), typeEc)) {
             // A folder (or anything else) with a picture's name is no picture; it would stand
@@ -169,19 +202,28 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
                 Warn("JpgName(); " + path + " is not a file; passed over");
             continue;
         }
-        oldest = std::move(candidate);
+        if (!dated)
+            undated.push_back(path);
+        else
+            oldest = std::move(candidate);
     }
-    // Only a folder that could be read shows that a saved picture is gone.
-    if (std::string why; !ec && !saved_.DropGone(why))
-        Error("JpgName(); cannot rewrite " + saved_.File() + ": " + why);
+    if (!ec) {
+        // Only a folder that could be read, and that holds a remembered file as it was, shows
+        // that the others are gone: an empty mount point, or another folder, shows nothing.
+        for (auto name = remembered.begin(); !rememberedStands && name != remembered.end(); ++name)
+            rememberedStands = IsSaved(listed + *name);
+        if (std::string why; rememberedStands && remembered.size() < saved_.Size() &&
+                             !saved_.DropUnlisted(remembered, why))
+            Error("JpgName(); cannot rewrite " + saved_.File() + ": " + why);
+    }
+    // Read, such a name would be stamped with a moment it does not give, and take the rise of
+    // the differential values from the picture the camera takes next. All go in this step, so
+    // the camera's pictures never wait behind them.
+    std::sort(undated.begin(), undated.end());
+    for (const std::string& path : undated)
+        SetAside(path, "its name holds no reading time (a date yyyymmdd and a time hhmm, as "
+                       "the camera names its pictures)");
     if (!oldest.Name.empty()) result = listed + oldest.Name;
-    if (!result.empty() && !oldest.Time.Readable) {
-        // Read, it would be stamped with a moment its name does not give, and take the rise of
-        // the differential values from the picture the camera takes next.
-        SetAside(result, "its name holds no reading time (a date yyyymmdd and a time hhmm, as "
-                         "the camera names its pictures)");
-        result.clear();
-    }
     std::optional<FileStamp> before;
     if (!result.empty()) {
         before = StampOf(result);
@@ -201,13 +243,13 @@ bool PicturePickup::WrittenWhole(const std::string& folder, const std::string& p
     const std::optional<FileStamp> after = StampOf(path);
     if (!after) {
         Debug("JpgName(); " + path + " went away during the pause");
-        unfinished_.clear();
+        ForgetUnfinished();
         return false;
     }
     if (after->Size > MaxJpegFileBytes) {
         // Read, it would take memory for nothing, or more than the machine has; no writer
         // makes it a picture.
-        unfinished_.clear();
+        ForgetUnfinished();
         SetAside(path, "it is " + std::to_string(after->Size) +
                            " bytes, far more than any picture (at most " +
                            std::to_string(MaxJpegFileBytes) + " bytes are read)");
@@ -222,25 +264,30 @@ bool PicturePickup::WrittenWhole(const std::string& folder, const std::string& p
     if (!waitedFor) {
         holdUpSince_ = now;
         holdUpWarned_ = false;
+        unfinishedSaid_ = false;
     }
     if (!waitedFor || unfinishedStamp_ != *after) {
         unfinishedSeen_ = now;
         unfinishedAgeWhenSeen_ =
             std::max(fs::file_time_type::duration::zero(), fileClock_() - after->Modified);
     }
+    unfinished_ = path;
+    unfinishedFolder_ = folder;
+    unfinishedStamp_ = *after;
     // A minute without a change: its writer has stopped, and the picture is read as it is
     // (with a warning) or set aside.
-    const bool quietForAMinute = unfinishedAgeWhenSeen_ + (now - unfinishedSeen_) >= UnfinishedWait;
+    unfinishedQuiet_ = unfinishedAgeWhenSeen_ + (now - unfinishedSeen_) >= UnfinishedWait;
     std::string why;
     if (!before || *before != *after) {
         // Its bytes say nothing yet: an upload over a share gives the file its whole length
         // first and fills it afterwards, in any order.
         why = "its size or time changed during the pause";
+        unfinishedQuiet_ = false;
     } else {
         const FileLook look = LookAt(path);
         if (!look.Opened) {
             // No wait makes it readable, and the pictures behind it would wait for nothing.
-            unfinished_.clear();
+            ForgetUnfinished();
             SetAside(path, "cannot be opened: " + look.Why);
             return false;
         }
@@ -253,21 +300,35 @@ bool PicturePickup::WrittenWhole(const std::string& folder, const std::string& p
         else if (!look.BeginsLikeJpeg) {
             // Nothing its writer adds makes it a picture: waited for, it would only hold up
             // the pictures behind it. The decoder's complaint sets it aside.
-            unfinished_.clear();
+            ForgetUnfinished();
             return true;
         } else if (!look.EndsWithJpegEnd)
             why = "its data ends before the picture's end marker";
-        else {
-            unfinished_.clear();
-            return true;
-        }
-        if (quietForAMinute) {
-            unfinished_.clear();
-            return true;
-        }
+        else
+            return true; // the decoder has the last word (WaitForDamaged)
+        if (unfinishedQuiet_) return true;
     }
+    LeaveUnfinished(folder, path, why);
+    return false;
+}
+
+bool PicturePickup::WaitForDamaged(const std::string& path, const std::string& warning) {
+    const bool looked = unfinished_ == path;
+    if (warning.empty() || !looked || unfinishedQuiet_) {
+        // Whole, or damaged and left alone for a minute: read as it is, and the next picture is
+        // looked at afresh.
+        ForgetUnfinished();
+        return false;
+    }
+    LeaveUnfinished(unfinishedFolder_, path, "the decoder finds it damaged: " + warning);
+    return true;
+}
+
+void PicturePickup::LeaveUnfinished(const std::string& folder, const std::string& path,
+                                    const std::string& why) {
+    const auto now = steadyClock_();
     // Said once for the picture, not on every tick it is waited for.
-    if (!waitedFor)
+    if (!std::exchange(unfinishedSaid_, true))
         Debug("JpgName(); " + path + " is still being written (" + why +
               "); left in place until it is whole or a minute passes without a change");
     if (!holdUpWarned_ && now - holdUpSince_ >= UnfinishedWait) {
@@ -280,9 +341,6 @@ bool PicturePickup::WrittenWhole(const std::string& folder, const std::string& p
              "); " + std::to_string(behind) + (behind == 1 ? " picture waits" : " pictures wait") +
              " behind it");
     }
-    unfinished_ = path;
-    unfinishedStamp_ = *after;
-    return false;
 }
 
 std::size_t PicturePickup::PicturesWaitingBehind(const std::string& folder,

@@ -41,8 +41,9 @@ public:
     // the pause, or it is empty, begins with zeros or stops short of the picture's end, and
     // changed less than a minute ago) is left in place, and empty is returned: the pictures
     // behind it wait for it. A file unchanged over the pause that does not begin as a JPEG does
-    // is returned at once, for the loader to set aside; one whose name holds no reading time,
-    // or that cannot be opened, is set aside here.
+    // is returned at once, for the loader to set aside; one that cannot be opened is set aside
+    // here. Every name that holds no reading time is set aside in the same step, which goes on
+    // with the oldest picture whose name gives one: such names never hold a picture back.
     std::string NextPicture(const std::string& folder);
 
     // Takes a file that the cycle cannot handle out of its way (".bad" added), so the next
@@ -54,10 +55,23 @@ public:
     // The file, in the working folder, that keeps the pictures saved but not removed.
     void SetSavedPicturesFile(std::string path);
     // Removes a picture whose readings are saved (after its cycle, or after its save when a
-    // start completes it). One that can be neither deleted nor renamed is passed over, also by
-    // the runs after this one for as long as it stays as it is, so its lines stand once; the
-    // status line says once that the input folder cannot be changed.
+    // start completes it). One that cannot be deleted is never set aside: it is remembered, so
+    // that this run and the runs after it pass it over for as long as it stays as it is and its
+    // lines stand once; the status line says once that the input folder cannot be changed.
     void RemoveSaved(const std::string& path, const std::string& after);
+
+    // A control file of the input folder that was taken before and stands as it was then: it is
+    // passed over, in this run and the next. One written again is taken again.
+    bool Taken(const std::string& path);
+    // Removes a control file once it is taken. One that cannot be deleted is remembered as a
+    // saved picture is, so that it is taken once; the status line says so.
+    void RemoveControlFile(const std::string& path);
+
+    // After the picture NextPicture gave is decoded: true when the decoder found it damaged
+    // (its warning) and it changed less than a minute ago, so it is left in place and waited
+    // for as one still being written -- a writer filling a file sized first leaves zeros
+    // between its first and last bytes for a while. The pictures behind it wait with it.
+    bool WaitForDamaged(const std::string& path, const std::string& warning);
 
     // How the pick-up changes the input folder. Tests stand in for a folder that cannot be
     // changed, which a run as root never meets.
@@ -72,6 +86,10 @@ private:
     // After the pause: may the picture found before it be read now?
     bool WrittenWhole(const std::string& folder, const std::string& path,
                       const std::optional<FileStamp>& before);
+    // The picture is left for its writer, for the reason given: said once for the picture.
+    void LeaveUnfinished(const std::string& folder, const std::string& path,
+                         const std::string& why);
+    void ForgetUnfinished() { unfinished_.clear(); }
     // A picture whose readings are saved and that stands as it was then.
     bool IsSaved(const std::string& path) const;
     void LoadSaved();
@@ -91,9 +109,14 @@ private:
     std::unordered_set<std::string> notFiles_;
     FileClockFn fileClock_ = FileSystemNow;
     SteadyClockFn steadyClock_ = std::chrono::steady_clock::now;
-    // The picture left because it was still being written, as it stood then; when the cycle
-    // first saw it so, and how long it had been unchanged then by its modification time.
+    // The picture last looked at for its writer (left because it was still being written, or
+    // found whole and not yet decoded), as it stood then; when the cycle first saw it so, how
+    // long it had been unchanged then by its modification time, whether it had been unchanged
+    // for a minute at the last look, and whether its being left was said.
     std::string unfinished_;
+    std::string unfinishedFolder_;
+    bool unfinishedQuiet_ = false;
+    bool unfinishedSaid_ = false;
     FileStamp unfinishedStamp_;
     std::chrono::steady_clock::time_point unfinishedSeen_{};
     std::filesystem::file_time_type::duration unfinishedAgeWhenSeen_{};

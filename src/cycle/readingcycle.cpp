@@ -177,9 +177,8 @@ bool ReadingCycle::HandleControlFile() {
     if (!pendingReload_.empty())
         shutdowns.push_back((fs::path(pendingReload_).parent_path() / "SHUTDOWN").string());
     for (const std::string& shutdown : shutdowns) {
-        if (!FileExists(shutdown) || pickup_.PassedOver(shutdown)) continue;
-        std::string why;
-        if (!DeleteFile(shutdown, why)) Error("Cannot delete " + shutdown + ": " + why);
+        if (!FileExists(shutdown) || pickup_.Taken(shutdown)) continue;
+        pickup_.RemoveControlFile(shutdown);
         Info("Shutdown requested by " + shutdown);
         ended_ = true;
         window_.ProgramExit();
@@ -190,12 +189,12 @@ bool ReadingCycle::HandleControlFile() {
         return true;
     }
     const std::string reload = InputFile("RELOAD");
-    if (FileExists(reload) && !pickup_.PassedOver(reload)) {
+    if (FileExists(reload) && !pickup_.Taken(reload)) {
         Reload(reload);
         return true;
     }
     const std::string extraSky = InputFile("ExtraSky.txt");
-    if (FileExists(extraSky) && !pickup_.PassedOver(extraSky)) {
+    if (FileExists(extraSky) && !pickup_.Taken(extraSky)) {
         HandleExtraSky(extraSky);
         return true;
     }
@@ -221,9 +220,7 @@ void ReadingCycle::Reload(std::string request) {
     }
     pendingReload_.clear();
     ShowReloadedProfile();
-    std::string deleteWhy;
-    if (FileExists(request) && !DeleteFile(request, deleteWhy))
-        SetAside(request, "cannot delete it: " + deleteWhy);
+    if (FileExists(request)) pickup_.RemoveControlFile(request);
     Info("Profile reloaded");
     if (OSMRoot.LocationsCnt == 0) {
         // Its pictures would be read and removed with nothing saved.
@@ -275,8 +272,7 @@ void ReadingCycle::HandleExtraSky(const std::string& path) {
         break;
     }
 
-    std::string deleteWhy;
-    if (!DeleteFile(path, deleteWhy)) SetAside(path, "cannot delete it: " + deleteWhy);
+    pickup_.RemoveControlFile(path);
     // The toggle lit for the condition before goes off first, also when no toggle stands for
     // the new one: only the toggle of the condition in force is lit.
     window_.TurnOffAll(0);
@@ -414,14 +410,23 @@ bool ReadingCycle::LoadJpg() {
     FileName = JpgName();
     if (FileName.empty()) return false;
 
-    // A picture that cannot be read leaves the one loaded before as it was.
-    const JpegResult r = LoadJpegFile(FileName, Img);
+    // A picture that cannot be read, or that is waited for, leaves the one loaded before as it
+    // was: it is decoded beside it first.
+    static Picture decoded;
+    const JpegResult r = LoadJpegFile(FileName, decoded);
     if (!r) {
+        pickup_.WaitForDamaged(FileName, {});
         SetAside(FileName, "not a readable picture (" + r.Error + ")");
         FileName.clear();
         return false;
     }
+    if (pickup_.WaitForDamaged(FileName, r.Warning)) {
+        FileName.clear();
+        return false;
+    }
     if (!r.Warning.empty()) Warn("LoadJpg(); " + FileName + ": " + r.Warning);
+    // The buffer of the picture before is the next one's to decode into.
+    std::swap(Img, decoded);
     CopyPicture(Img, Jpg); // into the canvas's own buffer: same size, nothing allocated
     InMem = true;
     window_.ShowPicture();

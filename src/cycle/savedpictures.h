@@ -1,12 +1,21 @@
 #pragma once
-// The pictures whose readings are saved but that could not be removed from the input folder (a
-// camera's share mounted read-only): each by its path, size and modification time, in a small
-// file of the working folder, so that a start after them passes them over as the run that saved
-// them did and their lines stand once. An entry goes once its picture is gone; a picture of the
-// same name with another size or time (the camera reusing a name) is a new picture.
+// The files of the input folder whose work is done but that could not be removed from it (a
+// camera's share mounted read-only): the pictures whose readings are saved, and the control
+// files taken. Each is kept by what it is within its folder -- its name, size and modification
+// time -- in a small file of the working folder, so that a start after them passes them over
+// as the run that took them did, however the folder is spelt in the profile and whatever its
+// mount did meanwhile. A file of the same name with another size or time (the camera reusing a
+// name, a control file written again) is a new file.
+//
+// The file is appended to, one line a file, and written whole only now and then, when more of
+// its lines are spent than live: neither a lookup nor a remembered file costs more with the
+// number remembered.
 #include "cycle/cyclefiles.h"
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 inline constexpr const char* SavedPicturesFileName = "dalmir.saved";
@@ -14,8 +23,9 @@ inline constexpr const char* SavedPicturesFileName = "dalmir.saved";
 class SavedPictures {
 public:
     struct Entry {
-        std::string Path;
+        std::string Name; // the file's name within the input folder
         FileStamp Stamp;
+        friend bool operator==(const Entry&, const Entry&) = default;
     };
 
     // The file the entries are kept in; its entries are read at the next use.
@@ -23,29 +33,47 @@ public:
     const std::string& File() const { return file_; }
 
     // Reads the file, once for each file set; nothing when it does not exist. False with a
-    // reason when it cannot be read: no entry is taken from it.
+    // reason when it cannot be read: no entry is taken from it, and it is never appended to.
     bool Load(std::string& why);
 
-    // True when the picture at path, as it stands now, is one whose readings are saved.
-    bool Holds(const std::string& path, const FileStamp& now) const;
-    // Remembers the picture as it stands, in place of an earlier picture of its name. False with
-    // a reason when the file cannot be written: the picture is then remembered for this run
-    // only.
-    bool Remember(const std::string& path, const FileStamp& stamp, std::string& why);
-    // Drops the entries whose picture is gone or is another picture now. False with a reason
-    // when the file cannot be written.
-    bool DropGone(std::string& why);
+    // True when a file of this name is remembered (as it stood then, whatever it is now).
+    bool Knows(const std::string& name) const { return entries_.contains(name); }
+    // True when the file of this name, as it stands now, is one remembered.
+    bool Holds(const std::string& name, const FileStamp& now) const;
+    // Remembers the file as it stands, in place of an earlier one of its name. False with a
+    // reason when the file cannot be written: it is then remembered for this run only.
+    bool Remember(const std::string& name, const FileStamp& stamp, std::string& why);
+    // After a listing of the input folder that shows at least one remembered file as it was
+    // remembered -- the folder, not an empty mount point or another folder: the entries whose
+    // names it does not hold are gone. False with a reason when the file cannot be written.
+    bool DropUnlisted(const std::unordered_set<std::string>& listed, std::string& why);
 
-    const std::vector<Entry>& Entries() const { return entries_; }
+    std::size_t Size() const { return entries_.size(); }
+    // Every entry, by name.
+    std::vector<Entry> Entries() const;
 
 private:
-    bool Store(std::string& why);
+    bool Rewrite(std::string& why);
 
     std::string file_;
     bool loaded_ = false;
-    std::vector<Entry> entries_;
+    std::unordered_map<std::string, FileStamp> entries_;
+    // The entry lines the file holds, spent ones too; and whether a line may be appended to it
+    // as it stands (it is of the current format and ends in a whole line).
+    std::size_t fileLines_ = 0;
+    bool appendable_ = false;
 };
 
-// The file's text for the entries, and the entries of a text; false when it is not such a text.
+// What a dalmir.saved file holds: its entries in the order written (a later one of a name
+// stands), and whether a line may be appended to it as it is. The format before this one kept
+// each picture's full path; its entries are taken by the path's last name.
+struct SavedPicturesContent {
+    std::vector<SavedPictures::Entry> Entries;
+    bool Appendable = false;
+};
+
+// The file's text for the entries, one entry's line (without its line end), and the content of
+// a text; false when it is not such a text.
 std::string SavedPicturesText(const std::vector<SavedPictures::Entry>& entries);
-bool ParseSavedPictures(const std::string& text, std::vector<SavedPictures::Entry>& entries);
+std::string SavedPictureLine(const SavedPictures::Entry& entry);
+bool ParseSavedPictures(const std::string& text, SavedPicturesContent& content);

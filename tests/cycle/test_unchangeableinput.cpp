@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,7 +88,7 @@ TEST_F(UnchangeableInput, PicturesSavedThereStandOnceAfterARestart) {
     EXPECT_EQ(Said(CurrentWindow(), "cannot be changed"), 0u);
 }
 
-TEST_F(UnchangeableInput, APictureUnderASavedOnesNameIsANewPictureAndAGoneOneIsForgotten) {
+TEST_F(UnchangeableInput, APictureUnderASavedOnesNameIsANewPicture) {
     StoreAndLoadProfile();
     cycle.SetInputFolderChanges(ReadOnlyFolder());
     const std::string first = Drop("20190504_132400", "EST", Temperature(12.5));
@@ -102,14 +106,15 @@ TEST_F(UnchangeableInput, APictureUnderASavedOnesNameIsANewPictureAndAGoneOneIsF
     TickCurrent();
     EXPECT_EQ(HomeLines(), (std::vector<std::string>{"13:24,125", "13:29,125", "13:24,215"}));
 
-    // Once its pictures are gone, the list goes with them.
+    // A folder that holds none of its pictures any more shows nothing gone: it may be an empty
+    // mount point. The list stays.
     fs::remove(first);
     TickCurrent();
     EXPECT_TRUE(Exists(dir / "dalmir.saved"));
     fs::remove(second);
     TickCurrent();
-    EXPECT_FALSE(Exists(dir / "dalmir.saved"));
-    // A picture that comes back under a forgotten name is read.
+    EXPECT_TRUE(Exists(dir / "dalmir.saved"));
+    // A picture that comes back under a remembered name, as another picture, is read.
     Drop("20190504_132900", "EST", Temperature(12.5));
     TickCurrent();
     EXPECT_EQ(HomeLines().size(), 4u);
@@ -156,5 +161,268 @@ TEST_F(UnchangeableInput, AListThatCannotBeReadNorSetAsideStaysAsItWas) {
     EXPECT_EQ(Out("dalmir.saved"), "someone's notes\n");
     EXPECT_EQ(HomeLines(), std::vector<std::string>{"13:24,125"});
 }
+
+// What the share does between one look and the next. The folder is gone for a while with its
+// mount, or only empty (the mount point left bare), or mounted again: the same files, the same
+// names, sizes and times, in a folder that is not the one before.
+enum class Share { Stays, Emptied, Gone, MountedAgain };
+
+struct ShareChange {
+    const char* Name;
+    std::string Spelt; // the input folder as the profile spells it after; "//" for absolute
+    Share Does;
+};
+
+void PrintTo(const ShareChange& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ChangingShare : public UnchangeableInput, public ::testing::WithParamInterface<ShareChange> {
+protected:
+    fs::path In() { return dir.Path() / "in"; }
+    fs::path Away() { return dir.Path() / "away"; }
+    void TakeAway(Share does) {
+        if (does == Share::Emptied) {
+            fs::create_directories(Away());
+            for (const std::string& name : InputFiles())
+                fs::rename(In() / name, Away() / name);
+        }
+        if (does == Share::Gone) fs::rename(In(), Away());
+    }
+    void PutBack(Share does) {
+        if (does == Share::Emptied)
+            for (const auto& e : fs::directory_iterator(Away()))
+                fs::rename(e.path(), In() / e.path().filename());
+        if (does == Share::Gone) fs::rename(Away(), In());
+        if (does == Share::MountedAgain) {
+            fs::copy(In(), Away(), fs::copy_options::recursive);
+            for (const auto& e : fs::directory_iterator(In()))
+                fs::last_write_time(Away() / e.path().filename(), fs::last_write_time(e.path()));
+            fs::remove_all(In());
+            fs::rename(Away(), In());
+        }
+    }
+    void Respell(const std::string& spelt) {
+        OSMRoot.InputPath = spelt == "//" ? In().string() : spelt;
+    }
+};
+
+TEST_P(ChangingShare, ReadsNoSavedPictureAgain) {
+    const ShareChange& c = GetParam();
+    StoreAndLoadProfile();
+    cycle.SetInputFolderChanges(ReadOnlyFolder());
+    for (const char* stamp : {"20190504_132400", "20190504_132900", "20190504_133400"})
+        Drop(stamp, "EST", Temperature(12.5));
+    for (int i = 0; i < 4; ++i)
+        Tick();
+    const std::vector<std::string> saved = {"13:24,125", "13:29,125", "13:34,125"};
+    ASSERT_EQ(HomeLines(), saved) << Log();
+
+    // The program goes on while the share is away, and starts again meanwhile.
+    RestartReadOnly();
+    Respell(c.Spelt);
+    TickCurrent();
+    TakeAway(c.Does);
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    RestartReadOnly();
+    Respell(c.Spelt);
+    for (int i = 0; i < 2; ++i)
+        TickCurrent();
+    PutBack(c.Does);
+    for (int i = 0; i < 4; ++i)
+        TickCurrent();
+    EXPECT_EQ(HomeLines(), saved) << Log();
+    EXPECT_EQ(InputFiles().size(), 3u);
+    EXPECT_EQ(Count(Log(), ".bad"), 0u) << Log();
+
+    // The camera's next picture is read, once.
+    Drop("20190504_133900", "EST", Temperature(13.5));
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    RestartReadOnly();
+    Respell(c.Spelt);
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(HomeLines(),
+              (std::vector<std::string>{"13:24,125", "13:29,125", "13:34,125", "13:39,135"}))
+        << Log();
+    EXPECT_EQ(ArchiveLines().size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Share, ChangingShare,
+    ::testing::Values(ShareChange{"ASlashAtTheEnd", "in/", Share::Stays},
+                      ShareChange{"ThroughDotDot", "out/../in", Share::Stays},
+                      ShareChange{"WithDots", "./in/.", Share::Stays},
+                      ShareChange{"Absolute", "//", Share::Stays},
+                      ShareChange{"EmptiedForAWhile", "in", Share::Emptied},
+                      ShareChange{"GoneForAWhile", "in", Share::Gone},
+                      ShareChange{"MountedAgain", "in", Share::MountedAgain},
+                      ShareChange{"EmptiedAndRespelt", "in//", Share::Emptied},
+                      ShareChange{"GoneAndRespelt", "out/../in/", Share::Gone}),
+    [](const ::testing::TestParamInfo<ShareChange>& info) { return std::string(info.param.Name); });
+
+TEST_F(UnchangeableInput, AListThePreviousVersionWroteIsReadAndWrittenAnewInTheCurrentForm) {
+    StoreAndLoadProfile();
+    // As that version wrote it: each picture by its full path as the folder was spelt then.
+    std::string list = "dalmir saved pictures 1\n";
+    for (const char* stamp : {"20190504_132400", "20190504_132900"}) {
+        const std::string path = Drop(stamp, "EST", Temperature(12.5));
+        const auto ticks = fs::last_write_time(path).time_since_epoch().count();
+        list += std::to_string(fs::file_size(path)) + (ticks < 0 ? " -" : " +") +
+                std::to_string(ticks < 0 ? -ticks : ticks) + " " + std::to_string(path.size()) +
+                ":" + path + "\n";
+    }
+    WriteText(dir / "dalmir.saved", list);
+    RestartReadOnly();
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(HomeLines(), std::vector<std::string>{}) << Log();
+
+    Drop("20190504_133400", "EST", Temperature(13.5));
+    TickCurrent();
+    EXPECT_TRUE(Out("dalmir.saved").starts_with("dalmir saved pictures 2\n"));
+    RestartReadOnly();
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(HomeLines(), std::vector<std::string>{"13:34,135"}) << Log();
+}
+
+TEST_F(UnchangeableInput, ASavedPictureThatCannotBeDeletedIsNeverRenamed) {
+    StoreAndLoadProfile();
+    // A folder that would let a picture be renamed, not deleted: a saved one stays as it is.
+    std::vector<std::string> renamed;
+    PicturePickup::FolderChanges changes = ReadOnlyFolder();
+    changes.Rename = [&](const std::string& from, const std::string& to, std::string& why) {
+        renamed.push_back(from);
+        return RenameFile(from, to, why);
+    };
+    cycle.SetInputFolderChanges(changes);
+    Drop("20190504_132400", "EST", Temperature(12.5));
+    Drop("20190504_132900", "EST", Temperature(12.5));
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(HomeLines(), (std::vector<std::string>{"13:24,125", "13:29,125"}));
+    EXPECT_EQ(renamed, std::vector<std::string>{});
+    EXPECT_EQ(InputFiles(), (std::vector<std::string>{"zqread20190504_132400EST.jpg",
+                                                      "zqread20190504_132900EST.jpg"}));
+    EXPECT_EQ(Count(Log(), "set aside"), 0u) << Log();
+    EXPECT_EQ(Count(Log(), "Cannot delete"), 2u) << Log();
+    EXPECT_EQ(Said(window, "Set aside"), 0u);
+}
+
+TEST_F(UnchangeableInput, TheListKeepsTheSharesPicturesAndNotThoseItNoLongerHolds) {
+    StoreAndLoadProfile();
+    cycle.SetInputFolderChanges(ReadOnlyFolder());
+    // The camera keeps its three newest pictures on the share and deletes the older ones, as
+    // it may; the program only reads.
+    constexpr int Pictures = 160;
+    std::vector<std::string> dropped;
+    for (int i = 0; i < Pictures; ++i) {
+        const int minute = 13 * 60 + i;
+        const std::string hhmm = (minute / 60 < 10 ? "0" : "") + std::to_string(minute / 60) +
+                                 (minute % 60 < 10 ? "0" : "") + std::to_string(minute % 60);
+        dropped.push_back(Drop("20190504_" + hhmm + "00", "EST", Temperature(12.5)));
+        if (dropped.size() > 3) fs::remove(dropped[dropped.size() - 4]);
+        Tick();
+    }
+    ASSERT_EQ(HomeLines().size(), static_cast<std::size_t>(Pictures)) << Log();
+    SavedPicturesContent content;
+    ASSERT_TRUE(ParseSavedPictures(Out("dalmir.saved"), content));
+    // Written anew now and then, it holds the share's pictures and few spent lines.
+    EXPECT_LT(content.Entries.size(), static_cast<std::size_t>(Pictures / 2));
+    std::set<std::string> listed;
+    for (const SavedPictures::Entry& e : content.Entries)
+        listed.insert(e.Name);
+    for (const std::string& name : InputFiles())
+        EXPECT_TRUE(listed.contains(name)) << name;
+
+    RestartReadOnly();
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(HomeLines().size(), static_cast<std::size_t>(Pictures));
+}
+
+// A control file dropped into the share: it is taken, and cannot be deleted. Each is taken once,
+// by this run and the next, until it is written again.
+struct ControlFile {
+    const char* Name;
+    const char* File;
+    const char* Text;
+};
+
+void PrintTo(const ControlFile& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class UndeletableControlFile : public UnchangeableInput,
+                               public ::testing::WithParamInterface<ControlFile> {
+protected:
+    // How often the run now going took the file.
+    std::size_t TimesTaken(const std::string& logBefore) {
+        const std::string file = GetParam().File;
+        const FakeWindow& w = CurrentWindow();
+        if (file == "SHUTDOWN") return static_cast<std::size_t>(w.ExitCalls);
+        if (file == "RELOAD") return Count(Log().substr(logBefore.size()), "Profile reloaded");
+        return static_cast<std::size_t>(
+            std::count(w.LightUpCalls.begin(), w.LightUpCalls.end(), "Fog"));
+    }
+    void WriteAgain(const std::string& path, const std::string& text) {
+        const auto before = fs::last_write_time(path);
+        WriteText(path, text);
+        fs::last_write_time(path, before + std::chrono::seconds(3));
+    }
+};
+
+TEST_P(UndeletableControlFile, IsTakenOnceUntilItIsWrittenAgain) {
+    const ControlFile& c = GetParam();
+    const bool shutdown = std::string(c.File) == "SHUTDOWN";
+    StoreAndLoadProfile();
+    cycle.SetInputFolderChanges(ReadOnlyFolder());
+    const std::string path = dir / ("in/" + std::string(c.File));
+    WriteText(path, c.Text);
+    Drop("20190504_132400", "EST", Temperature(12.5));
+    for (int i = 0; i < 4; ++i)
+        Tick();
+    // Said on the status line, where it stays until something else is to be said, and once in
+    // the log.
+    EXPECT_EQ(TimesTaken(""), 1u) << Log();
+    EXPECT_GE(Said(window, "Status: Cannot delete " + std::string(c.File)), 1u);
+    EXPECT_EQ(Count(Log(), "Cannot delete " + path + " (Read-only file system); taken once"), 1u)
+        << Log();
+    EXPECT_EQ(HomeLines().size(), shutdown ? 0u : 1u);
+    EXPECT_TRUE(Exists(path));
+
+    RestartReadOnly();
+    std::string logBefore = Log();
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(TimesTaken(logBefore), 0u) << Log();
+    EXPECT_EQ(HomeLines(), std::vector<std::string>{"13:24,125"}) << Log();
+    EXPECT_EQ(Said(CurrentWindow(), "Cannot delete"), 0u);
+
+    WriteAgain(path, c.Text);
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(TimesTaken(logBefore), 1u) << Log();
+    EXPECT_GE(Said(CurrentWindow(), "Status: Cannot delete " + std::string(c.File)), 1u);
+    EXPECT_EQ(Count(Log(), "Cannot delete " + path + " (Read-only file system); taken once"), 2u);
+
+    RestartReadOnly();
+    logBefore = Log();
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(TimesTaken(logBefore), 0u) << Log();
+    EXPECT_EQ(HomeLines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlFiles, UndeletableControlFile,
+                         ::testing::Values(ControlFile{"Shutdown", "SHUTDOWN", ""},
+                                           ControlFile{"Reload", "RELOAD", ""},
+                                           ControlFile{"ExtraSky", "ExtraSky.txt", "Fog\n3\n"}),
+                         [](const ::testing::TestParamInfo<ControlFile>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace
