@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -23,6 +24,10 @@ namespace {
 // How long a picture that stops short of its end marker is waited for after its last change.
 // An upload stalls for some seconds now and then; a writer silent for a minute has given up.
 constexpr std::chrono::seconds UnfinishedWait{60};
+
+// How many remembered pictures a step looks at again: a few milliseconds of a step, and every
+// one of 100,000 within a few minutes.
+constexpr std::size_t RememberedLookedAtPerStep = 1024;
 
 // What a file's first and last bytes tell of the picture in it, read in one opening.
 struct FileLook {
@@ -62,6 +67,48 @@ FileLook LookAt(const std::string& path) {
     ::close(fd);
     return look;
 }
+
+// The names a folder holds, read straight from the system: for a folder of 100,000 pictures
+// the library's iterator spends far more building a path for each name than the reading costs.
+class FolderNames {
+public:
+    explicit FolderNames(const std::string& folder) : dir_(::opendir(folder.c_str())) {
+        if (!dir_) error_ = std::error_code(errno, std::system_category());
+    }
+    FolderNames(const FolderNames&) = delete;
+    FolderNames& operator=(const FolderNames&) = delete;
+    ~FolderNames() {
+        if (dir_) ::closedir(dir_);
+    }
+    // The next name, or null at the end and on an error (which Error() then gives).
+    const char* Next() {
+        while (dir_ && !error_) {
+            errno = 0;
+            const dirent* d = ::readdir(dir_);
+            if (!d) {
+                if (errno != 0) error_ = std::error_code(errno, std::system_category());
+                return nullptr;
+            }
+            if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+            type_ = d->d_type;
+            return d->d_name;
+        }
+        return nullptr;
+    }
+    // Whether the entry last named is a regular file, through a link as a read goes.
+    bool IsRegularFile(const char* name) const {
+        if (type_ == DT_REG) return true;
+        if (type_ != DT_UNKNOWN && type_ != DT_LNK) return false;
+        struct stat st {};
+        return ::fstatat(::dirfd(dir_), name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    const std::error_code& Error() const { return error_; }
+
+private:
+    DIR* dir_;
+    std::error_code error_;
+    unsigned char type_ = DT_UNKNOWN;
+};
 
 // A file of the input folder is remembered by its name there, whichever way the folder is spelt.
 std::string NameInFolder(const std::string& path) {
@@ -160,8 +207,8 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
     LoadSaved();
     std::string result;
     const std::string listed = folder + "/";
-    std::error_code ec;
-    fs::directory_iterator it(listed, ec);
+    FolderNames names(listed);
+    std::error_code ec = names.Error();
     // A missing folder is said once, and once again when it is back.
     if (ec && !inputMissing_) {
         Warn("JpgName(); the input folder " + listed + " cannot be read (" + ec.message() +
@@ -177,25 +224,26 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
     // the older).
     WaitingPicture oldest;
     std::vector<std::string> undated;
-    // The remembered files the listing holds, and whether one of them stands as remembered.
-    std::unordered_set<std::string> remembered;
-    bool rememberedStands = false;
-    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const bool known = saved_.Knows(name);
-        if (known) remembered.insert(name);
-        if (!IsInputPictureName(name)) continue;
+    // The remembered files the listing holds: the pictures, and the others (control files).
+    const unsigned listing = saved_.BeginListing();
+    std::vector<const std::string*> rememberedPictures, rememberedOthers;
+    while (const char* entry = names.Next()) {
+        const std::string name = entry;
+        const std::string* known = saved_.Listed(name, listing);
+        if (!IsInputPictureName(name)) {
+            if (known) rememberedOthers.push_back(known);
+            continue;
+        }
+        if (known) {
+            rememberedPictures.push_back(known);
+            continue;
+        }
         const std::string path = listed + name;
         WaitingPicture candidate{name, ReadingTimeOfName(path)};
         const bool dated = candidate.Time.Readable;
         if (dated && !oldest.Name.empty() && !TakenBefore(candidate, oldest)) continue;
         if (passedOver_.contains(path)) continue;
-        if (known && IsSaved(path)) {
-            rememberedStands = true;
-            continue;
-        }
-        std::error_code typeEc;
-        if (!fs::is_regular_file(it->path(), typeEc)) {
+        if (!names.IsRegularFile(entry)) {
             // A folder (or anything else) with a picture's name is no picture; it would stand
             // first in the folder for good.
             if (notFiles_.insert(path).second)
@@ -207,13 +255,36 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
         else
             oldest = std::move(candidate);
     }
+    ec = names.Error();
+    // Each step looks again at a share of the remembered pictures, in turn, for one the camera
+    // has written anew under its name: it is found within a few steps however many are
+    // remembered, and a step costs no more with their number.
+    bool rememberedStands = false;
+    const std::size_t lookAt = std::min(rememberedPictures.size(), RememberedLookedAtPerStep);
+    for (std::size_t i = 0; i < lookAt; ++i) {
+        const std::string& name =
+            *rememberedPictures[(rememberedFrom_ + i) % rememberedPictures.size()];
+        const std::string path = listed + name;
+        if (IsSaved(path)) {
+            rememberedStands = true;
+            continue;
+        }
+        std::error_code typeEc;
+        if (passedOver_.contains(path) || !fs::is_regular_file(path, typeEc)) continue;
+        WaitingPicture candidate{name, ReadingTimeOfName(path)};
+        if (candidate.Time.Readable && (oldest.Name.empty() || TakenBefore(candidate, oldest)))
+            oldest = std::move(candidate);
+    }
+    rememberedFrom_ =
+        rememberedPictures.empty() ? 0 : (rememberedFrom_ + lookAt) % rememberedPictures.size();
     if (!ec) {
         // Only a folder that could be read, and that holds a remembered file as it was, shows
         // that the others are gone: an empty mount point, or another folder, shows nothing.
-        for (auto name = remembered.begin(); !rememberedStands && name != remembered.end(); ++name)
-            rememberedStands = IsSaved(listed + *name);
-        if (std::string why; rememberedStands && remembered.size() < saved_.Size() &&
-                             !saved_.DropUnlisted(remembered, why))
+        for (std::size_t i = 0; !rememberedStands && i < rememberedOthers.size(); ++i)
+            rememberedStands = IsSaved(listed + *rememberedOthers[i]);
+        const std::size_t held = rememberedPictures.size() + rememberedOthers.size();
+        if (std::string why;
+            rememberedStands && held < saved_.Size() && !saved_.DropUnlisted(listing, why))
             Error("JpgName(); cannot rewrite " + saved_.File() + ": " + why);
     }
     // Read, such a name would be stamped with a moment it does not give, and take the rise of

@@ -102,6 +102,8 @@ private:
     // Files that could be neither handled nor renamed: passed over for the rest of the run.
     std::unordered_set<std::string> passedOver_;
     SavedPictures saved_;
+    // Where in the listing's remembered pictures the next step's look at them begins.
+    std::size_t rememberedFrom_ = 0;
     bool unchangeableSaid_ = false; // that the input folder cannot be changed
     FolderChanges changes_;
     bool inputMissing_ = false;

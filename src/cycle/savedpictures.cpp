@@ -37,7 +37,7 @@ bool SavedPictures::Load(std::string& why) {
         return false;
     }
     for (SavedPictures::Entry& e : content.Entries)
-        entries_.insert_or_assign(std::move(e.Name), e.Stamp);
+        entries_.insert_or_assign(std::move(e.Name), Kept{e.Stamp});
     fileLines_ = content.Entries.size();
     appendable_ = content.Appendable;
     return true;
@@ -45,11 +45,11 @@ bool SavedPictures::Load(std::string& why) {
 
 bool SavedPictures::Holds(const std::string& name, const FileStamp& now) const {
     const auto it = entries_.find(name);
-    return it != entries_.end() && it->second == now;
+    return it != entries_.end() && it->second.Stamp == now;
 }
 
 bool SavedPictures::Remember(const std::string& name, const FileStamp& stamp, std::string& why) {
-    entries_.insert_or_assign(name, stamp);
+    entries_.insert_or_assign(name, Kept{stamp, listing_});
     if (!appendable_ || fileLines_ >= 2 * entries_.size() + SpentLinesAllowed || !FileExists(file_))
         return Rewrite(why);
     if (!AppendLine(file_, SavedPictureLine(Entry{name, stamp}), why)) {
@@ -61,9 +61,16 @@ bool SavedPictures::Remember(const std::string& name, const FileStamp& stamp, st
     return true;
 }
 
-bool SavedPictures::DropUnlisted(const std::unordered_set<std::string>& listed, std::string& why) {
+const std::string* SavedPictures::Listed(const std::string& name, unsigned listing) {
+    const auto it = entries_.find(name);
+    if (it == entries_.end()) return nullptr;
+    it->second.Listing = listing;
+    return &it->first;
+}
+
+bool SavedPictures::DropUnlisted(unsigned listing, std::string& why) {
     const std::size_t dropped =
-        std::erase_if(entries_, [&](const auto& e) { return !listed.contains(e.first); });
+        std::erase_if(entries_, [&](const auto& e) { return e.second.Listing != listing; });
     if (dropped == 0) return true;
     // Until the file is written again, its spent lines only cost its reader.
     if (!entries_.empty() && fileLines_ < 2 * entries_.size() + SpentLinesAllowed) return true;
@@ -73,8 +80,8 @@ bool SavedPictures::DropUnlisted(const std::unordered_set<std::string>& listed, 
 std::vector<SavedPictures::Entry> SavedPictures::Entries() const {
     std::vector<Entry> out;
     out.reserve(entries_.size());
-    for (const auto& [name, stamp] : entries_)
-        out.push_back(Entry{name, stamp});
+    for (const auto& [name, kept] : entries_)
+        out.push_back(Entry{name, kept.Stamp});
     std::sort(out.begin(), out.end(),
               [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
     return out;

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 inline constexpr const char* SavedPicturesFileName = "dalmir.saved";
@@ -43,10 +42,16 @@ public:
     // Remembers the file as it stands, in place of an earlier one of its name. False with a
     // reason when the file cannot be written: it is then remembered for this run only.
     bool Remember(const std::string& name, const FileStamp& stamp, std::string& why);
-    // After a listing of the input folder that shows at least one remembered file as it was
-    // remembered -- the folder, not an empty mount point or another folder: the entries whose
-    // names it does not hold are gone. False with a reason when the file cannot be written.
-    bool DropUnlisted(const std::unordered_set<std::string>& listed, std::string& why);
+
+    // A listing of the input folder, name by name: a new listing's number, and the name of a
+    // remembered file it holds (the entry's own, which stands until entries are dropped), or
+    // null when the name is not remembered.
+    unsigned BeginListing() { return ++listing_; }
+    const std::string* Listed(const std::string& name, unsigned listing);
+    // After a listing that shows at least one remembered file as it was remembered -- the
+    // folder, not an empty mount point or another folder: the entries it did not hold are
+    // gone. False with a reason when the file cannot be written.
+    bool DropUnlisted(unsigned listing, std::string& why);
 
     std::size_t Size() const { return entries_.size(); }
     // Every entry, by name.
@@ -57,7 +62,12 @@ private:
 
     std::string file_;
     bool loaded_ = false;
-    std::unordered_map<std::string, FileStamp> entries_;
+    struct Kept {
+        FileStamp Stamp;
+        unsigned Listing = 0; // the last listing that held it
+    };
+    std::unordered_map<std::string, Kept> entries_;
+    unsigned listing_ = 0;
     // The entry lines the file holds, spent ones too; and whether a line may be appended to it
     // as it stands (it is of the current format and ends in a whole line).
     std::size_t fileLines_ = 0;

@@ -229,6 +229,37 @@ TEST_P(NameWithoutATime, IsSetAsideAndTheNextPictureTakesItsRise) {
     EXPECT_EQ(Count(ReadText(dir / "history.txt"), "1800-"), 0u);
 }
 
+TEST_F(NameWithoutATime, ManyNeverHoldTheCamerasPictureBack) {
+    StoreAndLoadProfile();
+    const auto undated = [&](const std::string& tag) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 11; ++i) {
+            names.push_back("zqread-" + tag + std::to_string(i) + ".jpg");
+            WriteText(dir / ("in/" + names.back()), "not the camera's");
+        }
+        return names;
+    };
+    // Dropped with the camera's picture, or ahead of it: set aside in the step that reads it.
+    undated("roof");
+    Drop("20190504_132000", "EST", Wind(3));
+    Tick();
+    EXPECT_EQ(Out("out/beach.txt"), "20190504 13:20 30\n") << Log();
+    EXPECT_EQ(InputFiles().size(), 11u);
+    for (const std::string& name : InputFiles())
+        EXPECT_TRUE(name.ends_with(".bad")) << name;
+
+    const std::vector<std::string> alone = undated("yard");
+    Tick();
+    for (const std::string& name : alone)
+        EXPECT_TRUE(Exists(dir / ("in/" + name + ".bad"))) << name;
+    undated("shed");
+    Drop("20190504_132500", "EST", Wind(7));
+    Tick();
+    EXPECT_EQ(Out("out/beach.txt"), "20190504 13:20 30\n20190504 13:25 40\n") << Log();
+    EXPECT_EQ(InputFiles().size(), 33u);
+    EXPECT_EQ(Count(Log(), "holds no reading time"), 33u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, NameWithoutATime,
     ::testing::Values("zqread-20191304_120000EST.jpg", // month 13
@@ -503,7 +534,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {3, false, 0.6, 0.8}},
                 3},
         // Filled in order it begins as a picture and ends in zeros (a guard).
-        Filling{"FilledInOrder", {{1, false, 0, 0.5}, {2, false, 0.5, 1.0}}, 2}),
+        Filling{"FilledInOrder", {{1, false, 0, 0.5}, {2, false, 0.5, 1.0}}, 2},
+        // Its first and last bytes land first: it looks whole, and only the decoder finds the
+        // zeros between them.
+        Filling{"FirstAndLastPiecesFirst",
+                {{1, false, 0, 0.25},
+                 {1, false, 0.75, 1.0},
+                 {2, false, 0.25, 0.5},
+                 {3, false, 0.5, 0.75}},
+                3},
+        Filling{
+            "FirstAndLastPiecesFirstThenTheMiddleSecondsLater",
+            {{1, false, 0, 0.1}, {1, true, 0.9, 1.0}, {2, true, 0.1, 0.5}, {4, false, 0.5, 0.9}},
+            4}),
     [](const ::testing::TestParamInfo<Filling>& info) { return std::string(info.param.Name); });
 
 // An upload that stalls with its picture cut short of its end marker. The picture is left in
@@ -511,7 +554,8 @@ INSTANTIATE_TEST_SUITE_P(
 // it is read whole if its writer finished, or as it stands (or set aside) if it did not. A file
 // that no writer can make a picture of is set aside at once.
 enum class Then { TicksOn, Finishes, FinishesInThePause };
-enum class Outcome { Whole, Cut, SetAside };
+// Read whole, read as it stands (cut short, or damaged within), or set aside.
+enum class Outcome { Whole, Cut, Damaged, SetAside };
 // What the file holds when the cycle meets it.
 enum class Holds {
     CutPicture,  // the picture's first 3/5
@@ -520,9 +564,10 @@ enum class Holds {
     MarkerByte,  // the start marker's first byte alone
     Png,         // a PNG under a picture's name
     RandomBytes,
-    OtherByte,   // one byte that no JPEG begins with
-    Zeros,       // the picture's length, all zeros: sized, never filled
-    ZerosThenEnd // sized and filled from its end, up to its last half
+    OtherByte,    // one byte that no JPEG begins with
+    Zeros,        // the picture's length, all zeros: sized, never filled
+    ZerosThenEnd, // sized and filled from its end, up to its last half
+    ZerosBetween  // sized, its first and last quarters filled: whole to look at, not to decode
 };
 
 struct Stall {
@@ -569,6 +614,13 @@ std::vector<uint8_t> Content(Holds h, const std::vector<uint8_t>& picture) {
         return {'G'};
     case Holds::Zeros:
         return std::vector<uint8_t>(picture.size(), 0);
+    case Holds::ZerosBetween: {
+        std::vector<uint8_t> bytes(picture.size(), 0);
+        const auto quarter = static_cast<std::ptrdiff_t>(picture.size() / 4);
+        std::copy(picture.begin(), picture.begin() + quarter, bytes.begin());
+        std::copy(picture.end() - quarter, picture.end(), bytes.end() - quarter);
+        return bytes;
+    }
     case Holds::ZerosThenEnd: {
         std::vector<uint8_t> bytes(picture.size(), 0);
         std::copy(picture.begin() + static_cast<std::ptrdiff_t>(picture.size() / 2), picture.end(),
@@ -587,6 +639,8 @@ std::string LeftFor(Holds h) {
     case Holds::Zeros:
     case Holds::ZerosThenEnd:
         return "its first bytes are zeros, not yet written";
+    case Holds::ZerosBetween:
+        return "the decoder finds it damaged: Corrupt JPEG data: premature end of data segment";
     default:
         return "its data ends before the picture's end marker";
     }
@@ -635,6 +689,9 @@ TEST_P(StalledPicture, IsWaitedForAMinuteWithThePicturesBehindIt) {
     EXPECT_TRUE(Exists(later)) << "one picture a tick";
     EXPECT_EQ(Exists(path + ".bad"), c.Is == Outcome::SetAside);
     EXPECT_EQ(Count(Log(), "Premature end"), c.Is == Outcome::Cut ? 1u : 0u) << Log();
+    EXPECT_EQ(Count(Log(), "LoadJpg(); " + path + ": Corrupt JPEG data"),
+              c.Is == Outcome::Damaged ? 1u : 0u)
+        << Log();
     const std::vector<std::string> read = lines();
     if (c.Is == Outcome::SetAside) {
         EXPECT_EQ(read.size(), linesBefore);
@@ -689,6 +746,18 @@ INSTANTIATE_TEST_SUITE_P(
               Outcome::SetAside},
         Stall{"ZerosFilledDuringTheWaitAreReadWhole", Holds::ZerosThenEnd, 0s, 0s, 6,
               Then::Finishes, Outcome::Whole},
+        // Whole to look at, damaged to the decoder: waited for as a picture cut short is, and
+        // read as it stands once a minute passes without a change.
+        Stall{"DamagedIsReadAsItStandsAfterAMinute", Holds::ZerosBetween, 0s, 0s, 11, Then::TicksOn,
+              Outcome::Damaged},
+        Stall{"DamagedFilledDuringTheWaitIsReadWhole", Holds::ZerosBetween, 0s, 0s, 6,
+              Then::Finishes, Outcome::Whole},
+        Stall{"DamagedFinishedAfterAMinuteWhileLookedAt", Holds::ZerosBetween, 0s, 0s, 11,
+              Then::FinishesInThePause, Outcome::Whole},
+        Stall{"DamagedAMinuteOldWhenFoundIsReadAtOnce", Holds::ZerosBetween, -61s, 0s, 0,
+              Then::TicksOn, Outcome::Damaged},
+        Stall{"DamagedWhenChangedAheadOfTheClock", Holds::ZerosBetween, 3600s, 0s, 12,
+              Then::TicksOn, Outcome::Damaged},
         // What does not begin as a JPEG does never becomes one: set aside at once.
         Stall{"APngIsSetAsideAtOnce", Holds::Png, 0s, 0s, 0, Then::TicksOn, Outcome::SetAside},
         Stall{"RandomBytesAreSetAsideAtOnce", Holds::RandomBytes, 0s, 0s, 0, Then::TicksOn,
