@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -342,6 +343,38 @@ TEST_F(UnchangeableInput, TheListKeepsTheSharesPicturesAndNotThoseItNoLongerHold
     for (int i = 0; i < 3; ++i)
         TickCurrent();
     EXPECT_EQ(HomeLines().size(), static_cast<std::size_t>(Pictures));
+}
+
+TEST_F(UnchangeableInput, APictureWrittenAnewAmongThousandsRememberedIsReadWithinAFewSteps) {
+    StoreAndLoadProfile();
+    // Pictures of the days before, saved and kept on the share, a few bytes each.
+    std::vector<SavedPictures::Entry> kept;
+    for (int i = 0; i < 3000; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "zqread201905%02d_%02d%02d00EST.jpg", 1 + i / 1440,
+                      i % 1440 / 60, i % 60);
+        WriteText(dir / ("in/" + std::string(name)), "\xFF\xD8\xFF\xD9");
+        kept.push_back({name, *StampOf(dir / ("in/" + std::string(name)))});
+    }
+    WriteText(dir / "dalmir.saved", SavedPicturesText(kept));
+    RestartReadOnly();
+    TickCurrent();
+    const auto read = [&] { return Lines(Out("out/home_20190501.txt")); };
+    EXPECT_EQ(read(), std::vector<std::string>{}) << Log();
+
+    // The camera writes a picture under one of their names.
+    ASSERT_EQ(kept[1234].Name, "zqread20190501_203400EST.jpg");
+    Drop("20190501_203400", "EST", Temperature(12.5));
+    int steps = 0;
+    while (read().empty() && steps < 20) {
+        TickCurrent();
+        ++steps;
+    }
+    EXPECT_LE(steps, 5) << Log();
+    for (int i = 0; i < 5; ++i)
+        TickCurrent();
+    EXPECT_EQ(read(), std::vector<std::string>{"20:34,125"}) << Log();
+    EXPECT_EQ(Lines(Out("out/home_20190502.txt")).size(), 0u);
 }
 
 // A control file dropped into the share: it is taken, and cannot be deleted. Each is taken once,
