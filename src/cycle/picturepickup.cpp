@@ -224,14 +224,16 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
     // the older).
     WaitingPicture oldest;
     std::vector<std::string> undated;
-    // The remembered files the listing holds: the pictures, and the others (control files).
+    // The remembered files the listing holds: the pictures, and how many others (control
+    // files).
     const unsigned listing = saved_.BeginListing();
-    std::vector<const std::string*> rememberedPictures, rememberedOthers;
+    std::vector<const std::string*> rememberedPictures;
+    std::size_t rememberedOthers = 0;
     while (const char* entry = names.Next()) {
         const std::string name = entry;
         const std::string* known = saved_.Listed(name, listing);
         if (!IsInputPictureName(name)) {
-            if (known) rememberedOthers.push_back(known);
+            if (known) ++rememberedOthers;
             continue;
         }
         if (known) {
@@ -278,11 +280,10 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
     rememberedFrom_ =
         rememberedPictures.empty() ? 0 : (rememberedFrom_ + lookAt) % rememberedPictures.size();
     if (!ec) {
-        // Only a folder that could be read, and that holds a remembered file as it was, shows
-        // that the others are gone: an empty mount point, or another folder, shows nothing.
-        for (std::size_t i = 0; !rememberedStands && i < rememberedOthers.size(); ++i)
-            rememberedStands = IsSaved(listed + *rememberedOthers[i]);
-        const std::size_t held = rememberedPictures.size() + rememberedOthers.size();
+        // Only a folder that could be read, and that holds a remembered picture as it was,
+        // shows that the others are gone: an empty mount point, another folder, or one that
+        // holds only a control file that cannot be deleted, shows nothing.
+        const std::size_t held = rememberedPictures.size() + rememberedOthers;
         if (std::string why;
             rememberedStands && held < saved_.Size() && !saved_.DropUnlisted(listing, why))
             Error("JpgName(); cannot rewrite " + saved_.File() + ": " + why);

@@ -164,9 +164,10 @@ TEST_F(UnchangeableInput, AListThatCannotBeReadNorSetAsideStaysAsItWas) {
 }
 
 // What the share does between one look and the next. The folder is gone for a while with its
-// mount, or only empty (the mount point left bare), or mounted again: the same files, the same
-// names, sizes and times, in a folder that is not the one before.
-enum class Share { Stays, Emptied, Gone, MountedAgain };
+// mount, or only empty (the mount point left bare), or its pictures are away while a control
+// file that cannot be deleted stays, or it is mounted again: the same files, the same names,
+// sizes and times, in a folder that is not the one before.
+enum class Share { Stays, Emptied, PicturesAway, Gone, MountedAgain };
 
 struct ShareChange {
     const char* Name;
@@ -183,15 +184,16 @@ protected:
     fs::path In() { return dir.Path() / "in"; }
     fs::path Away() { return dir.Path() / "away"; }
     void TakeAway(Share does) {
-        if (does == Share::Emptied) {
+        if (does == Share::Emptied || does == Share::PicturesAway) {
             fs::create_directories(Away());
             for (const std::string& name : InputFiles())
-                fs::rename(In() / name, Away() / name);
+                if (does == Share::Emptied || name.starts_with("zqread"))
+                    fs::rename(In() / name, Away() / name);
         }
         if (does == Share::Gone) fs::rename(In(), Away());
     }
     void PutBack(Share does) {
-        if (does == Share::Emptied)
+        if (does == Share::Emptied || does == Share::PicturesAway)
             for (const auto& e : fs::directory_iterator(Away()))
                 fs::rename(e.path(), In() / e.path().filename());
         if (does == Share::Gone) fs::rename(Away(), In());
@@ -218,6 +220,10 @@ TEST_P(ChangingShare, ReadsNoSavedPictureAgain) {
         Tick();
     const std::vector<std::string> saved = {"13:24,125", "13:29,125", "13:34,125"};
     ASSERT_EQ(HomeLines(), saved) << Log();
+    // A SHUTDOWN that cannot be deleted ends the run, and stays on the share.
+    WriteText(dir / "in/SHUTDOWN", "");
+    Tick();
+    ASSERT_EQ(window.ExitCalls, 1);
 
     // The program goes on while the share is away, and starts again meanwhile.
     RestartReadOnly();
@@ -234,7 +240,8 @@ TEST_P(ChangingShare, ReadsNoSavedPictureAgain) {
     for (int i = 0; i < 4; ++i)
         TickCurrent();
     EXPECT_EQ(HomeLines(), saved) << Log();
-    EXPECT_EQ(InputFiles().size(), 3u);
+    EXPECT_EQ(InputFiles().size(), 4u);
+    EXPECT_EQ(CurrentWindow().ExitCalls, 0);
     EXPECT_EQ(Count(Log(), ".bad"), 0u) << Log();
 
     // The camera's next picture is read, once.
@@ -258,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareChange{"WithDots", "./in/.", Share::Stays},
                       ShareChange{"Absolute", "//", Share::Stays},
                       ShareChange{"EmptiedForAWhile", "in", Share::Emptied},
+                      ShareChange{"PicturesAwayBesideAControlFile", "in", Share::PicturesAway},
                       ShareChange{"GoneForAWhile", "in", Share::Gone},
                       ShareChange{"MountedAgain", "in", Share::MountedAgain},
                       ShareChange{"EmptiedAndRespelt", "in//", Share::Emptied},
