@@ -107,7 +107,8 @@ TEST_F(SetAsideBeside, AFileMadeUnderTheNameMeanwhileIsNotReplaced) {
     EXPECT_EQ(Out("in/" + Name + ".bad2"), "no picture at all");
 }
 
-// A picture that cannot be deleted once its readings are saved is set aside the same way.
+// A picture that cannot be deleted once its readings are saved is never set aside: it stays
+// under its name, remembered, and the earlier file set aside stays as it was.
 TEST_F(SetAsideBeside, APictureThatCannotBeDeletedAfterItsSaveKeepsTheEarlierOne) {
     StoreAndLoadProfile();
     PicturePickup::FolderChanges undeletable;
@@ -121,8 +122,9 @@ TEST_F(SetAsideBeside, APictureThatCannotBeDeletedAfterItsSaveKeepsTheEarlierOne
     Tick();
 
     EXPECT_EQ(Out("in/" + fs::path(picture).filename().string() + ".bad"), "earlier.bad");
-    EXPECT_EQ(Out("in/" + fs::path(picture).filename().string() + ".bad1").substr(0, 2),
-              "\xFF\xD8");
+    EXPECT_EQ(Out(picture.substr(dir.Str().size() + 1)).substr(0, 2), "\xFF\xD8");
+    EXPECT_FALSE(Exists(picture + ".bad1"));
+    Tick();
     EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u);
 }
 
