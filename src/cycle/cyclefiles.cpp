@@ -1,6 +1,7 @@
 #include "cycle/cyclefiles.h"
 
 #include "model/profilelines.h"
+#include "support/atomicfile.h"
 #include "support/regularfile.h"
 
 #include <cerrno>
@@ -92,6 +93,23 @@ bool AppendLine(const std::string& path, const std::string& line, std::string& w
         why = SystemReason();
         ok = false;
     }
+    return ok;
+}
+
+bool SyncToDisk(const std::string& path, bool withFolder, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = SystemReason();
+        return false;
+    }
+    struct stat st {};
+    bool ok = true;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) {
+        why = SystemReason();
+        ok = false;
+    }
+    ::close(fd);
+    if (ok && withFolder) ok = SyncFolderOf(path, &why);
     return ok;
 }
 

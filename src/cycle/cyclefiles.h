@@ -25,6 +25,11 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
 // false, with what it is as the reason ("it is a named pipe").
 bool AppendLine(const std::string& path, const std::string& line, std::string& why);
 
+// Puts what was written to the file on the disk, and its folder's entry for it too when the
+// file may be new. Nothing happens to what is no regular file (a named pipe is not waited on).
+// False with a reason when the disk does not take it.
+bool SyncToDisk(const std::string& path, bool withFolder, std::string& why);
+
 // Deletes a file. False with a reason when it cannot be deleted.
 bool DeleteFile(const std::string& path, std::string& why);
 

@@ -65,6 +65,7 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
               [this] { return FileNaming(basePath_); }}),
       pickup_(window, std::move(pause), [this](const std::string& text) { ShowFailure(text); }) {
     pickup_.SetSavedPicturesFile(InBase(SavedPicturesFileName));
+    queue_.SetRecoveryChecks(JournalChecks());
 }
 
 void ReadingCycle::SetBasePath(std::string basePath) {

@@ -206,6 +206,8 @@ private:
     // What a file that a line is to be appended to is among the program's own files, or empty:
     // an archive under the name the save gives it is the line's own file.
     std::string OwnFile(const std::string& path) const;
+    // What the save queue asks of the cycle to settle an unfinished save's journal.
+    SaveQueue::RecoveryChecks JournalChecks();
 
     CycleWindow& window_;
     LocalClockFn clock_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
@@ -16,9 +17,11 @@
 
 namespace {
 
-// The journals of the first kinds, without the differential values or with a copy of every
-// waiting line, are still read: one may be left by the program before it was updated.
-constexpr const char* JournalHeader = "dalmir journal 3";
+// The journals of the first kinds, without the differential values, with a copy of every
+// waiting line, or without the picture's time and history marks, are still read: one may be
+// left by the program before it was updated.
+constexpr const char* JournalHeader = "dalmir journal 4";
+constexpr const char* JournalHeaderWithoutMarks = "dalmir journal 3";
 constexpr const char* JournalHeaderWithAllWaiting = "dalmir journal 2";
 constexpr const char* JournalHeaderWithoutBases = "dalmir journal 1";
 constexpr const char* WaitingHeader = "dalmir waiting lines 2";
@@ -219,16 +222,60 @@ std::string JournalText(const SaveJournal& j) {
         Put(out, b.Name);
         PutReal(out, b.Last);
     }
+    Put(out, std::to_string(j.PictureTime));
+    Put(out, j.HistoryBefore.size());
+    for (const HistoryMark& m : j.HistoryBefore) {
+        Put(out, static_cast<uint64_t>(m.Location));
+        Put(out, static_cast<uint64_t>(m.ReadingsBefore));
+    }
+    Put(out, j.Standing.size());
+    for (const StandingLines& s : j.Standing) {
+        Put(out, s.Path);
+        Put(out, s.Lines.size());
+        for (const std::string& line : s.Lines)
+            Put(out, line);
+    }
     Put(out, "end");
     return out;
 }
 
+namespace {
+
+// The fields the journal's fourth form adds after the last readings.
+bool GetMarks(Fields& in, SaveJournal& j) {
+    uint64_t marks = 0, standing = 0;
+    if (!in.GetSigned(j.PictureTime) || !in.GetCount(marks)) return false;
+    for (uint64_t i = 0; i < marks; ++i) {
+        uint64_t location = 0, before = 0;
+        if (!in.Get(location) || !in.Get(before) || location > 255 || before > 1u << 20)
+            return false;
+        j.HistoryBefore.push_back({static_cast<int>(location), static_cast<int>(before)});
+    }
+    if (!in.GetCount(standing)) return false;
+    for (uint64_t i = 0; i < standing; ++i) {
+        StandingLines s;
+        uint64_t lines = 0;
+        if (!in.Get(s.Path) || !in.GetCount(lines)) return false;
+        for (uint64_t k = 0; k < lines; ++k) {
+            std::string line;
+            if (!in.Get(line)) return false;
+            s.Lines.push_back(std::move(line));
+        }
+        j.Standing.push_back(std::move(s));
+    }
+    j.Marked = true;
+    return true;
+}
+
+} // namespace
+
 bool ParseJournal(const std::string& text, SaveJournal& j) {
-    const int kind =
-        KindOf(text, {JournalHeader, JournalHeaderWithAllWaiting, JournalHeaderWithoutBases});
+    const int kind = KindOf(text, {JournalHeader, JournalHeaderWithoutMarks,
+                                   JournalHeaderWithAllWaiting, JournalHeaderWithoutBases});
     if (kind < 0) return false;
-    const bool allWaiting = kind > 0;
-    const bool withBases = kind < 2;
+    const bool marked = kind == 0;
+    const bool allWaiting = kind > 1;
+    const bool withBases = kind < 3;
     Fields in(std::string_view(text).substr(text.find('\n') + 1));
     j = SaveJournal{};
     uint64_t targets = 0;
@@ -276,10 +323,52 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
             return false;
         b.Location = static_cast<int>(location);
         b.Value = static_cast<int>(value);
-        j.BasesBefore.push_back(std::move(b));
+        // No reading rises from a base that is no number: its value keeps the one it has.
+        if (std::isfinite(b.Last)) j.BasesBefore.push_back(std::move(b));
     }
+    if (marked && !GetMarks(in, j)) return false;
     std::string end;
     return in.Get(end) && end == "end" && in.AtEnd();
+}
+
+std::string JournalPicture(const std::string& text) {
+    if (KindOf(text, {JournalHeader, JournalHeaderWithoutMarks, JournalHeaderWithAllWaiting,
+                      JournalHeaderWithoutBases}) < 0)
+        return {};
+    Fields in(std::string_view(text).substr(text.find('\n') + 1));
+    std::string picture;
+    return in.Get(picture) ? picture : std::string();
+}
+
+JournalRead ReadJournalFile(const std::string& path, std::string& text, std::string& why) {
+    bool missing = false;
+    const int fd = OpenRegularFile(path, why, &missing);
+    if (fd < 0) return missing ? JournalRead::Missing : JournalRead::Unreadable;
+    struct stat st {};
+    JournalRead result = JournalRead::Read;
+    // Judged by what was opened, before a byte is read.
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        result = JournalRead::Unreadable;
+    } else if (static_cast<uint64_t>(st.st_size) > MaxJournalBytes) {
+        why = std::to_string(st.st_size) + " bytes, more than any save writes";
+        result = JournalRead::TooLarge;
+    } else {
+        text.assign(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (done != text.size()) {
+            why = done < text.size() ? "it was cut short while it was read" : std::strerror(errno);
+            result = JournalRead::Unreadable;
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 std::string WaitingText(const std::vector<FileLine>& lines, uint64_t serial) {
@@ -352,22 +441,47 @@ SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<Fil
     return plan;
 }
 
-int64_t LandedBytes(const JournalTarget& t) {
+Landed LandedOf(const JournalTarget& t) {
+    Landed landed;
     const FileIdentity now = IdentityOf(t.Path);
-    if (!now.Exists) return t.Before.Exists ? -1 : 0;
-    if (t.Before.Exists && !SameFile(now, t.Before)) return -1;
+    if (!now.Exists) {
+        landed.Known = !t.Before.Exists;
+        return landed;
+    }
     const uint64_t from = t.Before.Exists ? t.Before.Size : 0;
-    if (now.Size < from) return -1;
+    if (now.Size < from) return landed;
     const std::string all = Joined(t.Lines);
-    if (now.Size - from > all.size()) return -1;
+    const uint64_t after = now.Size - from;
     RegularFileReader in(t.Path);
-    if (!in) return -1;
+    if (!in) return landed;
     in.seekg(static_cast<std::streamoff>(from));
-    std::string tail(static_cast<std::size_t>(now.Size - from), '\0');
-    if (!tail.empty() && !in.read(tail.data(), static_cast<std::streamsize>(tail.size())))
-        return -1;
-    if (all.compare(0, tail.size(), tail) != 0) return -1;
-    return static_cast<int64_t>(tail.size());
+    std::string there(static_cast<std::size_t>(std::min<uint64_t>(after, all.size())), '\0');
+    if (!there.empty() && !in.read(there.data(), static_cast<std::streamsize>(there.size())))
+        return landed;
+    landed.Known = true;
+    const std::size_t same = static_cast<std::size_t>(
+        std::mismatch(there.begin(), there.end(), all.begin()).first - there.begin());
+    if (same == there.size() && after == there.size()) {
+        // The file ends within the lines: what stands of them landed, a line's start with it.
+        landed.Bytes = same;
+        return landed;
+    }
+    // Another writer's bytes follow: only the lines that stand whole before them landed.
+    landed.Followed = true;
+    const std::size_t lineEnd = same == 0 ? std::string::npos : all.rfind('\n', same - 1);
+    landed.Bytes = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    return landed;
+}
+
+std::size_t WholeLines(const JournalTarget& t, uint64_t bytes) {
+    std::size_t n = 0;
+    uint64_t at = 0;
+    for (const std::string& line : t.Lines) {
+        at += line.size() + 1;
+        if (at > bytes) break;
+        ++n;
+    }
+    return n;
 }
 
 std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed,
@@ -399,6 +513,14 @@ std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t lande
             failed.push_back(line);
         }
         at = end;
+    }
+    // The picture and the journal that guard these lines go only after this: the lines must
+    // outlast a power cut, not only a killed program.
+    if (failed.size() < t.Lines.size() || landed > 0) {
+        std::string syncWhy;
+        if (!SyncToDisk(t.Path, !t.Before.Exists, syncWhy))
+            Warn("cannot flush " + t.Path + " to the disk (" + syncWhy +
+                 "); a power cut could still take its last lines");
     }
     return failed;
 }

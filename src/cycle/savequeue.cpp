@@ -99,24 +99,63 @@ void SaveQueue::ReportWaiting(const std::string& path, const std::string& why, s
           " line(s) wait until it can be written, the first: " + first);
 }
 
+void SaveQueue::NoteSave(int64_t pictureTime, const std::vector<uint8_t>& historyLocations) {
+    notedTime_ = pictureTime;
+    notedLocations_ = historyLocations;
+}
+
+std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
+                                             const std::vector<FileLine>& fresh) const {
+    if (standing_.empty() || picture.empty() || !SameFile(picture, standingPicture_)) return fresh;
+    std::vector<std::size_t> left;
+    for (const StandingLines& s : standing_)
+        left.push_back(s.Lines.size());
+    std::vector<FileLine> kept;
+    for (const FileLine& l : fresh) {
+        std::size_t i = 0;
+        while (i < standing_.size() && (left[i] == 0 || !SameFile(standing_[i].Path, l.Path)))
+            ++i;
+        if (i < standing_.size()) {
+            --left[i];
+            Info("SaveOSMReadings(); the line of " + picture + " for " + l.Path +
+                 " stands there already: it is not appended again");
+            continue;
+        }
+        kept.push_back(l);
+    }
+    return kept;
+}
+
 bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const std::vector<FileLine>& fresh,
                       const std::vector<DifferentialLast>& basesBefore, std::string& why) {
     Readdress();
+    const bool again =
+        !standing_.empty() && !picture.empty() && SameFile(picture, standingPicture_);
     journal_ = SaveJournal{};
     journal_.Picture = picture;
     journal_.BasesBefore = basesBefore;
     journal_.FinalPath = finalPath;
     journal_.FinalBefore = IdentityOf(journal_.FinalPath);
-    SavePlan plan = PlanTargets(waiting_, fresh, [this](const std::string& path) {
-        std::string ignored;
-        return CanAppendNow(path, ignored);
-    });
+    SavePlan plan =
+        PlanTargets(waiting_, NotStanding(picture, fresh), [this](const std::string& path) {
+            std::string ignored;
+            return CanAppendNow(path, ignored);
+        });
     journal_.Targets = std::move(plan.Targets);
     journal_.Waiting.WaitingSerial = fileSerial_;
     journal_.Waiting.Untouched = plan.Untouched;
     journal_.Waiting.Deferred = std::move(plan.Deferred);
+    journal_.Marked = true;
+    journal_.PictureTime = notedTime_;
+    for (const uint8_t l : std::exchange(notedLocations_, {})) {
+        const int n = checks_.HistoryReadingsAt ? checks_.HistoryReadingsAt(l, notedTime_) : -1;
+        if (n >= 0) journal_.HistoryBefore.push_back({l, n});
+    }
+    // What stood before this save still stands should the power go again.
+    if (again) journal_.Standing = standing_;
     const bool written = WriteJournal(journal_, true, &why);
+    if (written && again) standing_.clear();
     CrashPoint("journal written");
     return written;
 }
@@ -449,77 +488,201 @@ void SaveQueue::LoadWaiting() {
     SetAside(path, "the waiting lines cannot be read");
 }
 
+namespace {
+
+// The journal's targets of one file: a file named two ways gets a target for each spelling,
+// appended one after the other, so their lines follow each other from the first one's size
+// before.
+struct FileTargets {
+    JournalTarget All;           // the first spelling and size before, every line in order
+    std::vector<FileLine> Lines; // each line with the spelling and origin it was planned with
+    std::vector<bool> Waited;    // whether the line is a waiting one its target took
+};
+
+std::vector<FileTargets> ByFile(const std::vector<JournalTarget>& targets) {
+    std::vector<FileTargets> files;
+    for (const JournalTarget& t : targets) {
+        auto f = std::find_if(files.begin(), files.end(),
+                              [&](const FileTargets& x) { return SameFile(x.All.Path, t.Path); });
+        if (f == files.end()) {
+            files.push_back({JournalTarget{t.Path, t.Before, {}, {}, 0}, {}, {}});
+            f = files.end() - 1;
+        }
+        for (std::size_t i = 0; i < t.Lines.size(); ++i) {
+            f->All.Lines.push_back(t.Lines[i]);
+            f->Lines.push_back(
+                {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+            f->Waited.push_back(i < t.Taken);
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+bool SaveQueue::Obeyed(const std::string& path) const {
+    if (!checks_.IsOutputFile || checks_.IsOutputFile(path)) return true;
+    Warn("recovery: the journal names " + path +
+         ", which is no observation file or archive of the profile: it is left as it is");
+    return false;
+}
+
+bool SaveQueue::WentThrough(const SaveJournal& j) const {
+    if (!j.Marked || j.HistoryBefore.empty() || !checks_.HistoryReadingsAt)
+        return !SameFile(IdentityOf(j.FinalPath), j.FinalBefore);
+    // The history's rewrite is what ends the save: it went through when history.txt holds the
+    // picture's reading of every location it was to take, however the file came there.
+    for (const HistoryMark& m : j.HistoryBefore)
+        if (checks_.HistoryReadingsAt(m.Location, j.PictureTime) <= m.ReadingsBefore) return false;
+    return true;
+}
+
+void SaveQueue::Unreadable(const std::string& path, const std::string& text,
+                           const std::string& why) {
+    const std::string picture = JournalPicture(text);
+    const bool ours = !picture.empty() && FileExists(picture) &&
+                      (!checks_.IsInputPicture || checks_.IsInputPicture(picture));
+    SetAside(path, "the journal of an unfinished save cannot be read (" + why + ")");
+    if (ours) {
+        // Read again, it would rise from readings the journal no longer gives back, and its
+        // lines may stand already: neither is to be made up.
+        SetAside(picture, "its save was interrupted and its journal cannot be read: its lines "
+                          "may already stand");
+        ShowFailure("Status: The save of " + picture +
+                    " was interrupted; its lines may already stand, so it is set aside, not read "
+                    "again (see debug.txt)");
+        return;
+    }
+    Warn("recovery: " + (picture.empty() ? std::string("a save") : "the save of " + picture) +
+         " was interrupted and its journal cannot be read: the lines of its picture may already "
+         "stand");
+    ShowFailure("Status: A save was interrupted and its journal cannot be read; the lines of its "
+                "picture may already stand (see debug.txt)");
+}
+
+void SaveQueue::TakeBack(const SaveJournal& j) {
+    std::vector<FileLine> before = WaitingBeforeSave(j);
+    std::vector<StandingLines> standing = j.Standing;
+    for (const FileTargets& f : ByFile(j.Targets)) {
+        const JournalTarget& t = f.All;
+        std::string why;
+        // Nothing was appended to it: what stands there is another writer's.
+        if (!Obeyed(t.Path) || Refused(t, why)) continue;
+        const Landed landed = LandedOf(t);
+        if (!landed.Known) {
+            Warn("recovery: " + t.Path +
+                 " is gone or shorter than the journal left it; it is not cut back");
+            continue;
+        }
+        if (!landed.Followed) {
+            if ((landed.Bytes > 0 || (!t.Before.Exists && FileExists(t.Path))) && !CutBack(t, why))
+                Error("recovery: cannot cut " + t.Path + " back: " + why);
+            continue;
+        }
+        // Cut back, the file would lose what was written after the save's lines: they stay, the
+        // waiting ones among them wait no more, and the picture read again leaves out its own.
+        const std::size_t stand = WholeLines(t, landed.Bytes);
+        if (stand == 0) continue;
+        Warn("recovery: " + t.Path + " holds " + std::to_string(stand) +
+             " line(s) of the unfinished save with something written after them; they stay and "
+             "are not appended again");
+        for (std::size_t i = 0; i < stand; ++i) {
+            const FileLine& l = f.Lines[i];
+            if (f.Waited[i]) {
+                const auto w = std::find_if(before.begin(), before.end(), [&](const FileLine& b) {
+                    return b.Path == l.Path && b.Line == l.Line;
+                });
+                if (w != before.end()) before.erase(w);
+                continue;
+            }
+            auto s = std::find_if(standing.begin(), standing.end(),
+                                  [&](const StandingLines& x) { return x.Path == l.Path; });
+            if (s == standing.end()) s = standing.insert(standing.end(), {l.Path, {}});
+            s->Lines.push_back(l.Line);
+        }
+    }
+    waiting_ = std::move(before);
+    waitingChanged_ = true;
+    storedLines_ = 0;
+    StoreWaiting();
+    standingPicture_ = j.Picture;
+    standing_ = std::move(standing);
+    if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
+    Warn("recovery: the save of " + j.Picture +
+         " did not finish; its lines are taken back and it is read again");
+}
+
+void SaveQueue::Complete(const SaveJournal& j) {
+    std::vector<FileLine> still = WaitingBesideSave(j);
+    for (const FileTargets& f : ByFile(j.Targets)) {
+        const JournalTarget& t = f.All;
+        const auto wait = [&](std::size_t failed) {
+            still.insert(still.end(), f.Lines.end() - static_cast<std::ptrdiff_t>(failed),
+                         f.Lines.end());
+        };
+        std::string why;
+        if (!Obeyed(t.Path)) continue;
+        if (Refused(t, why)) {
+            Warn("recovery: cannot append to " + t.Path + " (" + why + "); its " +
+                 std::to_string(t.Lines.size()) + " line(s) wait");
+            wait(t.Lines.size());
+            continue;
+        }
+        const Landed landed = LandedOf(t);
+        if (!landed.Known) {
+            Warn("recovery: " + t.Path + " is gone or shorter than the journal left it; its " +
+                 std::to_string(t.Lines.size()) + " line(s) wait to be appended");
+            wait(t.Lines.size());
+            continue;
+        }
+        wait(AppendTargetFrom(t, landed.Bytes, why).size());
+    }
+    waiting_ = std::move(still);
+    waitingChanged_ = true;
+    storedLines_ = 0;
+    StoreWaiting();
+    std::string why;
+    if (!j.Picture.empty() && FileExists(j.Picture)) {
+        if (hooks_.RemoveSaved)
+            hooks_.RemoveSaved(j.Picture);
+        else if (!DeleteFile(j.Picture, why))
+            SetAside(j.Picture, "cannot delete it after its save: " + why);
+    }
+    Warn("recovery: a save" + (j.Picture.empty() ? std::string() : " of " + j.Picture) +
+         " did not finish; its lines are completed");
+}
+
 void SaveQueue::RecoverJournal() {
     const std::string path = InBase(JournalFileName);
     if (!FileExists(path)) return;
-    std::string text;
+    std::string text, why;
     SaveJournal j;
-    if (!ReadWholeFile(path, text) || !ParseJournal(text, j)) {
-        SetAside(path, "the journal of an unfinished save cannot be read");
+    switch (ReadJournalFile(path, text, why)) {
+    case JournalRead::Missing:
+        return;
+    case JournalRead::Read:
+        if (ParseJournal(text, j)) break;
+        Unreadable(path, text, "it is damaged");
+        return;
+    case JournalRead::Unreadable:
+    case JournalRead::TooLarge:
+        Warn(path + " cannot be read: " + why);
+        Unreadable(path, {}, why);
         return;
     }
     journalOpen_ = true;
     lastSerial_ = std::max(lastSerial_, j.Waiting.WaitingSerial);
-    const bool finished = !SameFile(IdentityOf(j.FinalPath), j.FinalBefore);
-    const bool readAgain = !j.Picture.empty() && FileExists(j.Picture) && !finished;
-    if (readAgain) {
-        // Nothing of the save is kept: the picture is read again, and writes it all once.
-        for (const JournalTarget& t : j.Targets) {
-            std::string why;
-            // Nothing was appended to it: what stands there is another writer's.
-            if (Refused(t, why)) continue;
-            const int64_t landed = LandedBytes(t);
-            if (landed < 0)
-                Warn("recovery: " + t.Path + " is not as the journal left it; it is not cut back");
-            else if ((landed > 0 || (!t.Before.Exists && FileExists(t.Path))) && !CutBack(t, why))
-                Error("recovery: cannot cut " + t.Path + " back: " + why);
-        }
-        waiting_ = WaitingBeforeSave(j);
-        waitingChanged_ = true;
-        storedLines_ = 0;
-        StoreWaiting();
-        if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
-        Warn("recovery: the save of " + j.Picture +
-             " did not finish; its lines are taken back and it is read again");
-    } else {
-        // The save went through, or its readings are gone: its lines are completed.
-        std::vector<FileLine> still = WaitingBesideSave(j);
-        const auto wait = [&still](const JournalTarget& t, std::size_t failed) {
-            for (std::size_t i = t.Lines.size() - failed; i < t.Lines.size(); ++i)
-                still.push_back(
-                    {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
-        };
-        for (const JournalTarget& t : j.Targets) {
-            std::string why;
-            if (Refused(t, why)) {
-                Warn("recovery: cannot append to " + t.Path + " (" + why + "); its " +
-                     std::to_string(t.Lines.size()) + " line(s) wait");
-                wait(t, t.Lines.size());
-                continue;
-            }
-            const int64_t landed = LandedBytes(t);
-            if (landed < 0) {
-                Warn("recovery: " + t.Path + " is not as the journal left it; its " +
-                     std::to_string(t.Lines.size()) + " line(s) wait to be appended");
-                wait(t, t.Lines.size());
-                continue;
-            }
-            wait(t, AppendTargetFrom(t, static_cast<uint64_t>(landed), why).size());
-        }
-        waiting_ = std::move(still);
-        waitingChanged_ = true;
-        storedLines_ = 0;
-        StoreWaiting();
-        std::string why;
-        if (!j.Picture.empty() && FileExists(j.Picture)) {
-            if (hooks_.RemoveSaved)
-                hooks_.RemoveSaved(j.Picture);
-            else if (!DeleteFile(j.Picture, why))
-                SetAside(j.Picture, "cannot delete it after its save: " + why);
-        }
-        Warn("recovery: a save" + (j.Picture.empty() ? std::string() : " of " + j.Picture) +
-             " did not finish; its lines are completed");
+    // Only a picture of the input folder is the program's to read again or to remove.
+    if (!j.Picture.empty() && checks_.IsInputPicture && !checks_.IsInputPicture(j.Picture)) {
+        Warn("recovery: the journal names the picture " + j.Picture +
+             ", which is not in the input folder: it is left as it is");
+        j.Picture.clear();
     }
+    if (!j.Picture.empty() && FileExists(j.Picture) && !WentThrough(j))
+        // Nothing of the save is kept: the picture is read again, and writes it all once.
+        TakeBack(j);
+    else
+        Complete(j); // the save went through, or its readings are gone
     Close();
     ShowWaiting();
 }

@@ -43,8 +43,26 @@ public:
         std::function<std::string()> Naming;
     };
 
+    // What a start asks of the cycle to judge a journal by what the files hold (the profile is
+    // read by then); any may be left empty.
+    struct RecoveryChecks {
+        // How many readings of the moment's minute the location's history holds (as history.txt
+        // was read); -1 when the location keeps no readings there.
+        std::function<int(int location, int64_t time)> HistoryReadingsAt;
+        // Whether the path is a picture of the input folder, which a save may remove.
+        std::function<bool(const std::string& path)> IsInputPicture;
+        // Whether the path is an observation file or an archive that the profile names, which a
+        // save appends to.
+        std::function<bool(const std::string& path)> IsOutputFile;
+    };
+
     SaveQueue(std::string basePath, Hooks hooks);
     void SetBasePath(std::string basePath);
+    void SetRecoveryChecks(RecoveryChecks checks) { checks_ = std::move(checks); }
+
+    // The reading of the picture the next Begin journals: its time and the locations whose
+    // readings it puts into the history (none without one).
+    void NoteSave(int64_t pictureTime, const std::vector<uint8_t>& historyLocations);
 
     // Removes the temporary files of an interrupted write, takes up the lines that wait from an
     // earlier run and recovers the journal of a save that did not finish. Only the first call
@@ -113,6 +131,20 @@ private:
     bool AppendWaiting(std::string& why);
     void LoadWaiting();
     void RecoverJournal();
+    // Whether the journal's save went through: its readings are in history.txt, or, for a save
+    // without a history and a journal of the older kinds, its last file is another one now.
+    bool WentThrough(const SaveJournal& j) const;
+    // Takes back what landed of a save whose picture is read again.
+    void TakeBack(const SaveJournal& j);
+    // Completes the lines of a save that went through.
+    void Complete(const SaveJournal& j);
+    // A journal that cannot be read: said with its picture, which is set aside.
+    void Unreadable(const std::string& path, const std::string& text, const std::string& why);
+    // Whether the journal may act on the file; said when not.
+    bool Obeyed(const std::string& path) const;
+    // Drops the fresh lines that a start found standing for this picture.
+    std::vector<FileLine> NotStanding(const std::string& picture,
+                                      const std::vector<FileLine>& fresh) const;
     void CrashPoint(const std::string& step);
     // True, with the reason, when the target's file is one of the program's own.
     bool Refused(const JournalTarget& t, std::string& why) const;
@@ -133,4 +165,10 @@ private:
     std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
     // Each file's cause of waiting as last said in the log.
     std::vector<std::pair<std::string, std::string>> causes_;
+    RecoveryChecks checks_;
+    int64_t notedTime_ = 0;
+    std::vector<uint8_t> notedLocations_;
+    // Lines of the picture to be read again that a start found standing in their files.
+    std::string standingPicture_;
+    std::vector<StandingLines> standing_;
 };

@@ -67,6 +67,7 @@ void ReadingCycle::SaveOSMReadings() {
     // From here on the journal may stand, and a start settles the save from it.
     save_.JournalWritten(save);
     std::string why;
+    queue_.NoteSave(Readings.RDate, OSMRoot.UseHistory ? built : std::vector<uint8_t>{});
     if (!queue_.Begin(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
                       fresh, BasesBeforeThePicture(), why)) {
         // Nothing of the picture is stored: it stays and is read again at the next step, from

@@ -200,6 +200,27 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::s
         ::unlink(temp.c_str());
         return Fail(SystemReason("cannot write " + Path, err), Reason, Report);
     }
+    // The new file stands under its name now; a step after this one relies on that (a picture
+    // goes once its history is rewritten), so the rename is put on the disk too.
+    std::string why;
+    if (!SyncFolderOf(target.string(), &why))
+        Warn("cannot flush the folder of " + Path + " to the disk (" + why +
+             "); a power cut could still bring back the file it replaced");
+    return true;
+}
+
+bool SyncFolderOf(const std::string& Path, std::string* Reason) {
+    const fs::path parent = fs::path(Path).parent_path();
+    const fs::path folder = parent.empty() ? fs::path(".") : parent;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A file system that keeps no folder entries to flush says EINVAL: nothing waits there.
+    if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL)) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (Reason) *Reason = std::strerror(err);
+        return false;
+    }
+    ::close(fd);
     return true;
 }
 

@@ -18,6 +18,10 @@ enum class WriteFailure { Logged, Quiet };
 bool WriteFileAtomic(const std::string& Path, const std::string& Content,
                      std::string* Reason = nullptr, WriteFailure Report = WriteFailure::Logged);
 
+// Puts the entries of the folder that holds Path on the disk: a rename into it, or a file made
+// in it, outlasts a power cut once this returns true. False with a reason when it cannot be.
+bool SyncFolderOf(const std::string& Path, std::string* Reason = nullptr);
+
 // Opens a fresh temporary file beside Target (".<name>.tmp<pid>-<n>" in Target's folder) for
 // writing, and gives its path in TempPath. The file descriptor, or -1 with errno set.
 int OpenTemporaryBeside(const std::string& Target, std::string& TempPath);

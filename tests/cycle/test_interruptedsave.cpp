@@ -205,8 +205,13 @@ TEST_F(CrashDuringSave, AFileChangedSinceTheCrashIsNotCutBack) {
     WriteText(dir / "out/beach.txt", foreign);
     Restart();
     TickCurrent();
-    EXPECT_NE(Log().find("out/beach.txt is not as the journal left it"), std::string::npos);
-    EXPECT_EQ(Out("out/beach.txt").substr(0, foreign.size()), foreign);
+    TickCurrent();
+    EXPECT_NE(Log().find("out/beach.txt holds 1 line(s) of the unfinished save with something "
+                         "written after them"),
+              std::string::npos)
+        << Log();
+    // The picture read again does not append its line a second time.
+    EXPECT_EQ(Out("out/beach.txt"), foreign);
 }
 
 // A save that fails after its lines are appended (an exception in the picture copy, the

@@ -240,6 +240,30 @@ TEST_F(SaveQueueTest, AJournalOfAnOlderKindIsSettledAsBefore) {
     }
 }
 
+// Guard: a journal of the kind before the picture's time and history marks is settled by the
+// final file's identity, as it was; the same journal with its marks is settled by them.
+TEST_F(SaveQueueTest, AJournalWithoutHistoryMarksIsSettledByTheFinalFile) {
+    folder.Write("a.txt", "old\n1\n");
+    folder.Write("pic.jpg", "picture");
+    SaveJournal j;
+    j.Picture = F("pic.jpg");
+    j.FinalPath = F("history.txt");
+    j.Targets.push_back({F("a.txt"), IdentityOf(F("a.txt")), {"1"}, {{}}, 0});
+    j.Targets[0].Before.Size = 4;
+    std::string text = JournalText(j);
+    const std::string marks = "1:0\n1:0\n1:0\n3:end\n"; // time, no marks, nothing standing
+    ASSERT_TRUE(text.starts_with("dalmir journal 4\n") && text.ends_with(marks));
+    text = "dalmir journal 3\n" + text.substr(17, text.size() - 17 - marks.size()) + "3:end\n";
+    SaveJournal back;
+    ASSERT_TRUE(ParseJournal(text, back));
+    EXPECT_FALSE(back.Marked);
+    folder.Write(JournalFileName, text);
+    Start();
+    EXPECT_EQ(folder.Read("a.txt"), "old\n") << "the history is the file it was: taken back";
+    EXPECT_TRUE(folder.Exists("pic.jpg"));
+    EXPECT_TRUE(setAside.empty());
+}
+
 // A save while lines wait: those of a file that still cannot be written stay out of its journal,
 // and a crash at any of its steps leaves every line once, taken back or completed; whether the
 // save takes waiting lines (the waiting file is written anew) or only adds to them (a block is
@@ -355,7 +379,8 @@ TEST_F(SaveQueueTest, AJournalOrWaitingFileThatCannotBeReadIsSetAsideOnce) {
     EXPECT_EQ(setAside, (std::vector<std::string>{
                             std::string(WaitingFileName) + ": the waiting lines cannot be read",
                             std::string(JournalFileName) +
-                                ": the journal of an unfinished save cannot be read"}));
+                                ": the journal of an unfinished save cannot be read (it is "
+                                "damaged)"}));
     EXPECT_TRUE(q.Waiting().empty());
     q.StartUp(); // only the first start looks
     EXPECT_EQ(setAside.size(), 2u);

@@ -1,0 +1,413 @@
+// The start after a power cut settles an unfinished save by what the files hold: the history's
+// reading of the picture and the save's bytes where the journal put them, whatever another
+// writer did to the files, however the folder was copied, and however a file's name is spelt.
+// A journal that is damaged, too large or names files that are not the program's makes up no
+// line and touches nothing that is not the program's.
+#include "damagefixture.h"
+
+#include "cycle/savejournal.h"
+#include "model/historyfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace cycletest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SimulatedCrash {
+    std::string step;
+};
+
+camsim::demo::Readings Gauge(int gauge) {
+    camsim::demo::Readings r;
+    r.WindSpeed = gauge;
+    return r;
+}
+
+// Home writes "hh:mm,<temperature>" to its dated file, Beach "hhmm,<temperature>,<rain>" to
+// beach.txt; both keep a history. The gauge reads 5, 8, 10: rains 50, 30, 20.
+class JournalRecovery : public CycleDamage {
+protected:
+    void BuildProfile() override {
+        CycleDamage::BuildProfile();
+        OSMRoot.UseHistory = true;
+        OSMRoot.OSMLocations[1].OutputDefinition = "%Time%,%Te-H%";
+        OSMRoot.OSMLocations[2].OutputDefinition = "%sTime%,%Te-B%,%Pr-B%";
+    }
+    struct Saved {
+        std::string Time, Rain;
+    };
+    const std::vector<Saved> rising{{"13:24", "50"}, {"13:29", "30"}, {"13:34", "20"}};
+    const std::vector<std::string> stamps{"20190504_132400", "20190504_132900", "20190504_133400"};
+
+    // The lines of the file that are the program's (another station's start otherwise).
+    std::vector<std::string> OwnLines(const std::string& file) {
+        std::vector<std::string> own;
+        for (const std::string& line : Lines(Out(file)))
+            if (!line.starts_with("other")) own.push_back(line);
+        return own;
+    }
+    // Each file a save appends to holds one line of each picture, in order, and so does each
+    // location's history (read back from history.txt).
+    void ExpectEachOnce(const std::vector<Saved>& pictures, bool history = true) {
+        for (const char* file : {"out/home_20190504.txt", "Home-Observations_2019-05.txt",
+                                 "out/beach.txt", "Beach-Observations_2019-05.txt"}) {
+            SCOPED_TRACE(file);
+            const bool beach = std::string(file).find("each") != std::string::npos;
+            const std::vector<std::string> lines = OwnLines(file);
+            ASSERT_EQ(lines.size(), pictures.size()) << Out(file);
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                const std::string& t = pictures[i].Time;
+                EXPECT_TRUE(lines[i].starts_with(beach ? t.substr(0, 2) + t.substr(3) : t))
+                    << lines[i];
+                if (beach) {
+                    EXPECT_TRUE(lines[i].ends_with("," + pictures[i].Rain)) << lines[i];
+                }
+            }
+        }
+        if (!history) return;
+        ReleaseOSMRoot(OSMRoot);
+        InitOSMRoot(OSMRoot, true);
+        ASSERT_TRUE(LoadOSMProfile(dir.Str()).Ok());
+        for (int L = 1; L <= 2; ++L) {
+            const OSMHistoryBuffType& h = *OSMRoot.OSMLocations[L].History;
+            ASSERT_EQ(h.EntryCnt, static_cast<int>(pictures.size())) << "location " << L;
+            for (std::size_t i = 0; i < pictures.size(); ++i)
+                EXPECT_EQ(PTtoC(h.Readings[static_cast<int>(pictures.size() - i)].Time % 86400),
+                          pictures[i].Time);
+        }
+    }
+    // The first picture saved; the second one's save stopped at the named step (the power cut).
+    std::string CrashInTheSecondSave(const std::string& step) {
+        StoreAndLoadProfile();
+        Drop(stamps[0], "EST", Gauge(5));
+        Tick();
+        const std::string second = Drop(stamps[1], "EST", Gauge(8));
+        cycle.SetCrashPoint([&](const std::string& at) {
+            if (at == step) throw SimulatedCrash{at};
+        });
+        EXPECT_THROW(Tick(), SimulatedCrash);
+        cycle.SetCrashPoint({});
+        return second;
+    }
+    void TheLastPicture() {
+        Drop(stamps[2], "EST", Gauge(10));
+        TickCurrent();
+    }
+    // history.txt turned into a folder: every save waits after its lines are appended.
+    void BlockHistory() {
+        fs::rename(dir.Path() / "history.txt", dir.Path() / "history.kept");
+        fs::create_directories(dir.Path() / "history.txt" / "blocked");
+    }
+    void UnblockHistory() {
+        fs::remove_all(dir.Path() / "history.txt");
+        fs::rename(dir.Path() / "history.kept", dir.Path() / "history.txt");
+    }
+    // The whole working folder copied away and back: every file the same, every file another.
+    void CopyTheWorkingFolder() {
+        Detach();
+        const fs::path copy = dir.Path().string() + ".copy";
+        fs::copy(dir.Path(), copy, fs::copy_options::recursive);
+        fs::remove_all(dir.Path());
+        fs::rename(copy, dir.Path());
+        Attach(dir / "debug.txt", true);
+    }
+    std::string JournalPath() { return dir / JournalFileName; }
+};
+
+// What happens while the power is off, after a save that waits for a history.txt that is a
+// folder has appended its lines.
+struct WhileOff {
+    const char* Name;
+    bool OtherStationAppends; // beach.txt, shared with another station, gets its line
+    bool CopiedFolder;        // the working folder is copied away and back
+    bool LiftedByReload;      // the folder stays through the start; lifted, then Reload
+};
+
+const WhileOff Outages[] = {
+    {"OtherStationAppends", true, false, false},
+    {"FolderTakenAway", false, false, false},
+    {"WorkingFolderCopied", false, true, false},
+    {"OtherStationAppendsAndTheFolderStaysUntilAReload", true, false, true},
+};
+
+class WaitingSaveAndPowerCut : public JournalRecovery,
+                               public ::testing::WithParamInterface<WhileOff> {};
+
+TEST_P(WaitingSaveAndPowerCut, EachPictureStandsOnceInEveryFileAndTheHistory) {
+    const WhileOff& c = GetParam();
+    StoreAndLoadProfile();
+    Drop(stamps[0], "EST", Gauge(5));
+    Tick();
+    BlockHistory();
+    const std::string second = Drop(stamps[1], "EST", Gauge(8));
+    Tick();
+    ASSERT_TRUE(Exists(second)) << "the save waits for the history";
+    ASSERT_EQ(OwnLines("out/beach.txt").size(), 2u);
+
+    if (c.OtherStationAppends) WriteText(dir / "out/beach.txt", Out("out/beach.txt") + "other\n");
+    if (!c.LiftedByReload) UnblockHistory();
+    if (c.CopiedFolder) CopyTheWorkingFolder();
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    if (c.LiftedByReload) {
+        EXPECT_TRUE(Exists(second)) << "the picture read again waits for the history again";
+        UnblockHistory();
+        WriteText(dir / "in/RELOAD", "");
+        TickCurrent();
+        TickCurrent();
+        TickCurrent();
+    }
+    EXPECT_FALSE(Exists(second));
+    TheLastPicture();
+    EXPECT_FALSE(Exists(JournalPath()));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    if (c.OtherStationAppends) {
+        EXPECT_EQ(Count(Out("out/beach.txt"), "other\n"), 1u);
+    }
+    ExpectEachOnce(rising);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileThePowerIsOff, WaitingSaveAndPowerCut, ::testing::ValuesIn(Outages),
+                         [](const ::testing::TestParamInfo<WhileOff>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// A power cut at each step of a save, then the working folder copied away and back before the
+// start: the verdict is the same as in place.
+class CrashAndCopy : public JournalRecovery, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CrashAndCopy, TheCopiedFolderIsSettledAsTheFolderItself) {
+    const std::string second = CrashInTheSecondSave(GetParam());
+    CopyTheWorkingFolder();
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    TheLastPicture();
+    ExpectEachOnce(rising);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, CrashAndCopy,
+                         ::testing::Values("journal written", "waiting lines stored", "copy saved",
+                                           "profile rewritten", "history rewritten",
+                                           "picture removed"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
+// Two locations name one observation file two ways; a power cut at any step of a save leaves
+// the file with each location's line of each picture once.
+class OneFileTwoSpellings : public JournalRecovery, public ::testing::WithParamInterface<int> {
+protected:
+    void BuildProfile() override {
+        JournalRecovery::BuildProfile();
+        OSMRoot.OSMLocations[1].OutputFileName = "obs_%sDate%.txt";
+        OSMRoot.OSMLocations[2].OutputFileName = "./obs_%sDate%.txt";
+    }
+};
+
+TEST_P(OneFileTwoSpellings, EachLocationsLineStandsOncePerPicture) {
+    StoreAndLoadProfile();
+    Drop(stamps[0], "EST", Gauge(5));
+    Tick();
+    const std::string second = Drop(stamps[1], "EST", Gauge(8));
+    int calls = 0;
+    std::string crashedAt;
+    cycle.SetCrashPoint([&](const std::string& step) {
+        if (calls++ == GetParam()) throw SimulatedCrash{step};
+    });
+    try {
+        Tick();
+    } catch (const SimulatedCrash& crash) {
+        crashedAt = crash.step;
+    }
+    cycle.SetCrashPoint({});
+    SCOPED_TRACE("crashed at: " + crashedAt);
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    TheLastPicture();
+    const std::vector<std::string> lines = Lines(Out("out/obs_20190504.txt"));
+    const std::vector<std::string> expected = {"13:24,", "1324,",  "13:29,",
+                                               "1329,",  "13:34,", "1334,"};
+    ASSERT_EQ(lines.size(), expected.size()) << Out("out/obs_20190504.txt");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].starts_with(expected[i])) << lines[i];
+}
+
+// The journal, the appends (one file, two archives), the waiting lines, the copy, the profile,
+// the history, the picture's removal: a crash at each, and one past the last.
+INSTANTIATE_TEST_SUITE_P(AtEveryStep, OneFileTwoSpellings, ::testing::Range(0, 10));
+
+// A journal damaged by hand after a power cut that came once the profile was rewritten: read
+// again, the picture would rise from the profile's new last reading (a rain of 0) and stand
+// twice.
+struct Damage {
+    const char* Name;
+    std::size_t Keep;  // bytes of the journal kept as they are
+    bool RandomAfter;  // the rest replaced by random bytes (else cut off)
+    bool PictureKnown; // what is left still names the picture
+};
+
+const Damage Damages[] = {
+    {"CutShort", 300, false, true},
+    {"RandomBytes", 200, true, true},
+    {"RandomFromTheStart", 0, true, false},
+};
+
+class DamagedJournal : public JournalRecovery, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedJournal, MakesUpNoLineAndSaysWhichPictureWasInterrupted) {
+    const Damage& d = GetParam();
+    const std::string second = CrashInTheSecondSave("profile rewritten");
+    std::string text = Out(JournalFileName);
+    ASSERT_GT(text.size(), d.Keep);
+    text.resize(d.Keep);
+    if (d.RandomAfter) {
+        unsigned seed = 7;
+        for (int i = 0; i < 400; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += static_cast<char>(seed >> 16);
+        }
+    }
+    WriteText(JournalPath(), text);
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_TRUE(Exists(dir / (std::string(JournalFileName) + ".bad")));
+    if (d.PictureKnown) {
+        EXPECT_TRUE(Exists(second + ".bad")) << "set aside, not read again";
+        const std::string name = second;
+        EXPECT_NE(Log().find(name + " as " + name +
+                             ".bad: its save was interrupted and its "
+                             "journal cannot be read: its lines may already stand"),
+                  std::string::npos)
+            << Log();
+        EXPECT_NE(CurrentWindow().Status.find("The save of " + name + " was interrupted"),
+                  std::string::npos)
+            << CurrentWindow().Status;
+        TheLastPicture();
+        // The interrupted picture's lines stand once; the next rises from its reading.
+        ExpectEachOnce(rising, false);
+    } else {
+        EXPECT_NE(Log().find("a save was interrupted and its journal cannot be read: the lines "
+                             "of its picture may already stand"),
+                  std::string::npos)
+            << Log();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, DamagedJournal, ::testing::ValuesIn(Damages),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// A journal is obeyed only within the program's files: a picture outside the input folder is
+// not removed, and a file that is no observation file or archive is neither cut back nor
+// appended to, whether the save is judged finished or read again.
+class ForeignFilesInTheJournal : public JournalRecovery,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ForeignFilesInTheJournal, AreLeftAsTheyAre) {
+    const bool finished = GetParam();
+    StoreAndLoadProfile();
+    Drop(stamps[0], "EST", Gauge(5));
+    Tick();
+    WriteText(dir / "outside.jpg", "someone's picture");
+    WriteText(dir / "out/notes.txt", "mine\nx\n");
+    const std::string inside = Drop(stamps[1], "EST", Gauge(8));
+    SaveJournal j;
+    j.Picture = finished ? std::string(dir / "outside.jpg") : inside;
+    j.FinalPath = dir / "history.txt";
+    j.FinalBefore = IdentityOf(j.FinalPath);
+    if (finished) j.FinalBefore.Inode += 1; // another file now: the save went through
+    JournalTarget notes{
+        dir / "out/notes.txt", IdentityOf(dir / "out/notes.txt"), {"x", "y"}, {}, 0};
+    notes.Before.Size = 5;
+    j.Targets.push_back(notes);
+    WriteText(JournalPath(), JournalText(j));
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_EQ(Out("outside.jpg"), "someone's picture");
+    EXPECT_EQ(Out("out/notes.txt"), "mine\nx\n");
+    EXPECT_NE(Log().find("out/notes.txt, which is no observation file or archive of the profile: "
+                         "it is left as it is"),
+              std::string::npos)
+        << Log();
+    if (finished) {
+        EXPECT_NE(Log().find("outside.jpg, which is not in the input folder: it is left as it is"),
+                  std::string::npos)
+            << Log();
+    }
+    EXPECT_FALSE(Exists(JournalPath()));
+    EXPECT_FALSE(Exists(inside)) << "read as any picture";
+    ExpectEachOnce({rising[0], rising[1]});
+}
+
+INSTANTIATE_TEST_SUITE_P(FinishedOrReadAgain, ForeignFilesInTheJournal, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Finished" : "ReadAgain");
+                         });
+
+// A base that is no finite number is ignored: the picture read again rises from the last
+// reading the profile holds, and no line carries the text of a number that is none.
+class BaseThatIsNoNumber : public JournalRecovery, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BaseThatIsNoNumber, IsIgnored) {
+    const std::string second = CrashInTheSecondSave("copy saved");
+    SaveJournal j;
+    ASSERT_TRUE(ParseJournal(Out(JournalFileName), j));
+    ASSERT_FALSE(j.BasesBefore.empty());
+    for (DifferentialLast& b : j.BasesBefore)
+        b.Last = GetParam();
+    WriteText(JournalPath(), JournalText(j));
+    SaveJournal back;
+    ASSERT_TRUE(ParseJournal(Out(JournalFileName), back));
+    EXPECT_TRUE(back.BasesBefore.empty());
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    TheLastPicture();
+    for (const char* number : {"an", "nf"})
+        EXPECT_EQ(Out("out/beach.txt").find(number), std::string::npos) << Out("out/beach.txt");
+    ExpectEachOnce(rising);
+}
+
+INSTANTIATE_TEST_SUITE_P(NanOrInfinite, BaseThatIsNoNumber,
+                         ::testing::Values(std::numeric_limits<double>::quiet_NaN(),
+                                           std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()));
+
+// A file in the journal's place larger than any save writes is set aside without being read.
+TEST_F(JournalRecovery, AJournalLargerThanAnySaveIsRefusedUnread) {
+    StoreAndLoadProfile();
+    Drop(stamps[0], "EST", Gauge(5));
+    Tick();
+    { std::ofstream(JournalPath()) << "dalmir journal 3\n"; }
+    fs::resize_file(JournalPath(), 300u << 20);
+    Restart();
+    TickCurrent();
+    EXPECT_TRUE(Exists(dir / (std::string(JournalFileName) + ".bad")));
+    EXPECT_NE(Log().find("more than any save writes"), std::string::npos) << Log();
+    Drop(stamps[1], "EST", Gauge(8));
+    TickCurrent();
+    ExpectEachOnce({rising[0], rising[1]});
+}
+
+} // namespace
