@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the profile reader, the history reader, the valid-map parser, the
-# waiting file's reader and the reader of the list of saved pictures with libFuzzer and the
-# address and undefined-behaviour sanitizers (clang 14), and runs them side by side for
-# TIME_SECONDS each (default 60). Not part of ./test.
+# waiting file's reader, the journal's reader and the reader of the list of saved pictures with
+# libFuzzer and the address and undefined-behaviour sanitizers (clang 14), and runs them side by
+# side for TIME_SECONDS each (default 60). Not part of ./test.
 #
 #   bench/fuzz/build-and-run.sh [TIME_SECONDS]
 #   FUZZ_RUNS=10000000 bench/fuzz/build-and-run.sh      # a number of executions instead of a time
@@ -18,10 +18,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=${FUZZ_OUT:-$root/build-fuzz}
 cxx=${FUZZ_CXX:-clang++-14}
-read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_profile fuzz_history fuzz_validmap fuzz_waiting fuzz_saved}"
+read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_profile fuzz_history fuzz_validmap fuzz_waiting fuzz_journal fuzz_saved}"
 # The reading cycle's sources a target reads with, beside the support and model libraries.
 declare -A cycle_sources=([fuzz_waiting]="savejournal.cpp cyclefiles.cpp"
-                         [fuzz_saved]="savedpicturestext.cpp")
+                          [fuzz_journal]="savejournal.cpp cyclefiles.cpp"
+                          [fuzz_saved]="savedpicturestext.cpp")
 if [[ -n ${FUZZ_RUNS:-} ]]; then limit=(-runs="$FUZZ_RUNS"); else limit=(-max_total_time="$seconds"); fi
 
 command -v "$cxx" >/dev/null || { echo "build-and-run: $cxx not found (scripts/install-deps)" >&2; exit 2; }
