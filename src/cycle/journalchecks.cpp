@@ -49,9 +49,7 @@ SaveQueue::RecoveryChecks ReadingCycle::JournalChecks() {
     return {
         HistoryReadingsAt,
         [this](const std::string& path) {
-            return ResolvedPath(path).parent_path() == ResolvedPath(InFolder(OSMRoot.InputPath)) &&
-                   ProgramFileAt(basePath_, path, Readings.RDate, ObservationFiles::Excluded)
-                       .empty();
+            return ResolvedPath(path).parent_path() == ResolvedPath(InFolder(OSMRoot.InputPath));
         },
         [this](const std::string& path) {
             if (IsArchiveFilePath(basePath_, path)) return true;
