@@ -21,6 +21,23 @@ void MakeBlocking(int fd) {
     if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+// What the opened descriptor is, not what the path named before it was opened: anything but a
+// regular file is closed and refused with what it is. False when fd is closed.
+bool KeepIfRegular(int fd, struct stat& st, std::string& why, bool* notAFile) {
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (notAFile) *notAFile = true;
+        why = "it is " + WhatStandsThere(st.st_mode);
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // O_NONBLOCK makes the open of a named pipe return at once instead of waiting for a writer; on
@@ -33,17 +50,7 @@ int OpenRegularFile(const std::string& path, std::string& why, bool* missing, bo
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = std::strerror(errno);
-        ::close(fd);
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        if (notAFile) *notAFile = true;
-        why = "it is " + WhatStandsThere(st.st_mode);
-        ::close(fd);
-        return -1;
-    }
+    if (!KeepIfRegular(fd, st, why, notAFile)) return -1;
     MakeBlocking(fd);
     return fd;
 }
@@ -64,17 +71,7 @@ int OpenRegularFileForWriting(const std::string& path, WriteMode mode, std::stri
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = std::strerror(errno);
-        ::close(fd);
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        if (notAFile) *notAFile = true;
-        why = "it is " + WhatStandsThere(st.st_mode);
-        ::close(fd);
-        return -1;
-    }
+    if (!KeepIfRegular(fd, st, why, notAFile)) return -1;
     if (mode == WriteMode::Truncate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
         why = std::strerror(errno);
         ::close(fd);
