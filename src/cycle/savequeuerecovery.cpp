@@ -1,0 +1,237 @@
+// How a start settles the journal of a save that did not finish: whether the save went through,
+// taking its lines back so that its picture is read again, or completing them.
+#include "cycle/savequeue.h"
+
+#include "cycle/cyclefiles.h"
+#include "support/logger.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+// The journal's targets of one file: a file named two ways gets a target for each spelling,
+// appended one after the other, so their lines follow each other from the first one's size
+// before.
+struct FileTargets {
+    JournalTarget All;           // the first spelling and size before, every line in order
+    std::vector<FileLine> Lines; // each line with the spelling and origin it was planned with
+    std::vector<bool> Waited;    // whether the line is a waiting one its target took
+};
+
+std::vector<FileTargets> ByFile(const std::vector<JournalTarget>& targets) {
+    std::vector<FileTargets> files;
+    for (const JournalTarget& t : targets) {
+        auto f = std::find_if(files.begin(), files.end(),
+                              [&](const FileTargets& x) { return SameFile(x.All.Path, t.Path); });
+        if (f == files.end()) {
+            files.push_back({JournalTarget{t.Path, t.Before, {}, {}, 0}, {}, {}});
+            f = files.end() - 1;
+        }
+        for (std::size_t i = 0; i < t.Lines.size(); ++i) {
+            f->All.Lines.push_back(t.Lines[i]);
+            f->Lines.push_back(
+                {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+            f->Waited.push_back(i < t.Taken);
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+bool SaveQueue::Obeyed(const std::string& path) const {
+    if (!checks_.IsOutputFile || checks_.IsOutputFile(path)) return true;
+    Warn("recovery: the journal names " + path +
+         ", which is no observation file or archive of the profile: it is left as it is");
+    return false;
+}
+
+bool SaveQueue::WentThrough(const SaveJournal& j) const {
+    if (!j.Marked || j.HistoryBefore.empty() || !checks_.HistoryReadingsAt)
+        return !SameFile(IdentityOf(j.FinalPath), j.FinalBefore);
+    // The history's rewrite is what ends the save: it went through when history.txt holds the
+    // picture's reading of every location it was to take, however the file came there.
+    for (const HistoryMark& m : j.HistoryBefore)
+        if (checks_.HistoryReadingsAt(m.Location, j.PictureTime) <= m.ReadingsBefore) return false;
+    return true;
+}
+
+void SaveQueue::Unreadable(const std::string& path, const std::string& text,
+                           const std::string& why) {
+    const std::string picture = JournalPicture(text);
+    const bool ours = !picture.empty() && FileExists(picture) &&
+                      (!checks_.IsInputPicture || checks_.IsInputPicture(picture));
+    SetAside(path, "the journal of an unfinished save cannot be read (" + why + ")");
+    if (ours) {
+        // Read again, it would rise from readings the journal no longer gives back, and its
+        // lines may stand already: neither is to be made up.
+        SetAside(picture, "its save was interrupted and its journal cannot be read: its lines "
+                          "may already stand");
+        ShowFailure("Status: The save of " + picture +
+                    " was interrupted; its lines may already stand, so it is set aside, not read "
+                    "again (see debug.txt)");
+        return;
+    }
+    Warn("recovery: " + (picture.empty() ? std::string("a save") : "the save of " + picture) +
+         " was interrupted and its journal cannot be read: the lines of its picture may already "
+         "stand");
+    ShowFailure("Status: A save was interrupted and its journal cannot be read; the lines of its "
+                "picture may already stand (see debug.txt)");
+}
+
+void SaveQueue::TakeBack(const SaveJournal& j) {
+    std::vector<FileLine> before = WaitingBeforeSave(j);
+    std::vector<StandingLines> standing = j.Standing;
+    for (const FileTargets& f : ByFile(j.Targets)) {
+        const JournalTarget& t = f.All;
+        std::string why;
+        // Nothing was appended to it: what stands there is another writer's.
+        if (!Obeyed(t.Path) || Refused(t, why)) continue;
+        const Landed landed = LandedOf(t);
+        if (!landed.Known) {
+            Warn("recovery: " + t.Path +
+                 " is gone or shorter than the journal left it; it is not cut back");
+            continue;
+        }
+        if (!landed.Followed) {
+            if ((landed.Bytes > 0 || (!t.Before.Exists && FileExists(t.Path))) && !CutBack(t, why))
+                Error("recovery: cannot cut " + t.Path + " back: " + why);
+            continue;
+        }
+        // Cut back, the file would lose what was written after the save's lines: they stay, the
+        // waiting ones among them wait no more, and the picture read again leaves out its own.
+        const std::size_t stand = WholeLines(t, landed.Bytes);
+        if (stand == 0) continue;
+        Warn("recovery: " + t.Path + " holds " + std::to_string(stand) +
+             " line(s) of the unfinished save with something written after them; they stay and "
+             "are not appended again");
+        for (std::size_t i = 0; i < stand; ++i) {
+            const FileLine& l = f.Lines[i];
+            if (f.Waited[i]) {
+                const auto w = std::find_if(before.begin(), before.end(), [&](const FileLine& b) {
+                    return b.Path == l.Path && b.Line == l.Line;
+                });
+                if (w != before.end()) before.erase(w);
+                continue;
+            }
+            auto s = std::find_if(standing.begin(), standing.end(),
+                                  [&](const StandingLines& x) { return x.Path == l.Path; });
+            if (s == standing.end()) s = standing.insert(standing.end(), {l.Path, {}});
+            s->Lines.push_back(l.Line);
+        }
+    }
+    waiting_ = std::move(before);
+    waitingChanged_ = true;
+    storedLines_ = 0;
+    StoreWaiting();
+    standingPicture_ = j.Picture;
+    standing_ = std::move(standing);
+    if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
+    Warn("recovery: the save of " + j.Picture +
+         " did not finish; its lines are taken back and it is read again");
+}
+
+void SaveQueue::Complete(const SaveJournal& j) {
+    std::vector<FileLine> still = WaitingBesideSave(j);
+    for (const FileTargets& f : ByFile(j.Targets)) {
+        const JournalTarget& t = f.All;
+        const auto wait = [&](std::size_t failed) {
+            still.insert(still.end(), f.Lines.end() - static_cast<std::ptrdiff_t>(failed),
+                         f.Lines.end());
+        };
+        std::string why;
+        if (!Obeyed(t.Path)) continue;
+        if (Refused(t, why)) {
+            Warn("recovery: cannot append to " + t.Path + " (" + why + "); its " +
+                 std::to_string(t.Lines.size()) + " line(s) wait");
+            wait(t.Lines.size());
+            continue;
+        }
+        const Landed landed = LandedOf(t);
+        if (!landed.Known) {
+            Warn("recovery: " + t.Path + " is gone or shorter than the journal left it; its " +
+                 std::to_string(t.Lines.size()) + " line(s) wait to be appended");
+            wait(t.Lines.size());
+            continue;
+        }
+        wait(AppendTargetFrom(t, landed.Bytes, why).size());
+    }
+    waiting_ = std::move(still);
+    waitingChanged_ = true;
+    storedLines_ = 0;
+    StoreWaiting();
+    std::string why;
+    if (!j.Picture.empty() && FileExists(j.Picture)) {
+        if (hooks_.RemoveSaved)
+            hooks_.RemoveSaved(j.Picture);
+        else if (!DeleteFile(j.Picture, why))
+            SetAside(j.Picture, "cannot delete it after its save: " + why);
+    }
+    Warn("recovery: a save" + (j.Picture.empty() ? std::string() : " of " + j.Picture) +
+         " did not finish; its lines are completed");
+}
+
+void SaveQueue::RecoverJournal() {
+    const std::string path = InBase(JournalFileName);
+    if (!FileExists(path)) return;
+    std::string text, why;
+    SaveJournal j;
+    switch (ReadJournalFile(path, text, why)) {
+    case JournalRead::Missing:
+        return;
+    case JournalRead::Read:
+        if (ParseJournal(text, j)) break;
+        Unreadable(path, text, "it is damaged");
+        return;
+    case JournalRead::Unreadable:
+    case JournalRead::TooLarge:
+        Warn(path + " cannot be read: " + why);
+        Unreadable(path, {}, why);
+        return;
+    }
+    journalOpen_ = true;
+    lastSerial_ = std::max(lastSerial_, j.Waiting.WaitingSerial);
+    // Only a picture of the input folder is the program's to read again or to remove.
+    if (!j.Picture.empty() && checks_.IsInputPicture && !checks_.IsInputPicture(j.Picture)) {
+        Warn("recovery: the journal names the picture " + j.Picture +
+             ", which is not in the input folder: it is left as it is");
+        j.Picture.clear();
+    }
+    if (!j.Picture.empty() && FileExists(j.Picture) && !WentThrough(j))
+        // Nothing of the save is kept: the picture is read again, and writes it all once.
+        TakeBack(j);
+    else
+        Complete(j); // the save went through, or its readings are gone
+    Close();
+    ShowWaiting();
+}
+
+std::vector<FileLine> SaveQueue::WaitingBeforeSave(const SaveJournal& j) const {
+    if (j.Waiting.Complete) return j.Waiting.Before;
+    // Not stored since the journal was written: the waiting lines are as they stood.
+    if (!waitingChanged_ && fileSerial_ == j.Waiting.WaitingSerial) return waiting_;
+    std::vector<FileLine> before(
+        waiting_.begin(),
+        waiting_.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(
+                               j.Waiting.Untouched, static_cast<uint64_t>(waiting_.size()))));
+    for (const JournalTarget& t : j.Targets)
+        for (std::size_t i = 0; i < t.Taken && i < t.Lines.size(); ++i)
+            before.push_back(
+                {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+    return before;
+}
+
+std::vector<FileLine> SaveQueue::WaitingBesideSave(const SaveJournal& j) const {
+    if (j.Waiting.Complete) return {};
+    std::vector<FileLine> beside;
+    for (const FileLine& l : waiting_)
+        if (std::none_of(j.Targets.begin(), j.Targets.end(),
+                         [&](const JournalTarget& t) { return t.Path == l.Path; }))
+            beside.push_back(l);
+    // The save's own lines that waited without a try are in the waiting file once it is stored.
+    if (!waitingChanged_ && fileSerial_ == j.Waiting.WaitingSerial)
+        beside.insert(beside.end(), j.Waiting.Deferred.begin(), j.Waiting.Deferred.end());
+    return beside;
+}
