@@ -159,20 +159,28 @@ bool PicturePickup::IsSaved(const std::string& path) const {
     return now && saved_.Holds(NameInFolder(path), *now);
 }
 
-void PicturePickup::RemoveSaved(const std::string& path, const std::string& after) {
-    std::string why;
-    if (changes_.Delete(path, why)) return;
+std::optional<std::string> PicturePickup::DeleteOrRemember(const std::string& path,
+                                                           std::string& why,
+                                                           const std::string& restartDoes) {
+    if (changes_.Delete(path, why)) return std::nullopt;
     const std::optional<FileStamp> stamp = StampOf(path);
-    if (!stamp) return; // gone all the same
-    // Its readings are saved: it is no file to look into, and renamed it would be read by
-    // nothing. Read again after a restart, it would give its lines a second time.
+    if (!stamp) return std::nullopt; // gone all the same
     LoadSaved();
     std::string storeWhy;
-    const bool stored = saved_.Remember(NameInFolder(path), *stamp, storeWhy);
+    if (saved_.Remember(NameInFolder(path), *stamp, storeWhy))
+        return "; kept in " + saved_.File() + ", so a restart passes it over too";
+    return "; it cannot be kept in " + saved_.File() + " (" + storeWhy + "), so a restart " +
+           restartDoes;
+}
+
+void PicturePickup::RemoveSaved(const std::string& path, const std::string& after) {
+    // Its readings are saved: it is no file to look into, and renamed it would be read by
+    // nothing. Read again after a restart, it would give its lines a second time.
+    std::string why;
+    const std::optional<std::string> kept = DeleteOrRemember(path, why, "reads it again");
+    if (!kept) return;
     Error("Cannot delete " + path + " after " + after + " (" + why + "); passed over from now on" +
-          (stored ? "; kept in " + saved_.File() + ", so a restart passes it over too"
-                  : "; it cannot be kept in " + saved_.File() + " (" + storeWhy +
-                        "), so a restart reads it again"));
+          *kept);
     if (unchangeableSaid_) return;
     unchangeableSaid_ = true;
     showFailure_("Status: The input folder " + fs::path(path).parent_path().string() +
@@ -185,20 +193,13 @@ bool PicturePickup::Taken(const std::string& path) {
 }
 
 void PicturePickup::RemoveControlFile(const std::string& path) {
-    std::string why;
-    if (changes_.Delete(path, why)) return;
-    const std::optional<FileStamp> stamp = StampOf(path);
-    if (!stamp) return; // gone all the same
     // Met again, it would be taken again at every start: a SHUTDOWN would end each at its
     // first tick.
-    LoadSaved();
-    std::string storeWhy;
-    const bool stored = saved_.Remember(NameInFolder(path), *stamp, storeWhy);
+    std::string why;
+    const std::optional<std::string> kept = DeleteOrRemember(path, why, "takes it again");
+    if (!kept) return;
     Warn("Cannot delete " + path + " (" + why + "); taken once, and passed over until it is " +
-         "written again" +
-         (stored ? "; kept in " + saved_.File() + ", so a restart passes it over too"
-                 : "; it cannot be kept in " + saved_.File() + " (" + storeWhy +
-                       "), so a restart takes it again"));
+         "written again" + *kept);
     showFailure_("Status: Cannot delete " + NameInFolder(path) + " (" + why +
                  "): taken once, passed over until it is written again");
 }

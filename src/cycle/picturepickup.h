@@ -90,6 +90,12 @@ private:
     void LeaveUnfinished(const std::string& folder, const std::string& path,
                          const std::string& why);
     void ForgetUnfinished() { unfinished_.clear(); }
+    // Deletes a file the cycle is done with; one that cannot be deleted is remembered as it
+    // stands, so that neither this run nor a restart takes it again. None when it is gone;
+    // else why it could not be deleted, and the log's words on where it is kept
+    // or, when it cannot be kept, that a restart then `restartDoes`.
+    std::optional<std::string> DeleteOrRemember(const std::string& path, std::string& why,
+                                                const std::string& restartDoes);
     // A picture whose readings are saved and that stands as it was then.
     bool IsSaved(const std::string& path) const;
     void LoadSaved();
