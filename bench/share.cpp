@@ -10,10 +10,10 @@
 // The arguments: the files in the folder, and whether they are remembered pictures.
 #include "camsim/console.h"
 #include "camsim/demolayout.h"
-#include "cycle/cyclefiles.h"
 #include "cycle/readingcycle.h"
 #include "model/jpegio.h"
 #include "model/zqmutils.h"
+#include "store/storefiles.h"
 #include "support/logger.h"
 #include "workload/workload.h"
 

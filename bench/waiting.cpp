@@ -1,7 +1,7 @@
 // 200,000 lines waiting for an output folder that is gone (a plain file in its place): what a
 // step without a picture writes, what a save beside them writes, and the memory they take.
-#include "cycle/savejournal.h"
-#include "cycle/savequeue.h"
+#include "store/savejournal.h"
+#include "store/savequeue.h"
 
 #include <benchmark/benchmark.h>
 

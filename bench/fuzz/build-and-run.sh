@@ -19,10 +19,6 @@ root=$(cd "$here/../.." && pwd)
 out=${FUZZ_OUT:-$root/build-fuzz}
 cxx=${FUZZ_CXX:-clang++-14}
 read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_profile fuzz_history fuzz_validmap fuzz_waiting fuzz_journal fuzz_saved}"
-# The reading cycle's sources a target reads with, beside the support and model libraries.
-declare -A cycle_sources=([fuzz_waiting]="savejournal.cpp cyclefiles.cpp"
-                          [fuzz_journal]="savejournal.cpp cyclefiles.cpp"
-                          [fuzz_saved]="savedpicturestext.cpp")
 if [[ -n ${FUZZ_RUNS:-} ]]; then limit=(-runs="$FUZZ_RUNS"); else limit=(-max_total_time="$seconds"); fi
 
 command -v "$cxx" >/dev/null || { echo "build-and-run: $cxx not found (scripts/install-deps)" >&2; exit 2; }
@@ -31,12 +27,12 @@ common=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
         -fno-sanitize-recover=undefined -I"$root/src" -I"$here" -w)
 mkdir -p "$out/obj"
 
-# The support and model libraries, compiled once, again only where a source or header changed.
-newest_header=$(find "$root/src/support" "$root/src/model" -name '*.h' -printf '%T@\n' |
+# The support, model and store libraries, compiled once, again only where a source or header changed.
+newest_header=$(find "$root/src/support" "$root/src/model" "$root/src/store" -name '*.h' -printf '%T@\n' |
                 sort -n | tail -1)
 objects=()
 pending=()
-for src in "$root"/src/support/*.cpp "$root"/src/model/*.cpp; do
+for src in "$root"/src/support/*.cpp "$root"/src/model/*.cpp "$root"/src/store/*.cpp; do
   rel=${src#"$root/src/"}
   obj="$out/obj/${rel//\//_}.o"
   objects+=("$obj")
@@ -57,9 +53,7 @@ if ((${#pending[@]})); then
 fi
 for t in "${targets[@]}"; do
   [[ -f $here/$t.cpp ]] || { echo "build-and-run: no target $t" >&2; exit 2; }
-  extra=()
-  for f in ${cycle_sources[$t]:-}; do extra+=("$root/src/cycle/$f"); done
-  "$cxx" "${common[@]}" -fsanitize=fuzzer "$here/$t.cpp" "${extra[@]}" "${objects[@]}" -lturbojpeg \
+  "$cxx" "${common[@]}" -fsanitize=fuzzer "$here/$t.cpp" "${objects[@]}" -lturbojpeg \
     -o "$out/$t"
 done
 

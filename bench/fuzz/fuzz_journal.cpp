@@ -1,7 +1,7 @@
 // The journal's reader on any bytes: no crash, no undefined behaviour; what it reads has only
 // finite last readings, reads back the same when written again, and the picture read from a
 // journal's start alone is the one the whole journal names.
-#include "cycle/savejournal.h"
+#include "store/savejournal.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The reader of the list of saved pictures (dalmir.saved) on any bytes: no crash, no undefined
 // behaviour (a time of any sign and size); what it reads is written back as the same entries,
 // and a file written by the program is always one a line may be appended to.
-#include "cycle/savedpictures.h"
+#include "store/savedpictures.h"
 
 #include <cstdint>
 #include <cstdlib>

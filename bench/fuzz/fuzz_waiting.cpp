@@ -1,6 +1,6 @@
 // The waiting file's reader on any bytes: no crash, no undefined behaviour, and what it reads
 // is written back to a text that reads as the same lines and serial.
-#include "cycle/savejournal.h"
+#include "store/savejournal.h"
 
 #include <cstdint>
 #include <cstdlib>

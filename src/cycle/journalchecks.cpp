@@ -2,9 +2,9 @@
 // whether history.txt holds the picture's reading, and which files the journal may act on.
 #include "cycle/readingcycle.h"
 
-#include "cycle/cyclefiles.h"
 #include "cycle/observationfiles.h"
 #include "model/zqodata.h"
+#include "store/storefiles.h"
 
 #include <algorithm>
 #include <string_view>

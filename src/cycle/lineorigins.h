@@ -2,7 +2,7 @@
 // Where a waiting line goes now: its location's files are named again from the location's output
 // file name as it is now, so that lines that waited for a file no location names any more (a
 // name corrected, a folder that was wrong) go to the file their location names instead.
-#include "cycle/savejournal.h"
+#include "store/savejournal.h"
 
 #include <cstdint>
 #include <string>

@@ -3,9 +3,9 @@
 // time of its name, the wait for a picture its writer has not finished, and the files taken
 // out of the cycle's way (set aside as ".bad", or passed over when they cannot be renamed).
 // The reading cycle owns one and asks it for a picture on every step.
-#include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
-#include "cycle/savedpictures.h"
+#include "store/savedpictures.h"
+#include "store/storefiles.h"
 
 #include <chrono>
 #include <cstddef>

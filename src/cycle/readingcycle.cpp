@@ -1,6 +1,5 @@
 #include "cycle/readingcycle.h"
 
-#include "cycle/cyclefiles.h"
 #include "cycle/lineorigins.h"
 #include "cycle/picturename.h"
 #include "cycle/skyentry.h"
@@ -8,6 +7,7 @@
 #include "model/profileread.h"
 #include "model/profilewrite.h"
 #include "model/zqmutils.h"
+#include "store/storefiles.h"
 #include "support/logger.h"
 #include "support/zefdatetime.h"
 #include "support/zefstring.h"

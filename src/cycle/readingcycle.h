@@ -8,17 +8,17 @@
 // one-second pause after every picture search are injected so that the whole cycle can run in
 // milliseconds under test.
 #include "cycle/auxsettingsfile.h"
-#include "cycle/cyclefiles.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
 #include "cycle/outputtokens.h"
 #include "cycle/picturepickup.h"
 #include "cycle/saveprogress.h"
-#include "cycle/savequeue.h"
 #include "cycle/statustexts.h"
 #include "cycle/valuetexts.h"
 #include "model/picture.h"
 #include "model/zqodata.h"
+#include "store/savequeue.h"
+#include "store/storefiles.h"
 #include "support/localclock.h"
 
 #include <chrono>

@@ -2,13 +2,13 @@
 // copy, the profile and the history.
 #include "cycle/readingcycle.h"
 
-#include "cycle/cyclefiles.h"
 #include "cycle/observationfiles.h"
 #include "cycle/sharednames.h"
 #include "model/historyfile.h"
 #include "model/jpegio.h"
 #include "model/locationname.h"
 #include "model/profilewrite.h"
+#include "store/storefiles.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
 

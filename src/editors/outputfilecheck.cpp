@@ -1,9 +1,9 @@
 #include "editors/outputfilecheck.h"
 
-#include "cycle/cyclefiles.h"
 #include "cycle/observationfiles.h"
 #include "cycle/outputtokens.h"
-#include "cycle/savejournal.h"
+#include "store/savejournal.h"
+#include "store/storefiles.h"
 #include "support/localclock.h"
 #include "support/logger.h"
 #include "support/zefdatetime.h"

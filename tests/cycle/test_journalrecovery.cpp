@@ -5,8 +5,8 @@
 // line and touches nothing that is not the program's.
 #include "damagefixture.h"
 
-#include "cycle/savejournal.h"
 #include "model/historyfile.h"
+#include "store/savejournal.h"
 
 #include <gtest/gtest.h>
 

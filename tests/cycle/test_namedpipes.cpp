@@ -3,9 +3,9 @@
 // warning that names it, and the pictures are read on as before.
 #include "damagefixture.h"
 
-#include "cycle/savejournal.h"
 #include "model/historyfile.h"
 #include "shared/pipewatchdog.h"
+#include "store/savejournal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The list of saved pictures as a file: what each form of it gives, the one the version before
 // wrote among them, and the damage a crash or a careless hand leaves.
-#include "cycle/savedpictures.h"
+#include "store/savedpictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The save queue on its own, in a folder of its own: lines land in their files once, the lines of
 // a file that cannot be written wait in order and outlive a restart, and a save cut off at any
 // step is taken back or completed at the next start.
-#include "cycle/savequeue.h"
 #include "shared/scratchfolder.h"
+#include "store/savequeue.h"
 
 #include <gtest/gtest.h>
 

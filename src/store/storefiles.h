@@ -1,5 +1,5 @@
 #pragma once
-// The small file operations of the cycle. None of them throws: each reports
+// The small file operations of the store and the cycle above it. None of them throws: each reports
 // failure with a reason the caller logs and shows.
 #include <cstdint>
 #include <filesystem>

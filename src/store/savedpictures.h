@@ -10,7 +10,7 @@
 // The file is appended to, one line a file, and written whole only now and then, when more of
 // its lines are spent than live: neither a lookup nor a remembered file costs more with the
 // number remembered.
-#include "cycle/cyclefiles.h"
+#include "store/storefiles.h"
 
 #include <cstddef>
 #include <string>

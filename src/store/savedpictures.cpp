@@ -1,6 +1,6 @@
-#include "cycle/savedpictures.h"
+#include "store/savedpictures.h"
 
-#include "cycle/savejournal.h"
+#include "store/savejournal.h"
 #include "support/atomicfile.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // How a start settles the journal of a save that did not finish: whether the save went through,
 // taking its lines back so that its picture is read again, or completing them.
-#include "cycle/savequeue.h"
+#include "store/savequeue.h"
 
-#include "cycle/cyclefiles.h"
+#include "store/storefiles.h"
 #include "support/logger.h"
 
 #include <algorithm>
@@ -50,7 +50,7 @@ bool SaveQueue::Obeyed(const std::string& path) const {
 
 bool SaveQueue::WentThrough(const SaveJournal& j) const {
     if (!j.Marked || j.HistoryBefore.empty() || !checks_.HistoryReadingsAt)
-        return !SameFile(IdentityOf(j.FinalPath), j.FinalBefore);
+        return !SameInode(IdentityOf(j.FinalPath), j.FinalBefore);
     // The history's rewrite is what ends the save: it went through when history.txt holds the
     // picture's reading of every location it was to take, however the file came there.
     for (const HistoryMark& m : j.HistoryBefore)

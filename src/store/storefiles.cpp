@@ -1,4 +1,4 @@
-#include "cycle/cyclefiles.h"
+#include "store/storefiles.h"
 
 #include "model/profilelines.h"
 #include "support/atomicfile.h"

@@ -1,4 +1,4 @@
-#include "cycle/savedpictures.h"
+#include "store/savedpictures.h"
 
 #include <cstdint>
 #include <limits>

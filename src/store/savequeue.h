@@ -3,7 +3,7 @@
 // says how): the journal of the save in progress, the lines that wait for a file that cannot be
 // written yet, and, once before the first step or save, the recovery of what a run that stopped
 // in the middle of a write left. Its own two files stand in the base folder, beside the profile.
-#include "cycle/savejournal.h"
+#include "store/savejournal.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "cycle/savequeue.h"
+#include "store/savequeue.h"
 
-#include "cycle/cyclefiles.h"
+#include "store/storefiles.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
 #include "support/regularfile.h"

@@ -1,0 +1,159 @@
+#include "store/savetargets.h"
+
+#include "store/storefiles.h"
+#include "support/logger.h"
+#include "support/regularfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line;
+        all += '\n';
+    }
+    return all;
+}
+
+} // namespace
+
+SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
+                     const std::function<bool(const std::string& path)>& writable) {
+    SavePlan plan;
+    // Asked once for each file.
+    std::vector<std::pair<std::string, bool>> asked;
+    const auto tried = [&](const std::string& path) {
+        for (const auto& [p, yes] : asked)
+            if (p == path) return yes;
+        asked.emplace_back(path, writable(path));
+        return asked.back().second;
+    };
+    const auto add = [&](const FileLine& l) {
+        for (JournalTarget& t : plan.Targets)
+            if (t.Path == l.Path) {
+                t.Lines.push_back(l.Line);
+                t.Origins.push_back(l.Origin);
+                return;
+            }
+        plan.Targets.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {l.Line}, {l.Origin}, 0});
+    };
+    for (const FileLine& l : waiting)
+        if (tried(l.Path))
+            add(l);
+        else
+            ++plan.Untouched;
+    for (JournalTarget& t : plan.Targets)
+        t.Taken = t.Lines.size();
+    for (const FileLine& l : fresh)
+        if (tried(l.Path))
+            add(l);
+        else
+            plan.Deferred.push_back(l);
+    return plan;
+}
+
+Landed LandedOf(const JournalTarget& t) {
+    Landed landed;
+    const FileIdentity now = IdentityOf(t.Path);
+    if (!now.Exists) {
+        landed.Known = !t.Before.Exists;
+        return landed;
+    }
+    const uint64_t from = t.Before.Exists ? t.Before.Size : 0;
+    if (now.Size < from) return landed;
+    const std::string all = Joined(t.Lines);
+    const uint64_t after = now.Size - from;
+    RegularFileReader in(t.Path);
+    if (!in) return landed;
+    in.seekg(static_cast<std::streamoff>(from));
+    std::string there(static_cast<std::size_t>(std::min<uint64_t>(after, all.size())), '\0');
+    if (!there.empty() && !in.read(there.data(), static_cast<std::streamsize>(there.size())))
+        return landed;
+    landed.Known = true;
+    const std::size_t same = static_cast<std::size_t>(
+        std::mismatch(there.begin(), there.end(), all.begin()).first - there.begin());
+    if (same == there.size() && after == there.size()) {
+        // The file ends within the lines: what stands of them landed, a line's start with it.
+        landed.Bytes = same;
+        return landed;
+    }
+    // Another writer's bytes follow: only the lines that stand whole before them landed.
+    landed.Followed = true;
+    const std::size_t lineEnd = same == 0 ? std::string::npos : all.rfind('\n', same - 1);
+    landed.Bytes = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    return landed;
+}
+
+std::size_t WholeLines(const JournalTarget& t, uint64_t bytes) {
+    std::size_t n = 0;
+    uint64_t at = 0;
+    for (const std::string& line : t.Lines) {
+        at += line.size() + 1;
+        if (at > bytes) break;
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed,
+                                          std::string& why) {
+    std::vector<std::string> failed;
+    uint64_t at = 0;
+    for (std::size_t i = 0; i < t.Lines.size(); ++i) {
+        const std::string& line = t.Lines[i];
+        const uint64_t end = at + line.size() + 1;
+        if (!failed.empty()) {
+            failed.push_back(line);
+        } else if (end <= landed) {
+            // already there
+        } else if (landed > at) {
+            // The start of this line is there: only its rest is appended.
+            const std::string rest = (line + "\n").substr(static_cast<std::size_t>(landed - at));
+            std::string restWhy;
+            const std::string body = rest.substr(0, rest.size() - 1);
+            if (!AppendLine(t.Path, body, restWhy)) {
+                why = restWhy;
+                failed.push_back(line);
+                // The part that stands cannot stay without its end.
+                const uint64_t keep = (t.Before.Exists ? t.Before.Size : 0) + at;
+                if (::truncate(t.Path.c_str(), static_cast<off_t>(keep)) != 0)
+                    why += std::string("; the part of the line that landed stays: ") +
+                           std::strerror(errno);
+            }
+        } else if (!AppendLine(t.Path, line, why)) {
+            failed.push_back(line);
+        }
+        at = end;
+    }
+    // The picture and the journal that guard these lines go only after this: the lines must
+    // outlast a power cut, not only a killed program.
+    if (failed.size() < t.Lines.size() || landed > 0) {
+        std::string syncWhy;
+        if (!SyncToDisk(t.Path, !t.Before.Exists, syncWhy))
+            Warn("cannot flush " + t.Path + " to the disk (" + syncWhy +
+                 "); a power cut could still take its last lines");
+    }
+    return failed;
+}
+
+bool CutBack(const JournalTarget& t, std::string& why) {
+    if (!t.Before.Exists) {
+        if (DeleteFile(t.Path, why)) return true;
+        return !FileExists(t.Path);
+    }
+    if (::truncate(t.Path.c_str(), static_cast<off_t>(t.Before.Size)) == 0) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::string why;
+    if (ReadRegularFile(path, text, &why)) return true;
+    Warn(path + " cannot be read: " + why);
+    return false;
+}
