@@ -13,6 +13,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,11 @@ namespace {
 
 std::string SystemReason() {
     return std::strerror(errno);
+}
+
+FlushWatch& Flushes() {
+    static FlushWatch watch;
+    return watch;
 }
 
 } // namespace
@@ -110,7 +116,12 @@ bool SyncToDisk(const std::string& path, bool withFolder, std::string& why) {
     }
     ::close(fd);
     if (ok && withFolder) ok = SyncFolderOf(path, &why);
+    if (ok && Flushes()) Flushes()(path);
     return ok;
+}
+
+FlushWatch WatchFlushes(FlushWatch watch) {
+    return std::exchange(Flushes(), std::move(watch));
 }
 
 bool DeleteFile(const std::string& path, std::string& why) {

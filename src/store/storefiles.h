@@ -29,6 +29,10 @@ bool AppendLine(const std::string& path, const std::string& line, std::string& w
 // file may be new. Nothing happens to what is no regular file (a named pipe is not waited on).
 // False with a reason when the disk does not take it.
 bool SyncToDisk(const std::string& path, bool withFolder, std::string& why);
+// Where a test sees each flush: called with the path, once SyncToDisk has put it on the disk
+// (not for a failed one). Returns the watch set before; an empty one watches nothing.
+using FlushWatch = std::function<void(const std::string& path)>;
+FlushWatch WatchFlushes(FlushWatch watch);
 
 // Deletes a file. False with a reason when it cannot be deleted.
 bool DeleteFile(const std::string& path, std::string& why);
