@@ -96,6 +96,27 @@ bool GetMarks(Fields& in, SaveJournal& j) {
     return true;
 }
 
+// A journal of the kinds that kept every waiting line took them all into its targets: one target
+// for each file, its waiting lines first, in their order. One that does not is no save the
+// program wrote, and settled it would take back or complete lines no file was given.
+bool TakeWaitingLines(SaveJournal& j) {
+    for (std::size_t i = 0; i < j.Targets.size(); ++i) {
+        JournalTarget& t = j.Targets[i];
+        for (std::size_t k = 0; k < i; ++k)
+            if (j.Targets[k].Path == t.Path) return false;
+        t.Taken = 0;
+        for (const FileLine& l : j.Waiting.Before) {
+            if (l.Path != t.Path) continue;
+            if (t.Taken == t.Lines.size() || t.Lines[t.Taken] != l.Line) return false;
+            ++t.Taken;
+        }
+    }
+    return std::all_of(j.Waiting.Before.begin(), j.Waiting.Before.end(), [&](const FileLine& l) {
+        return std::any_of(j.Targets.begin(), j.Targets.end(),
+                           [&](const JournalTarget& t) { return t.Path == l.Path; });
+    });
+}
+
 } // namespace
 
 bool ParseJournal(const std::string& text, SaveJournal& j) {
@@ -135,13 +156,7 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
         }
         j.Targets.push_back(std::move(t));
     }
-    if (allWaiting) {
-        // Every waiting line went into the targets, each file's first.
-        for (JournalTarget& t : j.Targets)
-            t.Taken = static_cast<std::size_t>(
-                std::count_if(j.Waiting.Before.begin(), j.Waiting.Before.end(),
-                              [&](const FileLine& l) { return l.Path == t.Path; }));
-    }
+    if (allWaiting && !TakeWaitingLines(j)) return false;
     uint64_t bases = 0;
     if (withBases && !in.GetCount(bases)) return false;
     for (uint64_t i = 0; i < bases; ++i) {

@@ -240,6 +240,63 @@ TEST_F(SaveQueueTest, AJournalOfAnOlderKindIsSettledAsBefore) {
     }
 }
 
+// A journal of the kinds that copied every waiting line took each into its file's one target,
+// ahead of the save's own lines. One that does not cannot be settled (a target would be given
+// more waiting lines than it holds, or a waiting line none): it is no journal the program wrote.
+TEST_F(SaveQueueTest, AnOlderJournalWhoseWaitingLinesAreNotItsTargetsFirstIsNotRead) {
+    const auto target = [](const std::string& path, std::vector<std::string> lines) {
+        std::string t = Field(path) + Field("0") + Field("0") + Field("0") + Field("0") +
+                        Field(std::to_string(lines.size()));
+        for (const std::string& l : lines)
+            t += Field(l);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> waiting;
+        std::vector<std::string> targets;
+        bool read;
+    };
+    const Case cases[] = {
+        {"each file's waiting lines first",
+         {{"a", "w"}, {"b", "v"}},
+         {target("a", {"w", "1"}), target("b", {"v"})},
+         true},
+        {"a target with fewer lines than waited for it",
+         {{"a", "w"}, {"a", "x"}},
+         {target("a", {"w"})},
+         false},
+        {"a target with none of its waiting lines", {{"a", "w"}}, {target("a", {})}, false},
+        {"the waiting line after the save's own", {{"a", "w"}}, {target("a", {"1", "w"})}, false},
+        {"two targets for one file", {{"a", "w"}}, {target("a", {"w"}), target("a", {"w"})}, false},
+        {"a waiting line without its target", {{"b", "v"}}, {target("a", {"1"})}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* header : {"dalmir journal 1", "dalmir journal 2"}) {
+            std::string text = std::string(header) + "\n" + Field("pic.jpg") +
+                               Field("history.txt") + Field("0") + Field("0") + Field("0") +
+                               Field("0") + Field(std::to_string(c.waiting.size()));
+            for (const auto& [path, line] : c.waiting)
+                text += Field(path) + Field(line);
+            text += Field(std::to_string(c.targets.size()));
+            for (const std::string& t : c.targets)
+                text += t;
+            if (std::string(header).ends_with("2")) text += Field("0");
+            text += Field("end");
+            SaveJournal j;
+            ASSERT_EQ(ParseJournal(text, j), c.read) << header;
+            if (!c.read) continue;
+            // Written anew it is the same save.
+            SaveJournal back;
+            ASSERT_TRUE(ParseJournal(JournalText(j), back)) << header;
+            ASSERT_EQ(back.Targets.size(), j.Targets.size());
+            for (std::size_t i = 0; i < j.Targets.size(); ++i)
+                EXPECT_EQ(back.Targets[i].Taken, j.Targets[i].Taken);
+        }
+    }
+}
+
 // Guard: a journal of the kind before the picture's time and history marks is settled by the
 // final file's identity, as it was; the same journal with its marks is settled by them.
 TEST_F(SaveQueueTest, AJournalWithoutHistoryMarksIsSettledByTheFinalFile) {
