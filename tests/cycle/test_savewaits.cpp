@@ -38,20 +38,26 @@ std::vector<std::string> Said(const std::string& log) {
     return said;
 }
 
-enum class Block { HistoryFolder, HistoryUnread };
+enum class Block { HistoryFolder, HistoryUnread, ProfileFolder };
 
 struct HoldCase {
     const char* Name;
     Block How;
     const char* Status;
+    SaveInProgress::Step At; // where the save waits
 };
 
 const HoldCase Holds[] = {
     {"HistoryIsAFolder", Block::HistoryFolder,
-     "Status: The picture's save waits: history.txt is a folder: move it away"},
+     "Status: The picture's save waits: history.txt is a folder: move it away",
+     SaveInProgress::Step::ProfileWritten},
     {"HistoryUnreadAtTheStart", Block::HistoryUnread,
      "Status: The picture's save waits: history.txt could not be read at the start: make it "
-     "readable and Reload"},
+     "readable and Reload",
+     SaveInProgress::Step::ProfileWritten},
+    {"ProfileIsAFolder", Block::ProfileFolder,
+     "Status: The picture's save waits: dalmir.ini is a folder: move it away",
+     SaveInProgress::Step::LinesAppended},
 };
 
 class HeldSave : public CycleDamage, public ::testing::WithParamInterface<HoldCase> {
@@ -61,28 +67,36 @@ protected:
         OSMRoot.UseHistory = true;
     }
     std::string History() { return (dir / "history.txt"); }
+    // The file that holds the save, for the cases where it is a folder.
+    std::string Holder() {
+        return dir / (GetParam().How == Block::ProfileFolder ? "dalmir.ini" : "history.txt");
+    }
 };
 
 TEST_P(HeldSave, SaysWhichFileHoldsItOnceAndRewritesNothingWhileItWaits) {
     const HoldCase& c = GetParam();
     StoreAndLoadProfile();
     Tick(); // the start's settling
-    if (c.How == Block::HistoryFolder) {
-        fs::rename(History(), History() + ".kept");
-        fs::create_directories(fs::path(History()) / "blocked");
+    if (c.How != Block::HistoryUnread) {
+        fs::rename(Holder(), Holder() + ".kept");
+        fs::create_directories(fs::path(Holder()) / "blocked");
     } else {
         KeepFromRewrite(History());
     }
     const std::string first = Drop("20190504_132400", "EST", Temperature(12.3));
     Tick();
     EXPECT_EQ(window.Status, c.Status);
-    EXPECT_EQ(cycle.SaveProgress().At(), SaveInProgress::Step::ProfileWritten);
+    EXPECT_EQ(SaveInProgress::Name(cycle.SaveProgress().At()),
+              std::string(SaveInProgress::Name(c.At)));
     const std::string second = Drop("20190504_132900", "EST", Temperature(12.4));
 
     const Stamp profile = StampOf(dir / "dalmir.ini");
     const Stamp journal = StampOf(dir / "dalmir.journal");
+    // A rewrite tried makes its temporary file beside the file, and takes it away again.
+    const Stamp folder = StampOf(dir.Str());
     const std::string log = Log();
-    EXPECT_EQ(Count(log, "the picture's save waits: history.txt"), 1u) << log;
+    EXPECT_EQ(Count(log, "the picture's save waits: " + fs::path(Holder()).filename().string()), 1u)
+        << log;
     for (int i = 0; i < 6; ++i)
         Tick();
     EXPECT_EQ(window.Status, c.Status) << "it still says why";
@@ -91,11 +105,12 @@ TEST_P(HeldSave, SaysWhichFileHoldsItOnceAndRewritesNothingWhileItWaits) {
     EXPECT_EQ(Said(Log()), Said(log)) << "nothing new to say";
     EXPECT_EQ(StampOf(dir / "dalmir.ini"), profile) << "the profile is not rewritten";
     EXPECT_EQ(StampOf(dir / "dalmir.journal"), journal) << "nor the journal";
+    EXPECT_EQ(StampOf(dir.Str()), folder) << "no rewrite is tried";
 
     // What the status line says lifts it.
-    if (c.How == Block::HistoryFolder) {
-        fs::remove_all(History());
-        fs::rename(History() + ".kept", History());
+    if (c.How != Block::HistoryUnread) {
+        fs::remove_all(Holder());
+        fs::rename(Holder() + ".kept", Holder());
     } else {
         WriteText(dir / "in/RELOAD", "");
         Tick(); // the history is read again, and the picture after it

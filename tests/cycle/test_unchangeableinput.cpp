@@ -121,6 +121,47 @@ TEST_F(UnchangeableInput, APictureUnderASavedOnesNameIsANewPicture) {
     EXPECT_EQ(HomeLines().size(), 4u);
 }
 
+// A remembered picture is known by its size and its time together: the camera writing anew under
+// its name within the time's resolution, or restoring the time, still gives a new picture.
+TEST_F(UnchangeableInput, APictureWrittenAnewUnderASavedOnesNameWithOneOfItsStampsIsRead) {
+    struct Case {
+        const char* name;
+        bool sameTime; // else the same bytes, so the same size, with another time
+    };
+    for (const Case c :
+         {Case{"another size, the same time", true}, Case{"the same size, another time", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / "out/home_20190504.txt");
+        fs::remove(dir / "dalmir.saved");
+        StoreAndLoadProfile();
+        RestartReadOnly();
+        const std::string picture = Drop("20190504_132400", "EST", Temperature(12.5));
+        const std::string bytes = ReadText(picture);
+        TickCurrent();
+        ASSERT_EQ(HomeLines(), std::vector<std::string>{"13:24,125"});
+        const fs::file_time_type time = fs::last_write_time(picture);
+        const std::uintmax_t size = fs::file_size(picture);
+
+        if (c.sameTime) {
+            Drop("20190504_132400", "EST", Temperature(21.5));
+            ASSERT_NE(fs::file_size(picture), size);
+            fs::last_write_time(picture, time);
+        } else {
+            WriteText(picture, bytes);
+            fs::last_write_time(picture, time + std::chrono::seconds(7));
+            ASSERT_EQ(fs::file_size(picture), size);
+        }
+        TickCurrent();
+        TickCurrent();
+        const std::string second = c.sameTime ? "13:24,215" : "13:24,125";
+        EXPECT_EQ(HomeLines(), (std::vector<std::string>{"13:24,125", second}));
+        // Remembered as it is now, it is not read a third time.
+        TickCurrent();
+        EXPECT_EQ(HomeLines().size(), 2u);
+        fs::remove(picture);
+    }
+}
+
 TEST_F(UnchangeableInput, APictureWhoseSaveAStartCompletesStandsOnceAfterTheNextStart) {
     StoreAndLoadProfile();
     cycle.SetInputFolderChanges(ReadOnlyFolder());

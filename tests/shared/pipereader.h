@@ -43,6 +43,13 @@ public:
         wake_.wait(lock, [this] { return reading_; });
     }
 
+    // Whether the deadline has passed and the pipes are held open for reading: an open for
+    // writing made before that which returned without a reader did not wait for one.
+    bool Reading() const {
+        std::lock_guard lock(mutex_);
+        return reading_;
+    }
+
     // The pipes that someone wrote to (each once), in order, up to this moment.
     std::vector<std::string> Written() {
         std::lock_guard lock(mutex_);

@@ -163,6 +163,8 @@ TEST(RegularFileForWriting, OnlyARegularFileIsOpenedAndNoPipeHoldsTheWriterUp) {
     EXPECT_EQ(OpenRegularFileForWriting("/dev/null", WriteMode::Truncate, why, &notAFile), -1);
     EXPECT_EQ(why, "it is a device");
     EXPECT_TRUE(notAFile);
+    // A writer's open of a pipe without a reader would return only once the watchdog reads it.
+    EXPECT_FALSE(watchdog.Reading()) << "an open waited for the pipe's reader";
     EXPECT_EQ(watchdog.Written(), std::vector<std::string>{});
     EXPECT_EQ(reading.Written(), std::vector<std::string>{});
 }
