@@ -4,6 +4,7 @@
 #include "cycle/statustexts.h"
 #include "model/jpegio.h"
 #include "support/atomicfile.h"
+#include "support/joinpath.h"
 #include "support/logger.h"
 #include "support/regularfile.h"
 
@@ -207,7 +208,7 @@ void PicturePickup::RemoveControlFile(const std::string& path) {
 std::string PicturePickup::NextPicture(const std::string& folder) {
     LoadSaved();
     std::string result;
-    const std::string listed = folder + "/";
+    const std::string listed = JoinPath(folder, "");
     FolderNames names(listed);
     std::error_code ec = names.Error();
     // A missing folder is said once, and once again when it is back.
@@ -420,11 +421,11 @@ std::size_t PicturePickup::PicturesWaitingBehind(const std::string& folder,
                                                  const std::string& path) const {
     std::size_t count = 0;
     std::error_code ec;
-    fs::directory_iterator it(folder + "/", ec);
+    fs::directory_iterator it(JoinPath(folder, ""), ec);
     for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsInputPictureName(name)) continue;
-        const std::string other = folder + "/" + name;
+        const std::string other = JoinPath(folder, name);
         std::error_code typeEc;
         if (other == path || passedOver_.contains(other) || IsSaved(other) ||
             !fs::is_regular_file(it->path(), typeEc))

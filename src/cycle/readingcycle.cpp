@@ -8,6 +8,7 @@
 #include "model/profilewrite.h"
 #include "model/zqmutils.h"
 #include "store/storefiles.h"
+#include "support/joinpath.h"
 #include "support/logger.h"
 #include "support/zefdatetime.h"
 #include "support/zefstring.h"
@@ -95,7 +96,7 @@ std::string ReadingCycle::InFolder(const std::string& folder) const {
 }
 
 std::string ReadingCycle::InputFile(const std::string& name) const {
-    return InFolder(OSMRoot.InputPath) + "/" + name;
+    return JoinPath(InFolder(OSMRoot.InputPath), name);
 }
 
 void ReadingCycle::ShowFailure(const std::string& text) {
@@ -446,7 +447,8 @@ bool ReadingCycle::LoadJpg() {
         else if (timeText.back() == '9')
             timeText.back() = '7';
     }
-    LoadSky(InFolder(OSMRoot.SkyPath) + "/sky_" + PDtoC(Readings.RDate) + "_" + timeText + ".txt");
+    LoadSky(JoinPath(InFolder(OSMRoot.SkyPath),
+                     "sky_" + PDtoC(Readings.RDate) + "_" + timeText + ".txt"));
     return true;
 }
 

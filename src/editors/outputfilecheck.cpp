@@ -4,6 +4,7 @@
 #include "cycle/outputtokens.h"
 #include "store/savejournal.h"
 #include "store/storefiles.h"
+#include "support/joinpath.h"
 #include "support/localclock.h"
 #include "support/logger.h"
 #include "support/zefdatetime.h"
@@ -19,7 +20,7 @@ std::vector<std::string> RefusedOutputFiles(const OSMRootType& R, const std::str
         // The path as the cycle builds it for the save, from this tree rather than the one in
         // use: the window's settings are what the next picture will be saved by.
         const std::string path =
-            FolderInBase(Base, R.OutputPath) + "/" + ConvertAt(loc.OutputFileName, t);
+            JoinPath(FolderInBase(Base, R.OutputPath), ConvertAt(loc.OutputFileName, t));
         const std::string own = ProgramFileAt(Base, path, t, ObservationFiles::Excluded);
         if (own.empty()) continue;
         warnings.push_back("Location " + std::string(loc.Name) + "'s output file " +

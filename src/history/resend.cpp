@@ -5,6 +5,7 @@
 #include "history/gridtext.h"
 #include "history/historycopy.h"
 #include "support/atomicfile.h"
+#include "support/joinpath.h"
 #include "support/logger.h"
 #include "support/zefstring.h"
 
@@ -54,8 +55,8 @@ std::string ConvertFN(uint8_t /*TL*/, const std::string& S, const OSMHistoryRead
 
 bool ResendFileName(uint8_t TL, const OSMHistoryReadingsType& R, std::string& Name) {
     const OSMLocationType& loc = OSMRoot.OSMLocations[TL];
-    const std::string folder = OSMRoot.OutputPath + "/";
-    std::string name = folder + ConvertFN(TL, loc.OutputFileName, R);
+    const std::string folder = JoinPath(OSMRoot.OutputPath, "");
+    std::string name = JoinPath(folder, ConvertFN(TL, loc.OutputFileName, R));
     if (name.size() > MaxLine) name.resize(MaxLine);
     if (name.size() < folder.size() + 3) return false;
     Name = name.substr(0, name.size() - 3) + ResendEnding;

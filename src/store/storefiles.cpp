@@ -2,6 +2,7 @@
 
 #include "model/profilelines.h"
 #include "support/atomicfile.h"
+#include "support/joinpath.h"
 #include "support/regularfile.h"
 
 #include <cerrno>
@@ -199,7 +200,7 @@ std::filesystem::file_time_type FileSystemNow() {
 
 std::string InBaseFolder(const std::string& base, const std::string& path) {
     if (base.empty() || base == "." || (!path.empty() && path[0] == '/')) return path;
-    return base + "/" + path;
+    return JoinPath(base, path);
 }
 
 std::string FolderInBase(const std::string& base, const std::string& folder) {

@@ -60,7 +60,10 @@ TEST_F(ResendTest, TheFileNameFollowsTheOutputFileNameAndEndsInOV) {
     const Case cases[] = {
         {"./out", "obs_%sDate%.txt", "./out/obs_20190504.-OV.txt"},
         {"./out", "obs_%sDate%_%sTime%.txt", "./out/obs_20190504_1325.-OV.txt"},
-        {"./out/", "%Date%", "./out//2019-05-OV.txt"},
+        {"./out/", "%Date%", "./out/2019-05-OV.txt"},
+        {"./out//", "/obs_%sDate%.txt", "./out/obs_20190504.-OV.txt"},
+        // No output folder: the working folder, where the cycle appends the lines too.
+        {"", "obs_%sDate%.txt", "obs_20190504.-OV.txt"},
         {"out", "%Te-A%abc", "out/-OV.txt"},
         {"out", "ab", ""},
         {"", "", ""},
