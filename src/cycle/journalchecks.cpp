@@ -5,6 +5,7 @@
 #include "cycle/observationfiles.h"
 #include "model/zqodata.h"
 #include "store/storefiles.h"
+#include "support/joinpath.h"
 
 #include <algorithm>
 #include <string_view>
@@ -53,11 +54,13 @@ SaveQueue::RecoveryChecks ReadingCycle::JournalChecks() {
         },
         [this](const std::string& path) {
             if (IsArchiveFilePath(basePath_, path)) return true;
-            const std::string folder = FolderInBase(basePath_, OSMRoot.OutputPath) + "/";
+            const std::string folder = JoinPath(FolderInBase(basePath_, OSMRoot.OutputPath), "");
             if (!path.starts_with(folder)) return false;
             if (!ProgramFileAt(basePath_, path, Readings.RDate, ObservationFiles::Excluded).empty())
                 return false;
-            const std::string name = path.substr(folder.size());
+            // An older version put a "/" of its own after a folder that ended in one.
+            std::string name = path.substr(folder.size());
+            name.erase(0, name.find_first_not_of('/'));
             for (int L = 1; L <= std::min<int>(OSMRoot.LocationsCnt, MaxLocations); ++L)
                 if (MatchesOutputName(OSMRoot.OSMLocations[L].OutputFileName, name)) return true;
             return false;

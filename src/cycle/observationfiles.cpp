@@ -12,6 +12,7 @@
 #include "store/savedpictures.h"
 #include "store/savejournal.h"
 #include "store/storefiles.h"
+#include "support/joinpath.h"
 #include "support/logger.h"
 #include "support/zefdatetime.h"
 
@@ -69,8 +70,8 @@ bool IsArchiveNameOf(int L, const std::string& name) {
 } // namespace
 
 std::string ObservationFilePath(const std::string& base, uint8_t L, int64_t t) {
-    return FolderInBase(base, OSMRoot.OutputPath) + "/" +
-           ConvertAt(OSMRoot.OSMLocations[L].OutputFileName, t);
+    return JoinPath(FolderInBase(base, OSMRoot.OutputPath),
+                    ConvertAt(OSMRoot.OSMLocations[L].OutputFileName, t));
 }
 
 std::string ArchiveFilePath(const std::string& base, uint8_t L, int64_t t) {

@@ -405,7 +405,8 @@ void SaveQueue::Readdress() {
         std::vector<std::pair<std::string, std::size_t>> to;
         for (const Moved& m : moved) {
             const std::string& path = waiting_[m.At].Path;
-            if (path == m.Was.Path) continue;
+            // Only spelt anew (an older version's doubled "/"): the lines go where they went.
+            if (SameFile(path, m.Was.Path)) continue;
             auto t =
                 std::find_if(to.begin(), to.end(), [&](const auto& x) { return x.first == path; });
             if (t == to.end())

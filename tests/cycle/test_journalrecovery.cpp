@@ -7,6 +7,7 @@
 
 #include "model/historyfile.h"
 #include "store/savejournal.h"
+#include "store/waitingformat.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace cycletest;
@@ -393,6 +395,90 @@ INSTANTIATE_TEST_SUITE_P(NanOrInfinite, BaseThatIsNoNumber,
                          ::testing::Values(std::numeric_limits<double>::quiet_NaN(),
                                            std::numeric_limits<double>::infinity(),
                                            -std::numeric_limits<double>::infinity()));
+
+// Folders typed with a "/" at their end: the paths that the journal, the waiting lines and the
+// messages give spell each file with one "/" between its folder and its name; the journal and
+// the waiting lines an older version left, with a doubled "/", are settled at the start as well.
+// beach.txt takes no line until the start: its lines wait.
+class FoldersEndingInASlash : public JournalRecovery,
+                              public ::testing::WithParamInterface<std::tuple<const char*, bool>> {
+protected:
+    void BuildProfile() override {
+        JournalRecovery::BuildProfile();
+        OSMRoot.InputPath = "in/";
+        OSMRoot.OutputPath = "out/";
+    }
+    // A path as an older version joined it: the folder as typed, "/", the name.
+    static std::string Doubled(std::string path) {
+        for (const char* folder : {"/in/", "/out/"})
+            if (const std::size_t at = path.find(folder); at != std::string::npos)
+                path.insert(at + std::string(folder).size(), "/");
+        return path;
+    }
+    void RespellAsAnOlderVersion() {
+        if (Exists(JournalPath())) {
+            SaveJournal j;
+            ASSERT_TRUE(ParseJournal(Out(JournalFileName), j));
+            if (!j.Picture.empty()) j.Picture = Doubled(j.Picture);
+            for (JournalTarget& t : j.Targets)
+                t.Path = Doubled(t.Path);
+            for (FileLine& l : j.Waiting.Deferred)
+                l.Path = Doubled(l.Path);
+            for (FileLine& l : j.Waiting.Before)
+                l.Path = Doubled(l.Path);
+            for (StandingLines& l : j.Standing)
+                l.Path = Doubled(l.Path);
+            WriteText(JournalPath(), JournalText(j));
+        }
+        std::vector<FileLine> waiting;
+        uint64_t serial = 0;
+        ASSERT_TRUE(ParseWaiting(Out(WaitingFileName), waiting, serial));
+        for (FileLine& l : waiting)
+            l.Path = Doubled(l.Path);
+        WriteText(dir / WaitingFileName, WaitingText(waiting, serial));
+        ASSERT_NE(Out(WaitingFileName).find("out//beach.txt"), std::string::npos);
+    }
+};
+
+TEST_P(FoldersEndingInASlash, EachFileIsSpeltWithOneSlashAndAStartSettlesEitherSpelling) {
+    const auto [step, older] = GetParam();
+    const fs::path beach = dir.Path() / "out/beach.txt";
+    fs::create_symlink("/dev/full", beach);
+    const std::string second = CrashInTheSecondSave(step);
+    ASSERT_TRUE(Exists(dir / WaitingFileName));
+    ASSERT_NE(Out(WaitingFileName).find(beach.string()), std::string::npos);
+    for (const char* file : {"debug.txt", WaitingFileName, JournalFileName})
+        EXPECT_EQ(Out(file).find("//"), std::string::npos) << file << ":\n" << Out(file);
+    EXPECT_EQ(window.Status.find("//"), std::string::npos) << window.Status;
+
+    if (older) RespellAsAnOlderVersion();
+    fs::remove(beach);
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    TheLastPicture();
+    EXPECT_FALSE(Exists(JournalPath()));
+    EXPECT_FALSE(Exists(dir / WaitingFileName));
+    ExpectEachOnce(rising);
+    if (!older) {
+        EXPECT_EQ(Log().find("//"), std::string::npos) << Log();
+    }
+    EXPECT_EQ(Log().find("now go to"), std::string::npos) << "only spelt anew: " << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachStep, FoldersEndingInASlash,
+    ::testing::Combine(::testing::Values("journal written", "waiting lines stored", "copy saved",
+                                         "profile rewritten", "history rewritten",
+                                         "picture removed"),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, bool>>& info) {
+        std::string name = std::get<0>(info.param);
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name + (std::get<1>(info.param) ? "_OlderVersionsFiles" : "");
+    });
 
 // A file in the journal's place larger than any save writes is set aside without being read.
 TEST_F(JournalRecovery, AJournalLargerThanAnySaveIsRefusedUnread) {
