@@ -23,6 +23,11 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t MaxLineLength = 255;
 
+// What a save that could not write its results failed on: with the profile written, the history.
+std::string UnwrittenFile(SaveInProgress::Step at) {
+    return at == SaveInProgress::Step::ProfileWritten ? HistoryFileName : "the profile";
+}
+
 } // namespace
 
 void ReadingCycle::SaveOSMReadings() {
@@ -152,9 +157,8 @@ std::string ReadingCycle::WhatHoldsTheSave() const {
     else if (save_.At() == SaveInProgress::Step::ProfileWritten && OSMRoot.UseHistory)
         name = HistoryFileName;
     if (!name) return {};
+    if (std::string inTheWay = FileInTheWay(basePath_, name); !inTheWay.empty()) return inTheWay;
     const std::string path = InBase(name);
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return std::string(name) + " is a folder: move it away";
     // One kept for want of a copy is tried again at every step, as the disk may have room now.
     if (IsKeptFromRewrite(path) && !IsKeptForWantOfCopy(path))
         return std::string(name) + " could not be read at the start: make it readable and Reload";
@@ -187,6 +191,7 @@ ReadingCycle::UnfinishedSave ReadingCycle::FinishUnfinishedSave() {
     // the save for a reason the user must mend is not tried while that reason stands: each try
     // would rewrite the profile and log its failure again.
     std::string keptNow;
+    const SaveInProgress::Step before = save_.At();
     const std::string block = WhatHoldsTheSave();
     if (block.empty() && save_.At() == SaveInProgress::Step::LinesAppended) {
         // A damaged file kept for want of a copy would refuse the rewrite for good.
@@ -198,7 +203,7 @@ ReadingCycle::UnfinishedSave ReadingCycle::FinishUnfinishedSave() {
         if (WriteOSMHistory(OSMRoot, basePath_)) save_.ResultsWritten();
     }
     const bool written = save_.At() == SaveInProgress::Step::ResultsWritten;
-    if (!written) failures.push_back("the profile");
+    if (!written) failures.push_back(UnwrittenFile(save_.At()));
     if (!written) {
         if (const std::string now = WhatHoldsTheSave(); !now.empty()) {
             ShowSaveHeldBy(now);
@@ -206,8 +211,10 @@ ReadingCycle::UnfinishedSave ReadingCycle::FinishUnfinishedSave() {
         }
     }
     if (!stored || !written) {
-        // The same save waits for the same files: said once.
-        ShowSaveWaits(saveWaitsFor_.empty() ? SaveFailureText(failures) : saveWaitsFor_);
+        // The same save waits for the same files: said once, and again when the profile is
+        // written now and only the history is not.
+        ShowSaveWaits(saveWaitsFor_.empty() || save_.At() != before ? SaveFailureText(failures)
+                                                                    : saveWaitsFor_);
         return UnfinishedSave::Waits;
     }
     save_.Stored();
@@ -247,7 +254,7 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     if (written)
         save_.ResultsWritten();
     else
-        failures.push_back("the profile");
+        failures.push_back(UnwrittenFile(save_.At()));
     CrashPoint("history rewritten");
 }
 

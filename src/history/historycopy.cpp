@@ -64,6 +64,12 @@ const char* ItOrThem(std::size_t count) {
 } // namespace
 
 std::string SaveRefusal() {
+    // Refused before anything is written: a profile rewritten without its history is half a save.
+    for (const char* name : {ProfileFileName, HistoryFileName})
+        if (name == ProfileFileName || OSMRoot.UseHistory)
+            if (const std::string inTheWay = FileInTheWay(".", name); !inTheWay.empty())
+                return "Nothing was saved: " + inTheWay +
+                       ", then save again. The corrections are still here, unsaved.";
     std::vector<std::string> unread, withoutCopy;
     const auto check = [&](const char* name) {
         const std::string path = (std::filesystem::path(".") / name).string();

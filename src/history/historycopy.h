@@ -36,7 +36,8 @@ void CopyLiveOver(uint8_t L);
 
 // Why a save must not rewrite the profile and history now: the text to tell the user, or empty
 // when the files may be written. A file that could not be read at start is never replaced, nor
-// a damaged one that no copy could be made of (RetryCopiesOfDamagedFiles tries again first).
+// a damaged one that no copy could be made of (RetryCopiesOfDamagedFiles tries again first); a
+// folder in the place of either is named, as the status line names it.
 std::string SaveRefusal();
 
 // The save proper, without its questions: copies the working copy over location TL's live

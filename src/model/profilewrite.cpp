@@ -397,6 +397,13 @@ std::string RetryCopiesOfDamagedFiles(const OSMRootType& Root, const std::string
     return said;
 }
 
+std::string FileInTheWay(const std::string& Folder, const char* Name) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(Folder) / Name, ec))
+        return std::string(Name) + " is a folder: move it away";
+    return {};
+}
+
 namespace {
 LiveProfileWriter TheLiveProfileWriter;
 } // namespace

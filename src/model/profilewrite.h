@@ -32,6 +32,11 @@ bool WriteOSMProfile();
 // the window; empty when none was copied.
 std::string RetryCopiesOfDamagedFiles(const OSMRootType& Root, const std::string& Folder);
 
+// What stands in the place of Folder/Name that no rewrite can replace and only the user can move,
+// said as the status line and the windows say it ("history.txt is a folder: move it away"); empty
+// when nothing is in the way.
+std::string FileInTheWay(const std::string& Folder, const char* Name);
+
 // The windows' Saves (the settings navigator, the history window) rewrite the live tree's
 // profile through WriteLiveProfile. The main window puts in its reading cycle's writer: while
 // the readings of a picture scanned while held wait to be saved, the file must carry the last

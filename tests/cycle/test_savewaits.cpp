@@ -133,4 +133,59 @@ INSTANTIATE_TEST_SUITE_P(FileThatHoldsTheSave, HeldSave, ::testing::ValuesIn(Hol
                              return std::string(info.param.Name);
                          });
 
+// A history.txt that cannot be replaced (a link into a folder no one writes) after the profile
+// was: the status line, and the tries at each step after it, name the history, not the profile.
+TEST_F(CycleDamage, AHistoryThatCannotBeWrittenAfterTheProfileIsNamed) {
+    OSMRoot.UseHistory = true;
+    StoreAndLoadProfile();
+    Tick(); // the start's settling
+    const fs::path history = dir.Path() / "history.txt";
+    fs::rename(history, history.string() + ".kept");
+    fs::create_symlink("/proc/version", history);
+    const std::string picture = Drop("20190504_132400", "EST", Temperature(12.3));
+    Tick();
+    ASSERT_EQ(cycle.SaveProgress().At(), SaveInProgress::Step::ProfileWritten);
+    const std::string said = "Status: Save failed for history.txt (see debug.txt)";
+    EXPECT_TRUE(window.Status.starts_with(said)) << window.Status;
+    EXPECT_EQ(window.Status.find("profile"), std::string::npos) << window.Status;
+    for (int i = 0; i < 3; ++i) {
+        Tick();
+        EXPECT_TRUE(window.Status.starts_with(said)) << "a try at the next step: " << window.Status;
+    }
+    EXPECT_EQ(Count(Log(), "Save failed for history.txt"), 1u) << Log();
+    EXPECT_EQ(Log().find("Save failed for the profile"), std::string::npos) << Log();
+    EXPECT_TRUE(Exists(picture));
+
+    fs::remove(history);
+    fs::rename(history.string() + ".kept", history);
+    Tick();
+    EXPECT_FALSE(Exists(picture));
+    const std::string next = Drop("20190504_132900", "EST", Temperature(12.4));
+    Tick();
+    EXPECT_FALSE(Exists(next));
+    EXPECT_EQ(window.Status.find("Save failed"), std::string::npos) << window.Status;
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    ASSERT_TRUE(LoadOSMProfile(dir.Str()).Ok());
+    EXPECT_EQ(OSMRoot.OSMLocations[1].History->EntryCnt, 2);
+}
+
+// The profile itself cannot be replaced: the status line and the tries name the profile.
+TEST_F(CycleDamage, AProfileThatCannotBeWrittenIsNamedAtEachTry) {
+    OSMRoot.UseHistory = true;
+    StoreAndLoadProfile();
+    Tick();
+    const fs::path profile = dir.Path() / "dalmir.ini";
+    fs::rename(profile, profile.string() + ".kept");
+    fs::create_symlink("/proc/version", profile);
+    const std::string picture = Drop("20190504_132400", "EST", Temperature(12.3));
+    for (int i = 0; i < 3; ++i) {
+        Tick();
+        EXPECT_TRUE(
+            window.Status.starts_with("Status: Save failed for the profile (see debug.txt)"))
+            << window.Status;
+    }
+    EXPECT_TRUE(Exists(picture));
+}
+
 } // namespace

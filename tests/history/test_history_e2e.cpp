@@ -6,6 +6,7 @@
 
 #include "support/zefdatetime.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <string>
@@ -165,6 +166,56 @@ private slots:
         const OSMHistoryBuffType& h = *OSMRoot.OSMLocations[1].History;
         QCOMPARE(int(h.EntryCnt), 2);
         QCOMPARE(PTtoC(h.Readings[1].Time % 86400), std::string("13:29"));
+    }
+
+    // history.txt turned into a folder: the picture's save waits, and the history window's Save
+    // is refused with the cause and the remedy the status line gives, not with a full disk.
+    void aHistorySaveRefusedForAFolderGivesTheStatusLinesCause() {
+        StartOnTheDemo();
+        if (QTest::currentTestFailed()) return;
+        CreateHistoryForms();
+        camsim::demo::Readings r;
+        r.Temperature = 11.0;
+        QVERIFY(!DropConsole("20190504_132400", r).isEmpty());
+        form_->Cycle().CheckOSMData();
+        QVERIFY(QDir(work_->Path("")).rename("history.txt", "history.kept"));
+        QVERIFY(QDir().mkpath(work_->Path("history.txt/blocked")));
+        r.Temperature = 12.3;
+        const QString waiting = DropConsole("20190504_132900", r);
+        QVERIFY(!waiting.isEmpty());
+        form_->Cycle().CheckOSMData();
+        const std::string cause = "history.txt is a folder: move it away";
+        QCOMPARE(form_->StatusText(), "Status: The picture's save waits: " + cause);
+        QVERIFY(QFile::exists(waiting));
+        const QString profile = QtWorkFolder::Read(work_->Path("dalmir.ini"));
+
+        QTest::mouseClick(form_->btnHold, Qt::LeftButton);
+        QVERIFY(Hold);
+        QVERIFY(QMetaObject::invokeMethod(form_->Timer1, "timeout")); // shows the History button
+        ScriptedAsker asker;
+        asker.AnswerYes(); // "Lose any unsaved changes?", since nothing was saved
+        bool opened = false;
+        WhenShown(HistForm, [&] {
+            WhenShown(HRForm, [&] {
+                QTest::mouseClick(HRForm->btnBack, Qt::LeftButton);
+                opened = true;
+            });
+            QTableView* grid = HistForm->StringGrid1;
+            const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(HistForm->btnSave, Qt::LeftButton);
+            QTest::mouseClick(HistForm->btnBack, Qt::LeftButton);
+        });
+        QTest::mouseClick(form_->btnHist, Qt::LeftButton);
+        QVERIFY(opened);
+        QCOMPARE(asker.Asked.size(), size_t(2));
+        QCOMPARE(asker.Asked[0].Kind, std::string("Inform"));
+        const std::string& told = asker.Asked[0].Text;
+        QVERIFY2(told.starts_with("Nothing was saved: " + cause), told.c_str());
+        QVERIFY2(told.find("disk") == std::string::npos, told.c_str());
+        QCOMPARE(asker.Asked[1].Text, std::string("Lose any unsaved changes?"));
+        QCOMPARE(QtWorkFolder::Read(work_->Path("dalmir.ini")), profile);
     }
 };
 

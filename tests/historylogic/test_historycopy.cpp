@@ -46,6 +46,21 @@ TEST_F(WorkingCopy, AllocatesOnceAndCopiesTakeTheLiveBuffer) {
     EXPECT_EQ(History::OHist->EntryCnt, 0);
 }
 
+TEST_F(WorkingCopy, AFolderInTheFilesPlaceRefusesTheSaveWithTheStatusLinesCause) {
+    for (const char* name : {"dalmir.ini", "history.txt"}) {
+        const std::filesystem::path blocked = std::filesystem::path(name) / "blocked";
+        std::filesystem::create_directories(blocked);
+        EXPECT_EQ(SaveRefusal(), "Nothing was saved: " + std::string(name) +
+                                     " is a folder: move it away, then save again. The "
+                                     "corrections are still here, unsaved.");
+        std::filesystem::remove_all(name);
+        EXPECT_EQ(SaveRefusal(), "");
+    }
+    OSMRoot.UseHistory = false; // a history that is not written stands in no save's way
+    std::filesystem::create_directories("history.txt");
+    EXPECT_EQ(SaveRefusal(), "");
+}
+
 TEST_F(WorkingCopy, ThisLocStaysWithinTheProfilesLocations) {
     for (auto [before, after] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{0, 1}}) {
         History::ThisLoc = static_cast<uint8_t>(before);
