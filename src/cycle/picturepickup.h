@@ -50,7 +50,6 @@ public:
     // tick goes on with the next file; logged and shown. One that cannot be renamed is passed
     // over for the rest of the run.
     void SetAside(const std::string& path, const std::string& why);
-    bool PassedOver(const std::string& path) const { return passedOver_.contains(path); }
 
     // The file, in the working folder, that keeps the pictures saved but not removed.
     void SetSavedPicturesFile(std::string path);

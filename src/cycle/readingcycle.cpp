@@ -144,22 +144,23 @@ void ReadingCycle::Timer1Timer() {
 
 // ---------------------------------------------------------------- one step
 
-void ReadingCycle::StartUp() {
+bool ReadingCycle::StartUp() {
     try {
-        queue_.StartUp();
+        return queue_.StartUp();
     } catch (const std::exception& e) {
         Error(std::string("StartUp(); what the last run left of a save is not settled: ") +
               e.what());
         ShowFailure(std::string("Status: Unfinished save not settled: ") + e.what());
     }
+    return true;
 }
 
 bool ReadingCycle::CheckOSMData() {
     if (ended_) return false;
     // A step takes the place of the picture scanned while held: its readings are saved first.
     SaveHeldScanBeforeRelease();
+    if (!queue_.Started()) StartUp();
     try {
-        queue_.StartUp();
         if (HandleControlFile()) return false;
         // The pictures behind one whose save waits wait with it.
         if (FinishUnfinishedSave() != UnfinishedSave::NothingWaits) return false;
@@ -349,7 +350,7 @@ void ReadingCycle::ScanPicture() {
         if (Hold) {
             // The picture stays in the input folder until its readings are saved: should the
             // program stop before that, the next start reads it again.
-            save_.Hold();
+            save_.ScannedWhileHeld();
         } else {
             SaveOSMReadings();
         }
@@ -363,7 +364,7 @@ void ReadingCycle::ScanPicture() {
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); the readings cannot be shown: ") + e.what());
     }
-    if (!save_.PictureStays()) RemovePicture(FileName);
+    if (!save_.PictureStays()) RemovePicture(save_.Picture());
 }
 
 void ReadingCycle::RemovePicture(const std::string& path) {

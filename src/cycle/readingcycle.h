@@ -63,8 +63,9 @@ public:
     // At program start, once the profile (and history) is read and before any window can rewrite
     // them: settles what a run that stopped during a save left. A window's Save first would look
     // to the journal like the save's own last write, and the reading would be taken as saved.
-    // A cycle not started so does it at its first step or save; only the first call does anything.
-    void StartUp();
+    // A cycle not started so starts at its first step or save. Once for a cycle: false, doing
+    // nothing, once it has started.
+    bool StartUp();
 
     // The timer's handler: clock, History button, today's counters zeroed when the day
     // changes, at most one step per clock second, and the Cycle box.
@@ -183,7 +184,7 @@ private:
     // The same for a save that such a file holds: said with what lifts it.
     void ShowSaveHeldBy(const std::string& block);
     // A save stored whole again after one that waited.
-    void SaveStored();
+    void SaveWaitsNoMore();
     // A save whose lines stand but whose profile, history or waiting lines could not be stored
     // is finished once they can be, before any other picture is read.
     enum class UnfinishedSave {
@@ -216,8 +217,6 @@ private:
     std::string statsDay_; // the date today's counters count, as the tick's clock gave it
     // The save of the picture read last, from its scan until its picture is gone.
     SaveInProgress save_;
-    // What keeps the pictures from being saved, as last logged; empty while they are.
-    std::string saveWaitsFor_;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
     // Copy sources and formula arguments that named no value, warned about once each.

@@ -1,5 +1,8 @@
 #include "cycle/saveprogress.h"
 
+#include "support/logger.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -8,7 +11,38 @@ bool SameSky(const AuxSettings& a, const AuxSettings& b) {
     return a.Condition == b.Condition && a.Count == b.Count;
 }
 
+SaveInProgress::OutOfOrderFn& OutOfOrder() {
+    static SaveInProgress::OutOfOrderFn told;
+    return told;
+}
+
 } // namespace
+
+SaveInProgress::OutOfOrderFn SaveInProgress::OnOutOfOrder(OutOfOrderFn told) {
+    return std::exchange(OutOfOrder(), std::move(told));
+}
+
+bool SaveInProgress::From(const char* transition, std::initializer_list<Step> steps) const {
+    if (std::find(steps.begin(), steps.end(), step_) != steps.end()) return true;
+    if (OutOfOrder())
+        OutOfOrder()(transition, step_);
+    else
+        Error(std::string("SaveOSMReadings(); the save's step \"") + transition +
+              "\" is refused at \"" + Name(step_) + "\": the save stays where it is");
+    return false;
+}
+
+bool SaveInProgress::NoteWaitFor(const std::string& cause) {
+    if (cause == waitsFor_) return false;
+    waitsFor_ = cause;
+    return true;
+}
+
+bool SaveInProgress::WaitsNoMore() {
+    if (waitsFor_.empty()) return false;
+    waitsFor_.clear();
+    return true;
+}
 
 const char* SaveInProgress::Name(Step step) {
     switch (step) {
@@ -85,18 +119,26 @@ bool SaveInProgress::ReadAgain(const std::string& picture) const {
 
 void SaveInProgress::Scanned(const std::string& picture, const AuxSettings& skyBefore,
                              const AuxSettings& skyLeft) {
+    if (!From("scanned", {Step::None, Step::Scanned, Step::Held, Step::NotStored, Step::Ending}))
+        return;
     step_ = Step::Scanned;
     picture_ = picture;
     skyBefore_ = skyBefore;
     skyLeft_ = skyLeft;
 }
 
-void SaveInProgress::Hold() {
+void SaveInProgress::ScannedWhileHeld() {
+    if (!From("held", {Step::Scanned})) return;
     step_ = Step::Held;
 }
 
 SaveInProgress::Start SaveInProgress::BeginSave(const std::string& scanned) {
     Start save;
+    if (!From("save begun",
+              {Step::None, Step::Scanned, Step::Held, Step::NotStored, Step::Ending})) {
+        save.Picture = picture_;
+        return save;
+    }
     if (step_ == Step::Held || step_ == Step::Scanned) {
         save.Held = step_ == Step::Held;
         save.Picture = picture_;
@@ -111,40 +153,50 @@ SaveInProgress::Start SaveInProgress::BeginSave(const std::string& scanned) {
 }
 
 void SaveInProgress::JournalNotWritten(const Start& save) {
+    if (!From("not stored", {Step::Scanned})) return;
     step_ = Step::NotStored;
     picture_ = save.Picture;
     skyBefore_ = save.SkyBefore;
 }
 
 void SaveInProgress::JournalWritten(const Start& save) {
+    if (!From("journal written", {Step::Scanned})) return;
     step_ = Step::JournalWritten;
     picture_ = save.Picture;
     skyBefore_ = save.SkyBefore;
 }
 
 void SaveInProgress::LinesAppended() {
+    if (!From("lines appended", {Step::JournalWritten})) return;
     step_ = Step::LinesAppended;
 }
 
 void SaveInProgress::ProfileWritten() {
+    if (!From("profile written", {Step::LinesAppended})) return;
     step_ = Step::ProfileWritten;
 }
 
 void SaveInProgress::ResultsWritten() {
+    if (!From("results written", {Step::LinesAppended, Step::ProfileWritten})) return;
     step_ = Step::ResultsWritten;
 }
 
 void SaveInProgress::Stored() {
+    if (!From("stored", {Step::ResultsWritten})) return;
     step_ = Step::Ending;
     skyBefore_.reset();
 }
 
 void SaveInProgress::EndedByError() {
+    if (!From("ended by an error", {Step::JournalWritten, Step::LinesAppended, Step::ProfileWritten,
+                                    Step::ResultsWritten}))
+        return;
     step_ = Step::Ending;
     skyBefore_.reset();
 }
 
 void SaveInProgress::Removed() {
+    if (!From("removed", {Step::None, Step::Scanned, Step::Ending})) return;
     step_ = Step::None;
     picture_.clear();
     skyBefore_.reset();

@@ -29,12 +29,16 @@
 //                  picture.
 //   Ending         everything is stored (or an error ended the save with its lines standing): the
 //                  picture goes next, then the journal. A start removes the picture.
-//   Released       a save waiting at LinesAppended, ProfileWritten or ResultsWritten whose readings
-//   went with the
-//                  tree (a reload): it waits until a profile is read, is settled from its journal
-//                  then, and its picture is read again (NotStored).
+//   Released       a save waiting at LinesAppended, ProfileWritten or ResultsWritten whose
+//                  readings went with the tree (a reload): it waits until a profile is read, is
+//                  settled from its journal then, and its picture is read again (NotStored).
+//
+// A transition asked for at a step it does not follow is refused: the record stays where it is,
+// and the refusal is told (logged as an error; the tests make it a failure).
 #include "cycle/auxsettingsfile.h"
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -89,20 +93,33 @@ public:
     // statistics.
     bool ReadAgain(const std::string& picture) const;
 
+    // What keeps the pictures from being saved, as last logged; empty while nothing does.
+    const std::string& WaitsFor() const { return waitsFor_; }
+    // Notes the cause; true when it is another one than the one noted before (to be logged).
+    bool NoteWaitFor(const std::string& cause);
+    // The pictures are saved again; true when a cause had been noted.
+    bool WaitsNoMore();
+
+    // Told of a transition refused: its name and the step the record was at.
+    using OutOfOrderFn = std::function<void(const char* transition, Step at)>;
+    // Replaces what is told of a refused transition (an empty one puts back the log's error);
+    // returns the one before.
+    static OutOfOrderFn OnOutOfOrder(OutOfOrderFn told);
+
     // The transitions.
     // The picture is read (its file as the save is to remove it) after the condition was
-    // counted down from skyBefore; the picture left skyLeft in force. From any step but an
-    // unfinished save's.
+    // counted down from skyBefore; the picture left skyLeft in force. From any step but a save's
+    // between its journal and its end.
     void Scanned(const std::string& picture, const AuxSettings& skyBefore,
                  const AuxSettings& skyLeft);
-    // Scanned -> Held.
-    void Hold();
-    // The save starts (Held or Scanned -> Scanned); a save called without a scan saves
-    // `scanned` with no sky condition to keep.
+    // Scanned -> Held: the picture was read while the cycle is held.
+    void ScannedWhileHeld();
+    // The save starts (Held or Scanned -> Scanned); a save called without a scan (from None,
+    // NotStored or Ending) saves `scanned` with no sky condition to keep.
     Start BeginSave(const std::string& scanned);
     // Scanned -> NotStored: the journal could not be written.
     void JournalNotWritten(const Start& save);
-    // Scanned -> JournalWritten.
+    // Scanned -> JournalWritten: the journal is on the disk.
     void JournalWritten(const Start& save);
     // JournalWritten -> LinesAppended.
     void LinesAppended();
@@ -112,9 +129,11 @@ public:
     void ResultsWritten();
     // ResultsWritten -> Ending: the waiting lines are stored too.
     void Stored();
-    // An error ended the save after its journal: the picture goes with the journal.
+    // An error ended the save after its journal (JournalWritten to ResultsWritten -> Ending): the
+    // picture goes with the journal.
     void EndedByError();
-    // The picture is gone (or stays by the profile's wish) and the journal is closed: None.
+    // The picture is gone (or stays by the profile's wish) and the journal is closed: None. From
+    // a step whose picture does not stay.
     void Removed();
     // The live tree goes: a held picture's readings were saved before (or failed to be, and it
     // is read again); an unfinished save is Released.
@@ -123,7 +142,11 @@ public:
     void Settled();
 
 private:
+    // Whether the record is at one of the steps; told when not.
+    bool From(const char* transition, std::initializer_list<Step> steps) const;
+
     Step step_ = Step::None;
+    std::string waitsFor_;
     std::string picture_;
     std::optional<AuxSettings> skyBefore_;
     AuxSettings skyLeft_;

@@ -31,7 +31,7 @@ std::string UnwrittenFile(SaveInProgress::Step at) {
 } // namespace
 
 void ReadingCycle::SaveOSMReadings() {
-    queue_.StartUp();
+    if (!queue_.Started()) StartUp();
     // Saved once, whatever fails below: saving again would write twice what did land. With
     // SaveSource the picture stays and is read again anyway. A picture scanned while held is
     // still in the input folder: it goes when this save has ended.
@@ -69,12 +69,12 @@ void ReadingCycle::SaveOSMReadings() {
         }
     }
 
-    // From here on the journal may stand, and a start settles the save from it.
-    save_.JournalWritten(save);
     std::string why;
-    queue_.NoteSave(Readings.RDate, OSMRoot.UseHistory ? built : std::vector<uint8_t>{});
+    // Once the journal stands, a start settles the save from it.
     if (!queue_.Begin(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
-                      fresh, BasesBeforeThePicture(), why)) {
+                      fresh, BasesBeforeThePicture(), why,
+                      {Readings.RDate, OSMRoot.UseHistory ? built : std::vector<uint8_t>{}},
+                      [&] { save_.JournalWritten(save); })) {
         // Nothing of the picture is stored: it stays and is read again at the next step, from
         // the last readings it rose from and with the sky condition it counted down.
         RestoreDifferentialBases();
@@ -114,7 +114,7 @@ void ReadingCycle::SaveOSMReadings() {
         return;
     }
     save_.Stored();
-    SaveStored();
+    SaveWaitsNoMore();
     // Without a picture to remove, the save ends here; the cycle removes the picture it has
     // just scanned itself, after showing it.
     if (held)
@@ -142,11 +142,9 @@ std::string ReadingCycle::SaveFailureText(const std::vector<std::string>& failur
 
 void ReadingCycle::ShowSaveWaits(const std::string& cause) {
     const std::string folder = fs::absolute(fs::path(basePath_)).lexically_normal().string();
-    if (cause != saveWaitsFor_) {
-        saveWaitsFor_ = cause;
+    if (save_.NoteWaitFor(cause))
         Error("SaveOSMReadings(); " + cause + "; the picture stays in the input folder until " +
               folder + " can be written");
-    }
     ShowFailure("Status: " + cause + "; the picture waits until " + folder + " can be written");
 }
 
@@ -166,18 +164,14 @@ std::string ReadingCycle::WhatHoldsTheSave() const {
 }
 
 void ReadingCycle::ShowSaveHeldBy(const std::string& block) {
-    if (block != saveWaitsFor_) {
-        saveWaitsFor_ = block;
+    if (save_.NoteWaitFor(block))
         Error("SaveOSMReadings(); the picture's save waits: " + block +
               "; the picture stays in the input folder until then");
-    }
     ShowFailure("Status: The picture's save waits: " + block);
 }
 
-void ReadingCycle::SaveStored() {
-    if (saveWaitsFor_.empty()) return;
-    saveWaitsFor_.clear();
-    Info("SaveOSMReadings(); the picture's results are stored again");
+void ReadingCycle::SaveWaitsNoMore() {
+    if (save_.WaitsNoMore()) Info("SaveOSMReadings(); the picture's results are stored again");
 }
 
 ReadingCycle::UnfinishedSave ReadingCycle::FinishUnfinishedSave() {
@@ -213,12 +207,12 @@ ReadingCycle::UnfinishedSave ReadingCycle::FinishUnfinishedSave() {
     if (!stored || !written) {
         // The same save waits for the same files: said once, and again when the profile is
         // written now and only the history is not.
-        ShowSaveWaits(saveWaitsFor_.empty() || save_.At() != before ? SaveFailureText(failures)
-                                                                    : saveWaitsFor_);
+        ShowSaveWaits(save_.WaitsFor().empty() || save_.At() != before ? SaveFailureText(failures)
+                                                                       : save_.WaitsFor());
         return UnfinishedSave::Waits;
     }
     save_.Stored();
-    SaveStored();
+    SaveWaitsNoMore();
     RemovePicture(save_.Picture());
     if (!keptNow.empty()) ShowFailure("Status: " + keptNow);
     // The step that finishes it ends with it: what the status line says of it stays in view,

@@ -99,23 +99,20 @@ void SaveQueue::ReportWaiting(const std::string& path, const std::string& why, s
           " line(s) wait until it can be written, the first: " + first);
 }
 
-void SaveQueue::NoteSave(int64_t pictureTime, const std::vector<uint8_t>& historyLocations) {
-    notedTime_ = pictureTime;
-    notedLocations_ = historyLocations;
-}
-
 std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
                                              const std::vector<FileLine>& fresh) const {
-    if (standing_.empty() || picture.empty() || !SameFile(picture, standingPicture_)) return fresh;
+    const std::vector<StandingLines>& standing = save_.Standing;
+    if (standing.empty() || picture.empty() || !SameFile(picture, save_.StandingPicture))
+        return fresh;
     std::vector<std::size_t> left;
-    for (const StandingLines& s : standing_)
+    for (const StandingLines& s : standing)
         left.push_back(s.Lines.size());
     std::vector<FileLine> kept;
     for (const FileLine& l : fresh) {
         std::size_t i = 0;
-        while (i < standing_.size() && (left[i] == 0 || !SameFile(standing_[i].Path, l.Path)))
+        while (i < standing.size() && (left[i] == 0 || !SameFile(standing[i].Path, l.Path)))
             ++i;
-        if (i < standing_.size()) {
+        if (i < standing.size()) {
             --left[i];
             Info("SaveOSMReadings(); the line of " + picture + " for " + l.Path +
                  " stands there already: it is not appended again");
@@ -128,40 +125,43 @@ std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
 
 bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const std::vector<FileLine>& fresh,
-                      const std::vector<DifferentialLast>& basesBefore, std::string& why) {
+                      const std::vector<DifferentialLast>& basesBefore, std::string& why,
+                      const PictureReading& reading, const std::function<void()>& written) {
     Readdress();
     const bool again =
-        !standing_.empty() && !picture.empty() && SameFile(picture, standingPicture_);
-    journal_ = SaveJournal{};
-    journal_.Picture = picture;
-    journal_.BasesBefore = basesBefore;
-    journal_.FinalPath = finalPath;
-    journal_.FinalBefore = IdentityOf(journal_.FinalPath);
+        !save_.Standing.empty() && !picture.empty() && SameFile(picture, save_.StandingPicture);
+    SaveJournal& journal = save_.Journal;
+    journal = SaveJournal{};
+    journal.Picture = picture;
+    journal.BasesBefore = basesBefore;
+    journal.FinalPath = finalPath;
+    journal.FinalBefore = IdentityOf(journal.FinalPath);
     SavePlan plan =
         PlanTargets(waiting_, NotStanding(picture, fresh), [this](const std::string& path) {
             std::string ignored;
             return CanAppendNow(path, ignored);
         });
-    journal_.Targets = std::move(plan.Targets);
-    journal_.Waiting.WaitingSerial = fileSerial_;
-    journal_.Waiting.Untouched = plan.Untouched;
-    journal_.Waiting.Deferred = std::move(plan.Deferred);
-    journal_.Marked = true;
-    journal_.PictureTime = notedTime_;
-    for (const uint8_t l : std::exchange(notedLocations_, {})) {
-        const int n = checks_.HistoryReadingsAt ? checks_.HistoryReadingsAt(l, notedTime_) : -1;
-        if (n >= 0) journal_.HistoryBefore.push_back({l, n});
+    journal.Targets = std::move(plan.Targets);
+    journal.Waiting.WaitingSerial = fileSerial_;
+    journal.Waiting.Untouched = plan.Untouched;
+    journal.Waiting.Deferred = std::move(plan.Deferred);
+    journal.Marked = true;
+    journal.PictureTime = reading.Time;
+    for (const uint8_t l : reading.HistoryLocations) {
+        const int n = checks_.HistoryReadingsAt ? checks_.HistoryReadingsAt(l, reading.Time) : -1;
+        if (n >= 0) journal.HistoryBefore.push_back({l, n});
     }
     // What stood before this save still stands should the power go again.
-    if (again) journal_.Standing = standing_;
-    const bool written = WriteJournal(journal_, true, &why);
-    if (written && again) standing_.clear();
+    if (again) journal.Standing = save_.Standing;
+    const bool stands = WriteJournal(journal, true, &why);
+    if (stands && again) save_.Standing.clear();
+    if (stands && written) written();
     CrashPoint("journal written");
-    return written;
+    return stands;
 }
 
 bool SaveQueue::AppendLines(std::vector<std::string>& failures) {
-    AppendTargets(journal_.Targets, journal_.Waiting.Deferred, failures);
+    AppendTargets(save_.Journal.Targets, save_.Journal.Waiting.Deferred, failures);
     const bool stored = StoreWaiting();
     CrashPoint("waiting lines stored");
     return stored;
@@ -173,7 +173,7 @@ bool SaveQueue::RetryWaiting() {
     std::vector<JournalTarget> retry;
     for (const FileLine& l : waiting_) {
         const bool ofTheSave =
-            std::any_of(journal_.Targets.begin(), journal_.Targets.end(),
+            std::any_of(save_.Journal.Targets.begin(), save_.Journal.Targets.end(),
                         [&](const JournalTarget& t) { return t.Path == l.Path; });
         if (!ofTheSave) continue;
         auto t = std::find_if(retry.begin(), retry.end(),
@@ -197,17 +197,17 @@ bool SaveQueue::RetryWaiting() {
 
 bool SaveQueue::WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason) {
     std::string why;
-    journalOpen_ = WriteFileAtomic(InBase(JournalFileName), JournalText(journal), &why);
+    save_.JournalOpen = WriteFileAtomic(InBase(JournalFileName), JournalText(journal), &why);
     if (reason) *reason = why;
-    if (!journalOpen_ && !quiet)
+    if (!save_.JournalOpen && !quiet)
         Error("SaveOSMReadings(); no journal (" + why +
               "): a crash during this save could write its lines twice");
-    return journalOpen_;
+    return save_.JournalOpen;
 }
 
 void SaveQueue::Close() {
-    if (!journalOpen_) return;
-    journalOpen_ = false;
+    if (!save_.JournalOpen) return;
+    save_.JournalOpen = false;
     std::string why;
     if (!DeleteFile(InBase(JournalFileName), why) && FileExists(InBase(JournalFileName)))
         Error("cannot remove the journal " + InBase(JournalFileName) + ": " + why +
@@ -351,12 +351,12 @@ void SaveQueue::ShowWaiting() {
 }
 
 void SaveQueue::Settle() {
-    journalOpen_ = false;
+    save_.JournalOpen = false;
     RecoverJournal();
 }
 
 void SaveQueue::Readdress() {
-    if (!hooks_.CurrentFile || journalOpen_) return;
+    if (!hooks_.CurrentFile || save_.JournalOpen) return;
     const std::string naming = hooks_.Naming ? hooks_.Naming() : std::string();
     if (naming_ == naming) return;
     struct Moved {
@@ -423,7 +423,7 @@ void SaveQueue::Readdress() {
 
 void SaveQueue::Flush() {
     // A journal of its own would take the place of the one of a save that stands unfinished.
-    if (waiting_.empty() || journalOpen_) return;
+    if (waiting_.empty() || save_.JournalOpen) return;
     Readdress();
     const std::size_t before = waiting_.size();
     std::vector<std::pair<std::string, std::string>> notNow;
@@ -463,12 +463,13 @@ void SaveQueue::Flush() {
     if (waiting_.size() != before) ShowWaiting();
 }
 
-void SaveQueue::StartUp() {
-    if (started_) return;
+bool SaveQueue::StartUp() {
+    if (started_) return false;
     started_ = true;
     RemoveLeftoverTemporaries(basePath_);
     LoadWaiting();
     RecoverJournal();
+    return true;
 }
 
 void SaveQueue::LoadWaiting() {

@@ -11,6 +11,13 @@
 #include <utility>
 #include <vector>
 
+// The reading of a save's picture: its time and the locations whose readings it puts into the
+// history (none without one), by which a start tells from history.txt whether it went through.
+struct PictureReading {
+    int64_t Time = 0;
+    std::vector<uint8_t> HistoryLocations;
+};
+
 class SaveQueue {
 public:
     // What the queue needs of the cycle around it; any may be left empty.
@@ -60,14 +67,11 @@ public:
     void SetBasePath(std::string basePath);
     void SetRecoveryChecks(RecoveryChecks checks) { checks_ = std::move(checks); }
 
-    // The reading of the picture the next Begin journals: its time and the locations whose
-    // readings it puts into the history (none without one).
-    void NoteSave(int64_t pictureTime, const std::vector<uint8_t>& historyLocations);
-
     // Removes the temporary files of an interrupted write, takes up the lines that wait from an
-    // earlier run and recovers the journal of a save that did not finish. Only the first call
-    // does anything.
-    void StartUp();
+    // earlier run and recovers the journal of a save that did not finish. Once for a queue: a
+    // call after the first is refused (false) and does nothing.
+    bool StartUp();
+    bool Started() const { return started_; }
 
     // The lines of a save, in two halves. Begin writes the journal; false (with why, left to the
     // caller to report) when it cannot be written, and nothing of the save is to be appended
@@ -76,9 +80,11 @@ public:
     // fresh ones; what cannot be appended waits, and its file goes into failures. The save ends
     // with the rewrite of finalPath and the removal of picture (empty when the picture stays):
     // its journal stands until Close.
+    // written is called as soon as the journal is on the disk.
     bool Begin(const std::string& picture, const std::string& finalPath,
                const std::vector<FileLine>& fresh, const std::vector<DifferentialLast>& basesBefore,
-               std::string& why);
+               std::string& why, const PictureReading& reading = {},
+               const std::function<void()>& written = {});
     // Only the files that can be written now are tried, and only they are in the journal: the
     // lines of the others wait without a try, and the waiting lines of files that cannot be
     // written are neither copied into the journal nor rewritten.
@@ -154,8 +160,16 @@ private:
     std::string basePath_;
     Hooks hooks_;
     bool started_ = false;
-    bool journalOpen_ = false; // a save's journal stands until its picture is gone
-    SaveJournal journal_;      // the save in progress
+    // The save in progress as the queue holds it, and what a start left for the picture it reads
+    // again.
+    struct InProgress {
+        SaveJournal Journal;
+        bool JournalOpen = false; // the journal stands until the save's picture is gone
+        // Lines of the picture to be read again that a start found standing in their files.
+        std::string StandingPicture;
+        std::vector<StandingLines> Standing;
+    };
+    InProgress save_;
     std::vector<FileLine> waiting_;
     bool waitingChanged_ = false; // waiting_ is not what the waiting file holds
     std::size_t storedLines_ = 0; // the first lines of waiting_, as the waiting file holds them
@@ -166,9 +180,4 @@ private:
     // Each file's cause of waiting as last said in the log.
     std::vector<std::pair<std::string, std::string>> causes_;
     RecoveryChecks checks_;
-    int64_t notedTime_ = 0;
-    std::vector<uint8_t> notedLocations_;
-    // Lines of the picture to be read again that a start found standing in their files.
-    std::string standingPicture_;
-    std::vector<StandingLines> standing_;
 };

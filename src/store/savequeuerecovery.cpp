@@ -126,8 +126,8 @@ void SaveQueue::TakeBack(const SaveJournal& j) {
     waitingChanged_ = true;
     storedLines_ = 0;
     StoreWaiting();
-    standingPicture_ = j.Picture;
-    standing_ = std::move(standing);
+    save_.StandingPicture = j.Picture;
+    save_.Standing = std::move(standing);
     if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
     Warn("recovery: the save of " + j.Picture +
          " did not finish; its lines are taken back and it is read again");
@@ -191,7 +191,7 @@ void SaveQueue::RecoverJournal() {
         Unreadable(path, {}, why);
         return;
     }
-    journalOpen_ = true;
+    save_.JournalOpen = true;
     lastSerial_ = std::max(lastSerial_, j.Waiting.WaitingSerial);
     // Only a picture of the input folder is the program's to read again or to remove.
     if (!j.Picture.empty() && checks_.IsInputPicture && !checks_.IsInputPicture(j.Picture)) {

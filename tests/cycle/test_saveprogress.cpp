@@ -33,7 +33,7 @@ struct Walk {
 
 SaveInProgress::Start Begun(SaveInProgress& s, bool held) {
     s.Scanned(ThePicture, Fog7, Fog6);
-    if (held) s.Hold();
+    if (held) s.ScannedWhileHeld();
     return s.BeginSave("ignored");
 }
 
@@ -50,7 +50,7 @@ const Walk Walks[] = {
     {"Held",
      [](SaveInProgress& s) {
          s.Scanned(ThePicture, Fog7, Fog6);
-         s.Hold();
+         s.ScannedWhileHeld();
      },
      Step::Held, true, false, true, false},
     {"SaveBegun", [](SaveInProgress& s) { Begun(s, true); }, Step::Scanned, false, false, false,
@@ -60,7 +60,6 @@ const Walk Walks[] = {
     {"JournalNotWritten",
      [](SaveInProgress& s) {
          const SaveInProgress::Start save = Begun(s, false);
-         s.JournalWritten(save);
          s.JournalNotWritten(save);
      },
      Step::NotStored, true, false, true, true},
@@ -122,7 +121,7 @@ const Walk Walks[] = {
     {"HeldWhenTheTreeGoes",
      [](SaveInProgress& s) {
          s.Scanned(ThePicture, Fog7, Fog6);
-         s.Hold();
+         s.ScannedWhileHeld();
          s.TreeReleased();
      },
      Step::NotStored, true, false, true, true},
@@ -213,6 +212,89 @@ TEST(SaveInProgress, ASaveStartsFromWhatTheScanLeft) {
         EXPECT_FALSE(save.SkyBefore.has_value());
     }
 }
+
+// Every test of the cycle fails at a save's transition asked for out of order.
+class RefuseOutOfOrder : public ::testing::Environment {
+    void SetUp() override {
+        SaveInProgress::OnOutOfOrder([](const char* transition, Step at) {
+            ADD_FAILURE() << "the save's step \"" << transition << "\" asked for at \""
+                          << SaveInProgress::Name(at) << "\"";
+        });
+    }
+};
+[[maybe_unused]] const ::testing::Environment* const Refusing =
+    ::testing::AddGlobalTestEnvironment(new RefuseOutOfOrder);
+
+// A transition asked for where the save does not stand, and the step it is refused at.
+struct OutOfOrder {
+    const char* Name;
+    std::function<void(SaveInProgress&)> Before;
+    std::function<void(SaveInProgress&)> Asked;
+    const char* Transition;
+    Step At;
+};
+
+const OutOfOrder Refused[] = {
+    {"HeldWithoutAScan", [](SaveInProgress&) {}, [](SaveInProgress& s) { s.ScannedWhileHeld(); },
+     "held", Step::None},
+    {"JournalWrittenBeforeTheSaveBegins",
+     [](SaveInProgress& s) {
+         s.Scanned(ThePicture, Fog7, Fog6);
+         s.ScannedWhileHeld();
+     },
+     [](SaveInProgress& s) { s.JournalWritten({}); }, "journal written", Step::Held},
+    {"LinesAppendedBeforeTheJournal", [](SaveInProgress& s) { Begun(s, false); },
+     [](SaveInProgress& s) { s.LinesAppended(); }, "lines appended", Step::Scanned},
+    {"EndedByErrorBeforeTheJournal", [](SaveInProgress& s) { Begun(s, false); },
+     [](SaveInProgress& s) { s.EndedByError(); }, "ended by an error", Step::Scanned},
+    {"JournalWrittenTwice", [](SaveInProgress& s) { s.JournalWritten(Begun(s, false)); },
+     [](SaveInProgress& s) { s.JournalWritten({}); }, "journal written", Step::JournalWritten},
+    {"NotStoredAfterTheJournal", [](SaveInProgress& s) { s.JournalWritten(Begun(s, false)); },
+     [](SaveInProgress& s) { s.JournalNotWritten({}); }, "not stored", Step::JournalWritten},
+    {"ProfileBeforeTheLines", [](SaveInProgress& s) { s.JournalWritten(Begun(s, false)); },
+     [](SaveInProgress& s) { s.ProfileWritten(); }, "profile written", Step::JournalWritten},
+    {"StoredBeforeTheResults", ToLinesAppended, [](SaveInProgress& s) { s.Stored(); }, "stored",
+     Step::LinesAppended},
+    {"ScannedWhileASaveIsUnfinished", ToLinesAppended,
+     [](SaveInProgress& s) { s.Scanned("in/other.jpg", Fog7, Fog6); }, "scanned",
+     Step::LinesAppended},
+    {"SaveBegunWhileOneIsUnfinished", ToLinesAppended,
+     [](SaveInProgress& s) { s.BeginSave("in/other.jpg"); }, "save begun", Step::LinesAppended},
+    {"RemovedWhileThePictureWaits",
+     [](SaveInProgress& s) {
+         s.Scanned(ThePicture, Fog7, Fog6);
+         s.ScannedWhileHeld();
+     },
+     [](SaveInProgress& s) { s.Removed(); }, "removed", Step::Held},
+};
+
+class SaveOutOfOrder : public ::testing::TestWithParam<OutOfOrder> {};
+
+TEST_P(SaveOutOfOrder, IsRefusedAndTheRecordStaysWhereItIs) {
+    const OutOfOrder& c = GetParam();
+    std::vector<std::string> told;
+    const SaveInProgress::OutOfOrderFn before =
+        SaveInProgress::OnOutOfOrder([&](const char* transition, Step at) {
+            told.push_back(std::string(transition) + " at " + SaveInProgress::Name(at));
+        });
+    SaveInProgress s;
+    c.Before(s);
+    ASSERT_TRUE(told.empty()) << told.front();
+    const std::string picture = s.Picture();
+    const std::optional<AuxSettings> sky = s.SkyToKeep(Fog6);
+    c.Asked(s);
+    SaveInProgress::OnOutOfOrder(before);
+    EXPECT_EQ(told, std::vector<std::string>{std::string(c.Transition) + " at " +
+                                             SaveInProgress::Name(c.At)});
+    EXPECT_EQ(SaveInProgress::Name(s.At()), std::string(SaveInProgress::Name(c.At)));
+    EXPECT_EQ(s.Picture(), picture);
+    EXPECT_EQ(s.SkyToKeep(Fog6).has_value(), sky.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, SaveOutOfOrder, ::testing::ValuesIn(Refused),
+                         [](const ::testing::TestParamInfo<OutOfOrder>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // ---------------------------------------------------------------- through the cycle
 

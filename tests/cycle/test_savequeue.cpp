@@ -439,7 +439,7 @@ TEST_F(SaveQueueTest, AJournalOrWaitingFileThatCannotBeReadIsSetAsideOnce) {
                                 ": the journal of an unfinished save cannot be read (it is "
                                 "damaged)"}));
     EXPECT_TRUE(q.Waiting().empty());
-    q.StartUp(); // only the first start looks
+    EXPECT_FALSE(q.StartUp()) << "only the first start looks";
     EXPECT_EQ(setAside.size(), 2u);
 }
 
@@ -450,7 +450,7 @@ TEST_F(SaveQueueTest, OnlyTheFirstStartRemovesLeftoverTemporaryFiles) {
     SaveQueue q = Start();
     EXPECT_FALSE(folder.Exists(leftover));
     folder.Write(leftover, "half");
-    q.StartUp();
+    EXPECT_FALSE(q.StartUp());
     EXPECT_TRUE(folder.Exists(leftover));
 }
 
