@@ -434,7 +434,10 @@ void SaveQueue::Flush() {
         return false;
     });
     // A file that still cannot be written for the same reason is not reported again.
-    for (const auto& [path, why] : notNow) {
+    for (const auto& [file, cause] : notNow) {
+        // Named anew: a lambda cannot take a structured binding with every compiler in use.
+        const std::string& path = file;
+        const std::string& why = cause;
         const auto known = std::find_if(causes_.begin(), causes_.end(),
                                         [&](const auto& c) { return c.first == path; });
         if (known != causes_.end() && known->second == why) continue;
