@@ -164,7 +164,8 @@ bool ReadingCycle::CheckOSMData() {
         if (HandleControlFile()) return false;
         // The pictures behind one whose save waits wait with it.
         if (FinishUnfinishedSave() != UnfinishedSave::NothingWaits) return false;
-        queue_.Flush();
+        // While the waiting file still lists lines that landed, no picture is read.
+        if (!queue_.Flush()) return false;
     } catch (const std::exception& e) {
         Error(std::string("CheckOSMData(); control file: ") + e.what());
         ShowFailure(std::string("Status: Control file failed: ") + e.what());

@@ -50,15 +50,23 @@ bool SavedPictures::Holds(const std::string& name, const FileStamp& now) const {
 
 bool SavedPictures::Remember(const std::string& name, const FileStamp& stamp, std::string& why) {
     entries_.insert_or_assign(name, Kept{stamp, listing_});
-    if (!appendable_ || fileLines_ >= 2 * entries_.size() + SpentLinesAllowed || !FileExists(file_))
-        return Rewrite(why);
+    const bool appendable = appendable_ && FileExists(file_);
+    if (!appendable || fileLines_ >= 2 * entries_.size() + SpentLinesAllowed) {
+        if (Rewrite(why)) return true;
+        if (!appendable) return false;
+        // A nearly full disk: the file stands as it was, and the one line may fit where the
+        // whole file does not.
+        appendable_ = true;
+    }
     if (!AppendLine(file_, SavedPictureLine(Entry{name, stamp}), why)) {
         // What landed of the line, if anything, is not trusted to be taken back.
         appendable_ = false;
         return false;
     }
     ++fileLines_;
-    return true;
+    // The picture's save ends when its journal goes; a power cut after that must still find
+    // the picture here, or it is read again.
+    return SyncToDisk(file_, false, why);
 }
 
 const std::string* SavedPictures::Listed(const std::string& name, unsigned listing) {
@@ -94,7 +102,7 @@ bool SavedPictures::Rewrite(std::string& why) {
         appendable_ = false;
         return true;
     }
-    if (!WriteFileAtomic(file_, SavedPicturesText(Entries()), &why)) {
+    if (!RewriteStoreFile(file_, SavedPicturesText(Entries()), why)) {
         appendable_ = false;
         return false;
     }

@@ -127,6 +127,12 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const std::vector<FileLine>& fresh,
                       const std::vector<DifferentialLast>& basesBefore, std::string& why,
                       const PictureReading& reading, const std::function<void()>& written) {
+    // A journal whose end waits for the waiting file stands: a new one would take its place
+    // while what landed is still listed there.
+    if (!EndHeldStore()) {
+        why = StoreHeldBy();
+        return false;
+    }
     Readdress();
     const bool again =
         !save_.Standing.empty() && !picture.empty() && SameFile(picture, save_.StandingPicture);
@@ -220,6 +226,7 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
     std::vector<FileLine> still;
     bool changed = !deferred.empty();
     std::size_t landedWaiting = 0;
+    std::vector<std::size_t> landedOf;
     for (const JournalTarget& t : targets) {
         std::string why;
         // Appended to, one of the program's own files would be spoilt or get its lines twice.
@@ -227,6 +234,7 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         const std::size_t failed = refused ? t.Lines.size() : AppendTargetFrom(t, 0, why).size();
         CrashPoint("appended to " + t.Path);
         const std::size_t landed = t.Lines.size() - failed;
+        landedOf.push_back(landed);
         landedWaiting += std::min(landed, t.Taken);
         changed = changed || landed > 0 || t.Lines.size() > t.Taken;
         if (failed == 0) {
@@ -264,6 +272,52 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         return std::any_of(targets.begin(), targets.end(),
                            [&](const JournalTarget& t) { return t.Path == l.Path; });
     };
+    // Should the waiting file not fit written anew, what it is to hold is made of runs of what
+    // it holds: the lines that wait as they were, in the order they wait now.
+    const std::vector<int64_t> places = FilePlaces();
+    std::optional<std::vector<WaitingPiece>> pieces;
+    if (!places.empty()) {
+        pieces.emplace();
+        const auto add = [&](int64_t place, const FileLine& l) {
+            std::vector<WaitingPiece>& p = *pieces;
+            if (place < 0) {
+                if (p.empty() || p.back().Lines.empty()) p.emplace_back();
+                p.back().Lines.push_back(l);
+            } else if (!p.empty() && p.back().Lines.empty() &&
+                       p.back().From + p.back().Count == static_cast<uint64_t>(place)) {
+                ++p.back().Count;
+            } else {
+                p.push_back({static_cast<uint64_t>(place), 1, {}});
+            }
+        };
+        std::vector<std::vector<std::size_t>> taken(targets.size());
+        for (std::size_t i = 0; i < waiting_.size(); ++i) {
+            const auto t =
+                std::find_if(targets.begin(), targets.end(),
+                             [&](const JournalTarget& x) { return x.Path == waiting_[i].Path; });
+            if (t == targets.end())
+                add(places[i], waiting_[i]);
+            else
+                taken[static_cast<std::size_t>(t - targets.begin())].push_back(i);
+        }
+        for (const FileLine& l : deferred)
+            add(-1, l);
+        for (std::size_t k = 0; k < targets.size() && pieces; ++k) {
+            const JournalTarget& t = targets[k];
+            if (taken[k].size() != std::min(t.Taken, t.Lines.size())) {
+                pieces.reset();
+                break;
+            }
+            for (std::size_t i = landedOf[k]; i < t.Lines.size(); ++i) {
+                if (i < taken[k].size())
+                    add(places[taken[k][i]], waiting_[taken[k][i]]);
+                else
+                    add(-1,
+                        {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+            }
+        }
+    }
+    kept_ = std::move(pieces);
     // Lines the waiting file holds are gone: it is written anew, else it is added to.
     if (std::any_of(waiting_.begin(),
                     waiting_.begin() +
@@ -278,8 +332,49 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
     if (landedWaiting > 0) Info(std::to_string(landedWaiting) + " waiting line(s) appended");
 }
 
-bool SaveQueue::AppendWaiting(std::string& why) {
+std::vector<int64_t> SaveQueue::FilePlaces() const {
+    std::vector<int64_t> places;
+    if (fileSerial_ == 0) return places;
+    if (kept_) {
+        for (const WaitingPiece& p : *kept_) {
+            if (p.Lines.empty())
+                for (uint64_t i = 0; i < p.Count; ++i)
+                    places.push_back(static_cast<int64_t>(p.From + i));
+            else
+                places.insert(places.end(), p.Lines.size(), -1);
+        }
+        if (places.size() != waiting_.size()) places.clear();
+        return places;
+    }
+    if (storedLines_ == 0 || storedLines_ > waiting_.size()) return places;
+    places.reserve(waiting_.size());
+    for (std::size_t i = 0; i < waiting_.size(); ++i)
+        places.push_back(i < storedLines_ ? static_cast<int64_t>(i) : -1);
+    return places;
+}
+
+bool SaveQueue::AppendKept(std::string& why) {
+    if (!kept_ || fileSerial_ == 0) return false;
+    // Only to the file as this run left it: read back, its lines with the pieces must give the
+    // lines that wait.
     const std::string path = InBase(WaitingFileName);
+    std::string text;
+    std::vector<FileLine> lines;
+    uint64_t serial = 0;
+    std::size_t wholeEnd = 0;
+    if (!ReadWholeFile(path, text) || !ParseWaiting(text, lines, serial, &wholeEnd) ||
+        serial != fileSerial_ || wholeEnd != text.size() || !ApplyWaitingPieces(*kept_, lines) ||
+        lines != waiting_)
+        return false;
+    return AppendWaiting(WaitingKeptBlock(*kept_, lastSerial_ + 1), why);
+}
+
+bool SaveQueue::AppendWaiting(const std::string& block, std::string& why) {
+    const std::string path = InBase(WaitingFileName);
+    if (std::string refused = WatchRefuses(path, false, block.size()); !refused.empty()) {
+        why = std::move(refused);
+        return false;
+    }
     // Only to the file as the queue left it, a regular file, and never waiting on it.
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -288,7 +383,6 @@ bool SaveQueue::AppendWaiting(std::string& why) {
     }
     struct stat st {};
     bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const std::string block = WaitingBlock(waiting_, storedLines_, lastSerial_ + 1);
     for (std::size_t at = 0; done && at < block.size();) {
         const ssize_t n = ::write(fd, block.data() + at, block.size() - at);
         if (n < 0 && errno == EINTR) continue;
@@ -307,6 +401,7 @@ bool SaveQueue::AppendWaiting(std::string& why) {
         done = false;
     }
     ::close(fd);
+    if (done) WatchFlushed(path);
     return done;
 }
 
@@ -319,6 +414,7 @@ bool SaveQueue::StoreWaiting() {
         fileSerial_ = ++lastSerial_;
         storedLines_ = waiting_.size();
         storeFailure_.clear();
+        kept_.reset();
         return true;
     };
     if (waiting_.empty()) {
@@ -327,21 +423,62 @@ bool SaveQueue::StoreWaiting() {
             fileSerial_ = 0;
             storedLines_ = 0;
             storeFailure_.clear();
+            kept_.reset();
             return true;
         }
     } else if (fileSerial_ != 0 && storedLines_ > 0 && storedLines_ < waiting_.size() &&
-               AppendWaiting(why)) {
+               AppendWaiting(WaitingBlock(waiting_, storedLines_, lastSerial_ + 1), why)) {
         return stored();
-    } else if (WriteFileAtomic(path, WaitingText(waiting_, lastSerial_ + 1), &why,
-                               storeFailure_.empty() ? WriteFailure::Logged
-                                                     : WriteFailure::Quiet)) {
+    } else if (RewriteStoreFile(path, WaitingText(waiting_, lastSerial_ + 1), why,
+                                !storeFailure_.empty())) {
+        return stored();
+    } else if (std::string appendWhy; AppendKept(appendWhy)) {
+        // A nearly full disk: the lines that landed are taken out by a block of their own.
+        Warn("the waiting lines cannot be written anew to " + path + " (" + why +
+             "); what changed is appended to it");
         return stored();
     }
     if (why != storeFailure_)
         Error("cannot store the waiting lines in " + path + " (" + why +
-              "); they are kept until the program ends");
+              "); they are kept until it can be written");
     storeFailure_ = why;
     return false;
+}
+
+std::string SaveQueue::StoreHeldBy() const {
+    if (!waitingChanged_ || storeFailure_.empty()) return {};
+    std::error_code ec;
+    if (std::filesystem::is_directory(InBase(WaitingFileName), ec))
+        return std::string(WaitingFileName) + " is a folder: move it away";
+    const bool full = storeFailure_.find(std::strerror(ENOSPC)) != std::string::npos ||
+                      storeFailure_.find(std::strerror(EDQUOT)) != std::string::npos;
+    return std::string(WaitingFileName) + " cannot be written (" + storeFailure_ +
+           "): " + (full ? "make room on its disk" : "make the working folder writable");
+}
+
+void SaveQueue::ShowStoreHeld() {
+    const std::string held = StoreHeldBy();
+    if (held.empty()) return;
+    if (held != storeHeldSaid_) {
+        storeHeldSaid_ = held;
+        Error("the waiting lines that landed are still listed in " + InBase(WaitingFileName) +
+              ": " + held + "; its journal stands and no picture is read until then");
+    }
+    ShowFailure("Status: Pictures wait: " + held);
+}
+
+bool SaveQueue::EndHeldStore() {
+    if (!storeHolds_) return true;
+    if (!StoreWaiting()) {
+        ShowStoreHeld();
+        return false;
+    }
+    storeHolds_ = false;
+    storeHeldSaid_.clear();
+    Info("the waiting lines are stored in " + InBase(WaitingFileName) + " again");
+    Close();
+    ShowWaiting();
+    return true;
 }
 
 void SaveQueue::ShowWaiting() {
@@ -421,9 +558,10 @@ void SaveQueue::Readdress() {
     naming_ = naming;
 }
 
-void SaveQueue::Flush() {
+bool SaveQueue::Flush() {
+    if (!EndHeldStore()) return false;
     // A journal of its own would take the place of the one of a save that stands unfinished.
-    if (waiting_.empty() || save_.JournalOpen) return;
+    if (waiting_.empty() || save_.JournalOpen) return true;
     Readdress();
     const std::size_t before = waiting_.size();
     std::vector<std::pair<std::string, std::string>> notNow;
@@ -449,7 +587,7 @@ void SaveQueue::Flush() {
     }
     // Tried on every tick without a picture: while no file can be written nothing is written,
     // not even the journal.
-    if (plan.Targets.empty()) return;
+    if (plan.Targets.empty()) return true;
     SaveJournal journal;
     journal.FinalPath = InBase(WaitingFileName);
     journal.FinalBefore = IdentityOf(journal.FinalPath);
@@ -457,13 +595,20 @@ void SaveQueue::Flush() {
     journal.Waiting.Untouched = plan.Untouched;
     journal.Targets = std::move(plan.Targets);
     // Without a journal (a full disk) nothing is tried.
-    if (!WriteJournal(journal, true)) return;
+    if (!WriteJournal(journal, true)) return true;
     CrashPoint("journal written");
     std::vector<std::string> failures;
     AppendTargets(journal.Targets, {}, failures);
-    StoreWaiting();
+    // The journal goes only once the waiting file no longer lists what landed: a start before
+    // that would append it again.
+    if (!StoreWaiting()) {
+        storeHolds_ = true;
+        ShowStoreHeld();
+        return false;
+    }
     Close();
     if (waiting_.size() != before) ShowWaiting();
+    return true;
 }
 
 bool SaveQueue::StartUp() {
@@ -481,12 +626,27 @@ void SaveQueue::LoadWaiting() {
     std::string text;
     std::vector<FileLine> lines;
     uint64_t serial = 0;
-    if (ReadWholeFile(path, text) && ParseWaiting(text, lines, serial)) {
+    std::size_t wholeEnd = 0;
+    if (ReadWholeFile(path, text) && ParseWaiting(text, lines, serial, &wholeEnd)) {
         waiting_ = std::move(lines);
         fileSerial_ = serial;
         lastSerial_ = std::max(lastSerial_, serial);
         waitingChanged_ = false;
         storedLines_ = waiting_.size();
+        kept_.reset();
+        if (wholeEnd < text.size()) {
+            // A block appended after the torn one would make the whole file unreadable.
+            const std::string torn = std::to_string(text.size() - wholeEnd);
+            if (::truncate(path.c_str(), static_cast<off_t>(wholeEnd)) == 0) {
+                Warn(path + " ends in a block cut short by a crash; its " + torn +
+                     " byte(s) are cut away");
+            } else {
+                Warn(path + " ends in a block cut short by a crash (" + torn +
+                     " byte(s)) that cannot be cut away (" + std::strerror(errno) +
+                     "); it is written anew before anything is added");
+                storedLines_ = 0;
+            }
+        }
         Info(std::to_string(waiting_.size()) + " line(s) from an earlier run wait for their file");
         return;
     }

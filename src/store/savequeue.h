@@ -102,7 +102,12 @@ public:
     // Appends the waiting lines whose files can be written now, first sending the lines whose
     // location names another file now to that file. Tried on every step without a picture:
     // while no file can be written and nothing was sent elsewhere, it writes nothing at all.
-    void Flush();
+    // False while the waiting file cannot be brought to what the lines that landed left of it:
+    // its journal stands, and no picture is to be read until it can.
+    bool Flush();
+    // Why the waiting lines cannot be stored, with what lifts it, as the status line says it;
+    // empty while they are stored.
+    std::string StoreHeldBy() const;
     // Says on the status line how many lines wait, when any do.
     void ShowWaiting();
 
@@ -134,7 +139,15 @@ private:
     // False when the waiting file cannot be brought to hold the waiting lines. Lines that only
     // add to what it holds are appended to it.
     bool StoreWaiting();
-    bool AppendWaiting(std::string& why);
+    bool AppendWaiting(const std::string& block, std::string& why);
+    // Appends the block that keeps what the waiting file holds of the lines, when a rewrite
+    // does not fit; false when the file is no longer what the pieces were made from.
+    bool AppendKept(std::string& why);
+    // Where each waiting line stands in the waiting file (-1: not in it); empty when not known.
+    std::vector<int64_t> FilePlaces() const;
+    // A journal whose end waits for the waiting file is ended once it is stored.
+    bool EndHeldStore();
+    void ShowStoreHeld();
     void LoadWaiting();
     void RecoverJournal();
     // Whether the journal's save went through: its readings are in history.txt, or, for a save
@@ -176,6 +189,12 @@ private:
     uint64_t fileSerial_ = 0;     // the serial of the waiting file as it stands (0: none stands)
     uint64_t lastSerial_ = 0;     // the highest serial given or seen
     std::string storeFailure_;    // why the waiting file could not be stored, said once
+    // How the waiting lines are made from what the waiting file holds, while storing them needs
+    // more than an append of the lines added.
+    std::optional<std::vector<WaitingPiece>> kept_;
+    // A journal stands until the waiting file is stored: the lines it lists have landed.
+    bool storeHolds_ = false;
+    std::string storeHeldSaid_;         // the hold as last said in the log
     std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
     // Each file's cause of waiting as last said in the log.
     std::vector<std::pair<std::string, std::string>> causes_;

@@ -95,14 +95,14 @@ void SaveQueue::TakeBack(const SaveJournal& j) {
                  " is gone or shorter than the journal left it; it is not cut back");
             continue;
         }
-        if (!landed.Followed) {
-            if ((landed.Bytes > 0 || (!t.Before.Exists && FileExists(t.Path))) && !CutBack(t, why))
-                Error("recovery: cannot cut " + t.Path + " back: " + why);
-            continue;
-        }
-        // Cut back, the file would lose what was written after the save's lines: they stay, the
+        // What ends the file of the save's own is cut away; another writer's bytes are never
+        // cut, wherever they stand.
+        const bool created = !t.Before.Exists && landed.OwnEnd == 0;
+        if ((landed.OwnEnd < landed.Size || created) && !CutBack(t, landed.OwnEnd, why))
+            Error("recovery: cannot cut " + t.Path + " back: " + why);
+        // Cut back, the file would lose what was written after these lines: they stay, the
         // waiting ones among them wait no more, and the picture read again leaves out its own.
-        const std::size_t stand = WholeLines(t, landed.Bytes);
+        const std::size_t stand = landed.Followed;
         if (stand == 0) continue;
         Warn("recovery: " + t.Path + " holds " + std::to_string(stand) +
              " line(s) of the unfinished save with something written after them; they stay and "
@@ -204,6 +204,13 @@ void SaveQueue::RecoverJournal() {
         TakeBack(j);
     else
         Complete(j); // the save went through, or its readings are gone
+    if (waitingChanged_) {
+        // The waiting file still lists lines that have landed: the journal that tells which
+        // stands until it can be written.
+        storeHolds_ = true;
+        ShowStoreHeld();
+        return;
+    }
     Close();
     ShowWaiting();
 }

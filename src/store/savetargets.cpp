@@ -9,19 +9,6 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace {
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) {
-        all += line;
-        all += '\n';
-    }
-    return all;
-}
-
-} // namespace
-
 SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
                      const std::function<bool(const std::string& path)>& writable) {
     SavePlan plan;
@@ -66,26 +53,38 @@ Landed LandedOf(const JournalTarget& t) {
     }
     const uint64_t from = t.Before.Exists ? t.Before.Size : 0;
     if (now.Size < from) return landed;
-    const std::string all = Joined(t.Lines);
-    const uint64_t after = now.Size - from;
     RegularFileReader in(t.Path);
     if (!in) return landed;
     in.seekg(static_cast<std::streamoff>(from));
-    std::string there(static_cast<std::size_t>(std::min<uint64_t>(after, all.size())), '\0');
-    if (!there.empty() && !in.read(there.data(), static_cast<std::streamsize>(there.size())))
-        return landed;
-    landed.Known = true;
-    const std::size_t same = static_cast<std::size_t>(
-        std::mismatch(there.begin(), there.end(), all.begin()).first - there.begin());
-    if (same == there.size() && after == there.size()) {
-        // The file ends within the lines: what stands of them landed, a line's start with it.
-        landed.Bytes = same;
-        return landed;
+    if (!in) return landed;
+    // Every line the save appends is one of its own: another writer's lines that stand before,
+    // between or after them are passed over, so a line found is never appended again.
+    std::size_t found = 0;
+    uint64_t bytes = 0, at = from;
+    std::size_t ownSince = 0; // lines found since the last byte that is not the save's
+    landed.OwnEnd = from;
+    std::string line;
+    while (at < now.Size && std::getline(in, line)) {
+        const bool whole = !in.eof();
+        const uint64_t end = std::min<uint64_t>(at + line.size() + (whole ? 1 : 0), now.Size);
+        if (found < t.Lines.size() && whole && line == t.Lines[found]) {
+            bytes += line.size() + 1;
+            ++found;
+            ++ownSince;
+        } else if (found < t.Lines.size() && !whole && t.Lines[found].starts_with(line)) {
+            // The file ends in the start of the next line: the append that a crash cut short.
+            bytes += line.size();
+        } else {
+            ownSince = 0;
+            landed.OwnEnd = end;
+        }
+        at = end;
     }
-    // Another writer's bytes follow: only the lines that stand whole before them landed.
-    landed.Followed = true;
-    const std::size_t lineEnd = same == 0 ? std::string::npos : all.rfind('\n', same - 1);
-    landed.Bytes = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    if (in.bad()) return landed;
+    landed.Known = true;
+    landed.Bytes = bytes;
+    landed.Followed = found - ownSince;
+    landed.Size = now.Size;
     return landed;
 }
 
@@ -112,7 +111,8 @@ std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t lande
         } else if (end <= landed) {
             // already there
         } else if (landed > at) {
-            // The start of this line is there: only its rest is appended.
+            // The start of this line ends the file: only its rest is appended.
+            const uint64_t keep = IdentityOf(t.Path).Size - (landed - at);
             const std::string rest = (line + "\n").substr(static_cast<std::size_t>(landed - at));
             std::string restWhy;
             const std::string body = rest.substr(0, rest.size() - 1);
@@ -120,7 +120,6 @@ std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t lande
                 why = restWhy;
                 failed.push_back(line);
                 // The part that stands cannot stay without its end.
-                const uint64_t keep = (t.Before.Exists ? t.Before.Size : 0) + at;
                 if (::truncate(t.Path.c_str(), static_cast<off_t>(keep)) != 0)
                     why += std::string("; the part of the line that landed stays: ") +
                            std::strerror(errno);
@@ -141,12 +140,12 @@ std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t lande
     return failed;
 }
 
-bool CutBack(const JournalTarget& t, std::string& why) {
-    if (!t.Before.Exists) {
+bool CutBack(const JournalTarget& t, uint64_t size, std::string& why) {
+    if (!t.Before.Exists && size == 0) {
         if (DeleteFile(t.Path, why)) return true;
         return !FileExists(t.Path);
     }
-    if (::truncate(t.Path.c_str(), static_cast<off_t>(t.Before.Size)) == 0) return true;
+    if (::truncate(t.Path.c_str(), static_cast<off_t>(size)) == 0) return true;
     why = std::strerror(errno);
     return false;
 }

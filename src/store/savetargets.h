@@ -22,26 +22,36 @@ SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<Fil
 // Appends the target's lines in order from its first line whose end is not in the file yet,
 // given that `landed` bytes of them (counted from the start of the first line) are there
 // already; a part of a line that is there is completed. Returns the lines that could not be
-// appended (the first failure and all after it: their order is kept); `why` says why. What of
-// the lines stands in the file is on the disk when it returns.
+// appended (the first failure and all after it: their order is kept); `why` says why. The start
+// of a line that is there ends the file. What of the lines stands in the file is on the disk
+// when it returns.
 std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed,
                                           std::string& why);
 
-// What of the target's lines stands in its file at its size before.
+// What of the target's lines stands in its file, looked for from its size before to its end.
 struct Landed {
-    bool Known = false;    // false: the file is gone or shorter than it was, or cannot be read
-    uint64_t Bytes = 0;    // of the lines, counted from the start of the first
-    bool Followed = false; // something that is not of the lines stands after them
+    bool Known = false; // false: the file is gone or shorter than it was, or cannot be read
+    // Of the lines, counted from the start of the first: the lines found whole, and the start
+    // of the next one when the file ends in it.
+    uint64_t Bytes = 0;
+    // The first lines found whole with something that is not of the lines after them: another
+    // writer's, which a cut would take too.
+    std::size_t Followed = 0;
+    // Where the save's own bytes that end the file begin (the lines found after Followed, and a
+    // line's start): a cut there takes away only what is the save's. The file's size when
+    // nothing of the save ends it.
+    uint64_t OwnEnd = 0;
+    uint64_t Size = 0; // the file's size as it was looked at
 };
-// The bytes that stand where the lines were to go count, whatever was appended after them:
-// whole lines then, or the start of one that the file ends in.
+// The lines are looked for whole and in order, whatever another writer appended before, between
+// or after them; a start of the next line counts only where the file ends in it.
 Landed LandedOf(const JournalTarget& t);
 // How many of the lines the landed bytes hold whole.
 std::size_t WholeLines(const JournalTarget& t, uint64_t bytes);
 
-// Cuts the target's file back to its size before (a file that did not exist is removed).
-// False with a reason when it cannot be.
-bool CutBack(const JournalTarget& t, std::string& why);
+// Cuts the target's file back to `size` (a file that did not exist and is cut to nothing is
+// removed). False with a reason when it cannot be.
+bool CutBack(const JournalTarget& t, uint64_t size, std::string& why);
 
 // Reads a whole small file; false when it does not exist or cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);

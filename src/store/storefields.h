@@ -96,6 +96,8 @@ public:
     // A count of what follows, bounded by what the text can hold.
     bool GetCount(uint64_t& n) { return Get(n) && n <= text_.size(); }
     bool AtEnd() const { return at_ == text_.size(); }
+    // How far the fields read so far reach into the text.
+    std::size_t At() const { return at_; }
     // The last field that failed was cut short by the end of the text.
     bool RanOut() const { return ranOut_; }
 

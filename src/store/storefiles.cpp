@@ -29,7 +29,36 @@ FlushWatch& Flushes() {
     return watch;
 }
 
+StoreWriteWatch& Watch() {
+    static StoreWriteWatch watch;
+    return watch;
+}
+
 } // namespace
+
+void WatchStoreWrites(StoreWriteWatch watch) {
+    Watch() = std::move(watch);
+}
+
+std::string WatchRefuses(const std::string& path, bool whole, std::size_t bytes) {
+    return Watch().Refuse ? Watch().Refuse(path, whole, bytes) : std::string();
+}
+
+void WatchFlushed(const std::string& path) {
+    if (Flushes()) Flushes()(path);
+}
+
+bool RewriteStoreFile(const std::string& path, const std::string& text, std::string& why,
+                      bool quiet) {
+    if (std::string refused = WatchRefuses(path, true, text.size()); !refused.empty()) {
+        why = std::move(refused);
+        return false;
+    }
+    if (!WriteFileAtomic(path, text, &why, quiet ? WriteFailure::Quiet : WriteFailure::Logged))
+        return false;
+    WatchFlushed(path);
+    return true;
+}
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
@@ -75,6 +104,10 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
 }
 
 bool AppendLine(const std::string& path, const std::string& line, std::string& why) {
+    if (std::string refused = WatchRefuses(path, false, line.size() + 1); !refused.empty()) {
+        why = std::move(refused);
+        return false;
+    }
     const int fd = OpenRegularFileForWriting(path, WriteMode::Append, why);
     if (fd < 0) return false;
     struct stat st {};
@@ -117,7 +150,7 @@ bool SyncToDisk(const std::string& path, bool withFolder, std::string& why) {
     }
     ::close(fd);
     if (ok && withFolder) ok = SyncFolderOf(path, &why);
-    if (ok && Flushes()) Flushes()(path);
+    if (ok) WatchFlushed(path);
     return ok;
 }
 

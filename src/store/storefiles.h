@@ -10,6 +10,24 @@
 
 bool FileExists(const std::string& path);
 
+// Where a test makes the store's writes fail as a full disk does. The watch stands until it is
+// replaced; an empty one refuses nothing.
+struct StoreWriteWatch {
+    // Asked before `bytes` are written to path, the file written whole (a rewrite) or appended
+    // to: a reason makes the write fail with it, nothing of it landing.
+    std::function<std::string(const std::string& path, bool whole, std::size_t bytes)> Refuse;
+};
+void WatchStoreWrites(StoreWriteWatch watch);
+// What the watch says of a write (empty: it may go ahead).
+std::string WatchRefuses(const std::string& path, bool whole, std::size_t bytes);
+// Tells the flush watch (WatchFlushes) that what was written to path is on the disk.
+void WatchFlushed(const std::string& path);
+
+// Writes one of the store's own files whole, atomically and on the disk when it returns
+// (WriteFileAtomic, as the watch lets it); false with a reason when it cannot be.
+bool RewriteStoreFile(const std::string& path, const std::string& text, std::string& why,
+                      bool quiet = false);
+
 // Reads up to `count` lines of a small text file (without their line ends; CRs
 // before the LF and a UTF-8 byte-order mark are dropped too). False with a
 // reason when the file is no regular file (a named pipe is never waited on),

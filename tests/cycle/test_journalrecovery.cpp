@@ -210,6 +210,79 @@ INSTANTIATE_TEST_SUITE_P(AtEachStep, CrashAndCopy,
                              return name;
                          });
 
+// Another station shares beach.txt: it appends a line after the journal gave the file's size and
+// before the save's own append, or while the power is off, or both. A power cut at each step of
+// the save, and the start finds the save's lines wherever they stand: each picture's line stands
+// once, and so does every line of the other station.
+struct SharedFileCrash {
+    const char* Step;
+    bool Before; // the other station appends between the journal and the save's own line
+    bool After;  // and while the power is off
+};
+
+class AnotherWritersAppend : public JournalRecovery,
+                             public ::testing::WithParamInterface<SharedFileCrash> {};
+
+TEST_P(AnotherWritersAppend, LeavesEachLineOnce) {
+    const SharedFileCrash& c = GetParam();
+    StoreAndLoadProfile();
+    Drop(stamps[0], "EST", Gauge(5));
+    Tick();
+    const std::string second = Drop(stamps[1], "EST", Gauge(8));
+    const std::string beach = dir / "out/beach.txt";
+    const auto otherAppends = [&](const char* line) {
+        std::ofstream(beach, std::ios::app) << line << "\n";
+    };
+    cycle.SetCrashPoint([&](const std::string& at) {
+        if (c.Before && at == "journal written") otherAppends("other before");
+        const bool appended = std::string(c.Step) == "appended to beach.txt" &&
+                              at.starts_with("appended to ") && at.ends_with("out/beach.txt");
+        if (at == c.Step || appended) throw SimulatedCrash{at};
+    });
+    EXPECT_THROW(Tick(), SimulatedCrash);
+    cycle.SetCrashPoint({});
+    if (c.After) otherAppends("other after");
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    TheLastPicture();
+    EXPECT_FALSE(Exists(JournalPath()));
+    EXPECT_EQ(Count(Out("out/beach.txt"), "other before\n"), c.Before ? 1u : 0u)
+        << Out("out/beach.txt");
+    EXPECT_EQ(Count(Out("out/beach.txt"), "other after\n"), c.After ? 1u : 0u)
+        << Out("out/beach.txt");
+    ExpectEachOnce(rising);
+}
+
+const SharedFileCrash SharedFileCrashes[] = {
+    {"journal written", true, false},
+    {"journal written", true, true},
+    {"appended to beach.txt", true, false},
+    {"appended to beach.txt", false, true},
+    {"appended to beach.txt", true, true},
+    {"waiting lines stored", true, false},
+    {"waiting lines stored", false, true},
+    {"waiting lines stored", true, true},
+    {"copy saved", true, true},
+    {"profile rewritten", true, false},
+    {"profile rewritten", true, true},
+    {"history rewritten", true, false},
+    {"history rewritten", false, true},
+    {"history rewritten", true, true},
+    {"picture removed", true, false},
+    {"picture removed", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, AnotherWritersAppend, ::testing::ValuesIn(SharedFileCrashes),
+                         [](const ::testing::TestParamInfo<SharedFileCrash>& info) {
+                             std::string name = info.param.Step;
+                             for (char& ch : name)
+                                 if (ch == ' ' || ch == '.') ch = '_';
+                             return name + (info.param.Before ? "_Before" : "") +
+                                    (info.param.After ? "_After" : "");
+                         });
+
 // Two locations name one observation file two ways; a power cut at any step of a save leaves
 // the file with each location's line of each picture once.
 class OneFileTwoSpellings : public JournalRecovery, public ::testing::WithParamInterface<int> {

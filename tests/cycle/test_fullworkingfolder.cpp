@@ -1,0 +1,264 @@
+// A working folder whose disk is nearly full, or full, while waiting lines are flushed and while a
+// picture that cannot be deleted is remembered, and a waiting file whose last block a crash cut
+// short: every line lands once, and a save's journal goes only once the waiting file and
+// dalmir.saved hold what the save changed, on the disk.
+#include "damagefixture.h"
+
+#include "store/savejournal.h"
+#include "store/storefiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace cycletest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SimulatedCrash {};
+
+constexpr const char* NoSpace = "No space left on device";
+
+// The working folder's disk: a file of the folder itself cannot be written whole (its new copy
+// does not fit beside the old one), and an append fits while it takes no more than `room` bytes.
+// The output folder is on a disk of its own.
+class FullWorkingFolder : public CycleDamage {
+protected:
+    void SetUp() override {
+        CycleDamage::SetUp();
+        OSMRoot.OSMLocations[1].OutputDefinition = "%Time% home";
+        OSMRoot.OSMLocations[2].OutputDefinition = "%sTime% beach";
+    }
+    void TearDown() override {
+        WatchStoreWrites({});
+        WatchFlushes({});
+        CycleDamage::TearDown();
+    }
+    void FillTheDisk(std::size_t room) {
+        const fs::path folder = fs::absolute(dir.Path()).lexically_normal();
+        StoreWriteWatch watch;
+        watch.Refuse = [folder, room](const std::string& path, bool whole, std::size_t bytes) {
+            const fs::path in = fs::absolute(path).lexically_normal().parent_path();
+            if (in != folder || (!whole && bytes <= room)) return std::string();
+            return std::string(NoSpace);
+        };
+        WatchStoreWrites(std::move(watch));
+        WatchFlushes([this](const std::string& path) {
+            flushed.push_back({fs::path(path).filename().string(), Exists(Journal())});
+        });
+    }
+    void FreeTheDisk() {
+        WatchStoreWrites({});
+        WatchFlushes({});
+    }
+    std::string Journal() { return dir / JournalFileName; }
+    // Whether the file was flushed while a journal still stood, each time it was.
+    std::vector<bool> FlushedWithJournal(const std::string& name) {
+        std::vector<bool> with;
+        for (const auto& [file, journal] : flushed)
+            if (file == name) with.push_back(journal);
+        return with;
+    }
+    std::vector<std::string> OwnLines(const std::string& file) { return Lines(Out(file)); }
+
+    struct Flush {
+        std::string File;
+        bool WithJournal;
+    };
+    std::vector<Flush> flushed;
+    const std::vector<std::string> stamps{"20190504_132400", "20190504_132900", "20190504_133400"};
+};
+
+// What the disk leaves room for while the waiting lines are flushed, and where the power goes.
+struct FlushCase {
+    const char* Name;
+    std::size_t Room;  // bytes an append of the working folder may take (0: none fits)
+    const char* Crash; // the step of the flush the power goes at (null: it goes after it)
+};
+
+const FlushCase FlushCases[] = {
+    {"AnAppendFits", 4096, nullptr},
+    {"AnAppendFitsAndThePowerGoesAsHomesLineLands", 4096, "appended to home"},
+    {"NothingFits", 0, nullptr},
+    {"NothingFitsAndThePowerGoesAsHomesLineLands", 0, "appended to home"},
+    {"NothingFitsAndThePowerGoesAsTheJournalIsWritten", 0, "journal written"},
+};
+
+class FlushOnAFullDisk : public FullWorkingFolder,
+                         public ::testing::WithParamInterface<FlushCase> {};
+
+TEST_P(FlushOnAFullDisk, EachLineLandsOnceAndTheJournalOutlastsWhatTheWaitingFileLists) {
+    const FlushCase& c = GetParam();
+    StoreAndLoadProfile();
+    // The output folder is away: both pictures' lines wait.
+    fs::rename(dir.Path() / "out", dir.Path() / "out.away");
+    for (int i = 0; i < 2; ++i) {
+        Drop(stamps[static_cast<std::size_t>(i)], "EST");
+        Tick();
+    }
+    ASSERT_EQ(cycle.WaitingLines().size(), 4u);
+    // It comes back with beach.txt a folder: Home's lines can land, Beach's go on waiting.
+    fs::rename(dir.Path() / "out.away", dir.Path() / "out");
+    fs::create_directories(dir.Path() / "out/beach.txt");
+    FillTheDisk(c.Room);
+    bool crashed = false;
+    if (c.Crash) {
+        const std::string step = c.Crash;
+        cycle.SetCrashPoint([&](const std::string& at) {
+            const bool home = step == "appended to home" && at.starts_with("appended to ") &&
+                              at.ends_with("out/home_20190504.txt");
+            if (at == step || home) throw SimulatedCrash{};
+        });
+        try {
+            Tick();
+        } catch (const SimulatedCrash&) {
+            crashed = true;
+        }
+        cycle.SetCrashPoint({});
+        ASSERT_TRUE(crashed);
+    } else {
+        Tick();
+    }
+    if (!crashed) {
+        EXPECT_EQ(OwnLines("out/home_20190504.txt"),
+                  (std::vector<std::string>{"13:24 home", "13:29 home"}));
+        if (c.Room > 0) {
+            EXPECT_FALSE(Exists(Journal()));
+            EXPECT_EQ(FlushedWithJournal("dalmir.waiting"), std::vector<bool>{true});
+            EXPECT_NE(Log().find("the waiting lines cannot be written anew to"), std::string::npos)
+                << Log();
+        } else {
+            // Nothing can be written: the journal stands, the next picture waits, and the
+            // status line says what holds them.
+            EXPECT_TRUE(Exists(Journal()));
+            const std::string third = Drop(stamps[2], "EST");
+            Tick();
+            Tick();
+            EXPECT_TRUE(Exists(third));
+            EXPECT_EQ(window.Status, std::string("Status: Pictures wait: dalmir.waiting cannot be "
+                                                 "written (") +
+                                         NoSpace + "): make room on its disk");
+            EXPECT_EQ(Count(Log(), "its journal stands and no picture is read until then"), 1u)
+                << Log();
+        }
+    }
+    // The power goes; the start finds the disk as it was, then room is made.
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    FreeTheDisk();
+    fs::remove_all(dir.Path() / "out/beach.txt");
+    if (!Exists(dir / ("in/" + camsim::PictureName(stamps[2], "EST")))) Drop(stamps[2], "EST");
+    for (int i = 0; i < 4; ++i)
+        TickCurrent();
+    EXPECT_FALSE(Exists(Journal()));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting.bad"));
+    EXPECT_EQ(OwnLines("out/home_20190504.txt"),
+              (std::vector<std::string>{"13:24 home", "13:29 home", "13:34 home"}));
+    EXPECT_EQ(OwnLines("out/beach.txt"),
+              (std::vector<std::string>{"1324 beach", "1329 beach", "1334 beach"}));
+    EXPECT_EQ(OwnLines("Home-Observations_2019-05.txt").size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileWaitingLinesAreFlushed, FlushOnAFullDisk,
+                         ::testing::ValuesIn(FlushCases),
+                         [](const ::testing::TestParamInfo<FlushCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+PicturePickup::FolderChanges ReadOnlyFolder() {
+    PicturePickup::FolderChanges changes;
+    changes.Delete = [](const std::string&, std::string& why) {
+        why = "Read-only file system";
+        return false;
+    };
+    changes.Rename = [](const std::string&, const std::string&, std::string& why) {
+        why = "Read-only file system";
+        return false;
+    };
+    return changes;
+}
+
+// The input folder cannot be changed, and dalmir.saved holds so many spent lines that it is due to
+// be written whole when the next picture is remembered; the disk has room only for a line.
+TEST_F(FullWorkingFolder, APictureThatCannotBeDeletedIsRememberedByAnAppendBeforeItsJournalGoes) {
+    StoreAndLoadProfile();
+    cycle.SetInputFolderChanges(ReadOnlyFolder());
+    const std::string first = Drop(stamps[0], "EST");
+    Tick();
+    ASSERT_TRUE(Exists(first));
+    std::string list = Out("dalmir.saved");
+    const std::string header = list.substr(0, list.find('\n') + 1);
+    std::string spent = header;
+    for (int i = 0; i < 100; ++i)
+        spent += list.substr(header.size());
+    WriteText(dir / "dalmir.saved", spent);
+    Restart();
+    Current().SetInputFolderChanges(ReadOnlyFolder());
+    FillTheDisk(256);
+    const std::string second = Drop(stamps[1], "EST");
+    TickCurrent();
+    TickCurrent();
+    ASSERT_TRUE(Exists(second));
+    EXPECT_FALSE(Exists(Journal()));
+    EXPECT_EQ(FlushedWithJournal("dalmir.saved"), std::vector<bool>{true});
+    EXPECT_NE(Log().find("kept in " + (dir / "dalmir.saved")), std::string::npos) << Log();
+
+    // The power goes: both pictures are passed over, their lines stand once.
+    FreeTheDisk();
+    Restart();
+    Current().SetInputFolderChanges(ReadOnlyFolder());
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(OwnLines("out/home_20190504.txt"),
+              (std::vector<std::string>{"13:24 home", "13:29 home"}));
+    EXPECT_EQ(OwnLines("Beach-Observations_2019-05.txt").size(), 2u);
+}
+
+// A crash cut the waiting file's last block short; the lines that wait after the start are
+// appended after what stood whole before it, and the file reads whole at every start.
+TEST_F(FullWorkingFolder, ATornLastBlockIsCutAwayBeforeTheNextBlockIsAppended) {
+    StoreAndLoadProfile();
+    fs::rename(dir.Path() / "out", dir.Path() / "out.away");
+    Drop(stamps[0], "EST");
+    Tick();
+    const std::string whole = Out("dalmir.waiting");
+    const std::string second = Drop(stamps[1], "EST");
+    cycle.SetCrashPoint([](const std::string& at) {
+        if (at == "waiting lines stored") throw SimulatedCrash{};
+    });
+    EXPECT_THROW(Tick(), SimulatedCrash);
+    cycle.SetCrashPoint({});
+    // The power went while the second block was being written: part of it stands.
+    const std::string appended = Out("dalmir.waiting");
+    ASSERT_GT(appended.size(), whole.size() + 10);
+    WriteText(dir / "dalmir.waiting", appended.substr(0, whole.size() + 10));
+
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second)) << "read again, its lines wait again";
+    EXPECT_NE(Log().find("ends in a block cut short by a crash"), std::string::npos) << Log();
+    // The power goes again: the file the start added to reads whole.
+    Restart();
+    TickCurrent();
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting.bad"));
+    EXPECT_EQ(Current().WaitingLines().size(), 4u);
+    fs::rename(dir.Path() / "out.away", dir.Path() / "out");
+    Drop(stamps[2], "EST");
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    EXPECT_EQ(OwnLines("out/home_20190504.txt"),
+              (std::vector<std::string>{"13:24 home", "13:29 home", "13:34 home"}));
+    EXPECT_EQ(OwnLines("out/beach.txt"),
+              (std::vector<std::string>{"1324 beach", "1329 beach", "1334 beach"}));
+}
+
+} // namespace
