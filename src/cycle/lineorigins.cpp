@@ -1,7 +1,9 @@
 #include "cycle/lineorigins.h"
 
 #include "cycle/observationfiles.h"
+#include "cycle/picturename.h"
 #include "model/zqodata.h"
+#include "store/storefiles.h"
 
 #include <algorithm>
 
@@ -56,4 +58,39 @@ std::string FileNaming(const std::string& base) {
         naming += OSMRoot.OSMLocations[L].Name.str() + '\n' +
                   OSMRoot.OSMLocations[L].OutputFileName + '\n';
     return naming;
+}
+
+std::string ProfileLineFacts::FileOf(const LineOrigin& origin) const {
+    return CurrentFileOf(base_, origin);
+}
+
+std::vector<std::string> ProfileLineFacts::FilesAt(int64_t time, bool archive) const {
+    std::vector<std::string> files;
+    for (int L = 1; L <= Locations(); ++L)
+        files.push_back(::FileOf(base_, L, {OSMRoot.OSMLocations[L].Name.str(), time, archive}));
+    return files;
+}
+
+bool ProfileLineFacts::OriginOf(const std::string& path, LineOrigin& origin) const {
+    return OriginOfPath(base_, path, latest_ ? latest_() : Readings.RDate, origin);
+}
+
+std::string ProfileLineFacts::ProgramFile(const std::string& path, bool archive) const {
+    // Another location's observation file is a file it may share; an archive line's own archive
+    // is its file.
+    return ProgramFileAt(base_, path, Readings.RDate, ObservationFiles::Excluded,
+                         archive ? Archives::Excluded : Archives::Included);
+}
+
+std::vector<std::string> ProfileLineFacts::Folders() const {
+    return {FolderInBase(base_, ""), FolderInBase(base_, OSMRoot.OutputPath),
+            FolderInBase(base_, OSMRoot.InputPath), FolderInBase(base_, OSMRoot.SkyPath)};
+}
+
+std::string ProfileLineFacts::InputFolder() const {
+    return FolderInBase(base_, OSMRoot.InputPath);
+}
+
+bool ProfileLineFacts::IsPictureName(const std::string& name) const {
+    return IsInputPictureName(name);
 }

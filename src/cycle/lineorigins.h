@@ -2,10 +2,13 @@
 // Where a waiting line goes now: its location's files are named again from the location's output
 // file name as it is now, so that lines that waited for a file no location names any more (a
 // name corrected, a folder that was wrong) go to the file their location names instead.
+#include "store/linegate.h"
 #include "store/savejournal.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 // The file the origin's location names now for the origin's reading time (its observation file
 // or its archive); empty when no location has that name.
@@ -20,3 +23,25 @@ bool OriginOfPath(const std::string& base, const std::string& path, int64_t late
 // What the two above depend on: the working folder, the output folder and each location's name
 // and output file name.
 std::string FileNaming(const std::string& base);
+
+// What the profile in force names, as the gate of the save queue asks it: the files of its
+// locations, the program's own files, its folders and the input folder's pictures, all in the
+// working folder `base` (read at each question, so a changed working folder counts at once).
+class ProfileLineFacts : public LineGateFacts {
+public:
+    // latest: the latest reading time a waiting line kept without its origin may have.
+    ProfileLineFacts(const std::string& base, std::function<int64_t()> latest)
+        : base_(base), latest_(std::move(latest)) {}
+    std::string FileOf(const LineOrigin& origin) const override;
+    std::vector<std::string> FilesAt(int64_t time, bool archive) const override;
+    bool OriginOf(const std::string& path, LineOrigin& origin) const override;
+    std::string ProgramFile(const std::string& path, bool archive) const override;
+    std::vector<std::string> Folders() const override;
+    std::string InputFolder() const override;
+    bool IsPictureName(const std::string& name) const override;
+    std::string Naming() const override { return FileNaming(base_); }
+
+private:
+    const std::string& base_;
+    std::function<int64_t()> latest_;
+};

@@ -61,6 +61,15 @@ int Locations() {
     return std::clamp<int>(OSMRoot.LocationsCnt, 0, MaxLocations);
 }
 
+// A name the save gives the copy of a picture it keeps ("<location>_Good-<date>_<time>.jpg",
+// and the like for an EC or a rejected picture), the first location's when the copy was made.
+bool IsPictureCopyNameOf(int L, const std::string& name) {
+    const std::string location = LocationFileName(OSMRoot.OSMLocations[L].Name);
+    if (!name.starts_with(location) || !name.ends_with(".jpg")) return false;
+    const std::string rest = name.substr(location.size());
+    return rest.starts_with("_Good-") || rest.starts_with("_EC-") || rest.starts_with("_Reject-");
+}
+
 // A file name as ArchiveFilePath names location L's archive of some month.
 bool IsArchiveNameOf(int L, const std::string& name) {
     const std::string start = LocationFileName(OSMRoot.OSMLocations[L].Name) + ArchiveMiddle;
@@ -91,7 +100,7 @@ bool IsArchiveFilePath(const std::string& base, const std::string& path) {
 }
 
 std::string ProgramFileAt(const std::string& base, const std::string& path, int64_t t,
-                          ObservationFiles observationFiles) {
+                          ObservationFiles observationFiles, Archives archives) {
     const auto named = [&](const std::string& what, const std::string& file) {
         return what + (file == path ? std::string() : " " + file);
     };
@@ -131,6 +140,10 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
         if (observationFiles == ObservationFiles::Included)
             if (const std::string obs = ObservationFilePath(base, l, t); SameFile(path, obs))
                 return named("the observation file", obs) + appended;
+        if (inWorkingFolder && IsPictureCopyNameOf(L, resolvedName))
+            return named("a picture copy", InBaseFolder(base, resolvedName)) +
+                   ", which the program writes anew when it keeps a copy of a picture";
+        if (archives == Archives::Excluded) continue;
         if (const std::string archive = ArchiveFilePath(base, l, t); SameFile(path, archive))
             return named("the monthly archive", archive) + appended;
         if (inWorkingFolder && IsArchiveNameOf(L, resolvedName))

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-// Location L's observation file for a reading of the moment t (AbsSeconds): the output folder,
-// "/" and the location's output file name with its date and time tokens expanded from t. The
-// base folder stands for the working folder as in InBaseFolder.
+// Location L's observation file for a reading of the moment t (AbsSeconds): the output folder
+// (with one "/" after it) and the location's output file name with its date and time tokens
+// expanded from t. The base folder stands for the working folder as in InBaseFolder.
 std::string ObservationFilePath(const std::string& base, uint8_t L, int64_t t);
 
 // Location L's monthly archive for a reading of the moment t, in the working folder:
@@ -19,17 +19,21 @@ std::string ArchiveFilePath(const std::string& base, uint8_t L, int64_t t);
 // month: the name under which the cycle appends a line to an archive.
 bool IsArchiveFilePath(const std::string& base, const std::string& path);
 
-// Whether the observation files of the moment count among the program's own files.
+// Whether the observation files of the moment, and the monthly archives, count among the
+// program's own files.
 enum class ObservationFiles { Excluded, Included };
+enum class Archives { Excluded, Included };
 
 // What path is, however spelt and through links (also one whose target does not exist yet),
 // among the files the program keeps or reads: in the working folder the profile, the history, the
 // auxiliary settings, the save's journal, the waiting lines, the saved pictures, the debug log,
 // the default valid map, the older-format profile, the backup copies of a damaged profile or
-// history, and every location's monthly archive (of the moment t, or of any month) and, when
-// included, its observation file for a reading of t; and in the input or sky folder the names
+// history, the names the program gives the copies of a picture it saves, and, unless excluded,
+// every location's monthly archive (of the moment t, or of any month) and, when included, its
+// observation file for a reading of t; and in the input or sky folder the names
 // the program takes there (a picture, a request, a sky file). A text for messages that says what
 // the file is, gives its own spelling where it differs from path, and says what the program does
 // with it ("the profile dalmir.ini, which the program rewrites"); empty when it is none of them.
 std::string ProgramFileAt(const std::string& base, const std::string& path, int64_t t,
-                          ObservationFiles observationFiles);
+                          ObservationFiles observationFiles,
+                          Archives archives = Archives::Included);

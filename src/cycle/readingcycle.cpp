@@ -48,25 +48,24 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
              {[this](const std::string& path, const std::string& why) { SetAside(path, why); },
               [this](const std::string& text) { ShowFailure(text); },
               [this](const std::string& step) { CrashPoint(step); },
-              [this](const std::string& path) { return OwnFile(path); },
               [this](const std::string& path) { pickup_.RemoveSaved(path, "its save"); },
               [this](const std::vector<DifferentialLast>& bases, const std::string& finalPath) {
                   PutBackUnsavedBases(bases, finalPath);
-              },
-              // Waiting lines follow their location's output file name.
-              [this](const LineOrigin& origin) { return CurrentFileOf(basePath_, origin); },
-              [this](const std::string& path, LineOrigin& origin) {
-                  const LocalDateTime now = clock_();
-                  const int64_t today =
-                      PAbsDate(static_cast<uint16_t>(now.Year), static_cast<uint16_t>(now.Month),
-                               static_cast<uint16_t>(now.Day)) +
-                      PackSeconds(0, now.Hour, now.Minute, now.Second);
-                  return OriginOfPath(basePath_, path, std::max(today, Readings.RDate), origin);
-              },
-              [this] { return FileNaming(basePath_); }}),
+              }}),
+      // Waiting lines follow their location's output file name.
+      gateFacts_(basePath_,
+                 [this] {
+                     const LocalDateTime now = clock_();
+                     const int64_t today =
+                         PAbsDate(static_cast<uint16_t>(now.Year), static_cast<uint16_t>(now.Month),
+                                  static_cast<uint16_t>(now.Day)) +
+                         PackSeconds(0, now.Hour, now.Minute, now.Second);
+                     return std::max(today, Readings.RDate);
+                 }),
       pickup_(window, std::move(pause), [this](const std::string& text) { ShowFailure(text); }) {
     pickup_.SetSavedPicturesFile(InBase(SavedPicturesFileName));
     queue_.SetRecoveryChecks(JournalChecks());
+    queue_.SetGate(&gateFacts_);
 }
 
 void ReadingCycle::SetBasePath(std::string basePath) {

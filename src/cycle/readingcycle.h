@@ -10,6 +10,7 @@
 #include "cycle/auxsettingsfile.h"
 #include "cycle/cyclewindow.h"
 #include "cycle/historypush.h"
+#include "cycle/lineorigins.h"
 #include "cycle/outputtokens.h"
 #include "cycle/picturepickup.h"
 #include "cycle/saveprogress.h"
@@ -204,9 +205,6 @@ private:
     void ShowFailure(const std::string& text);
 
     void CrashPoint(const std::string& step);
-    // What a file that a line is to be appended to is among the program's own files, or empty:
-    // an archive under the name the save gives it is the line's own file.
-    std::string OwnFile(const std::string& path) const;
     // What the save queue asks of the cycle to settle an unfinished save's journal.
     SaveQueue::RecoveryChecks JournalChecks();
 
@@ -261,5 +259,7 @@ private:
     std::string underNote_;
     // Its hooks reach this cycle: it is neither copied nor moved.
     SaveQueue queue_;
+    // What the queue's gate asks of the profile in force.
+    ProfileLineFacts gateFacts_;
     PicturePickup pickup_;
 };

@@ -85,12 +85,14 @@ void ReadingCycle::SaveOSMReadings() {
     }
     bool stored = true;
     std::string keptNow;
+    // Files whose lines wait: the queue's waiting text tells them, with why and what lifts it.
+    std::vector<std::string> waitingFiles;
     try {
         // Pushed once the save can go ahead, each before its location's lines are appended.
         if (OSMRoot.UseHistory)
             for (uint8_t l : built)
                 LoadHistoryFromReadings(l);
-        stored = queue_.AppendLines(failures);
+        stored = queue_.AppendLines(waitingFiles);
         save_.LinesAppended();
         // A damaged file that no copy could be made of is rewritten once there is room for it.
         keptNow = RetryCopiesOfDamagedFiles(OSMRoot, basePath_);
@@ -122,7 +124,7 @@ void ReadingCycle::SaveOSMReadings() {
     else if (picture.empty())
         queue_.Close();
 
-    if (!failures.empty())
+    if (!failures.empty() || !waitingFiles.empty())
         ShowFailure("Status: " + SaveFailureText(failures) +
                     (keptNow.empty() ? std::string() : "; " + keptNow));
     else if (!keptNow.empty())
@@ -132,12 +134,15 @@ void ReadingCycle::SaveOSMReadings() {
 }
 
 std::string ReadingCycle::SaveFailureText(const std::vector<std::string>& failures) const {
-    std::string what = failures.empty() ? std::string("the waiting lines") : failures.front();
+    // Lines that wait are told as such, with why and what lifts it: nothing of them is lost.
+    const std::string waiting = queue_.WaitingStatus();
+    if (failures.empty())
+        return waiting.empty() ? std::string("Save failed for the waiting lines (see debug.txt)")
+                               : waiting;
+    std::string what = failures.front();
     if (failures.size() > 1) what += " and " + std::to_string(failures.size() - 1) + " more";
     return "Save failed for " + what + " (see debug.txt)" +
-           (queue_.Waiting().empty()
-                ? std::string()
-                : "; " + std::to_string(queue_.Waiting().size()) + " line(s) waiting");
+           (waiting.empty() ? std::string() : "; " + waiting);
 }
 
 void ReadingCycle::ShowSaveWaits(const std::string& cause) {
@@ -233,7 +238,15 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
         const std::string copy =
             InBase(LocationFileName(first.Name) + kind + ShDToC(Readings.RDate) + "_" +
                    ShTToC(Readings.RDate) + ".jpg");
-        const JpegResult r = SaveJpegFile(Jpg, copy);
+        // A copy never takes the place of a file a location appends its lines to.
+        bool named = false;
+        for (const bool archive : {false, true})
+            for (const std::string& file : gateFacts_.FilesAt(Readings.RDate, archive))
+                named = named || SameFile(file, copy);
+        const JpegResult r =
+            named
+                ? JpegResult{false, "it would take the place of a location's observation file", {}}
+                : SaveJpegFile(Jpg, copy);
         if (!r) {
             Error("SaveOSMReadings(); cannot save the picture copy " + copy + ": " + r.Error);
             failures.push_back(copy);
@@ -250,12 +263,6 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
     else
         failures.push_back(UnwrittenFile(save_.At()));
     CrashPoint("history rewritten");
-}
-
-std::string ReadingCycle::OwnFile(const std::string& path) const {
-    if (IsArchiveFilePath(basePath_, path)) return {};
-    // Another location's observation file is a file it may share.
-    return ProgramFileAt(basePath_, path, Readings.RDate, ObservationFiles::Excluded);
 }
 
 void ReadingCycle::CrashPoint(const std::string& step) {

@@ -25,6 +25,8 @@ std::string Failure(const std::string& path, bool refused, const std::string& wh
     return told ? path + " (" + why + ")" : path;
 }
 
+constexpr const char* WhenWritable = "they are appended once it can be written";
+
 } // namespace
 
 SaveQueue::SaveQueue(std::string basePath, Hooks hooks)
@@ -42,14 +44,6 @@ void SaveQueue::CrashPoint(const std::string& step) {
     if (hooks_.CrashPoint) hooks_.CrashPoint(step);
 }
 
-bool SaveQueue::Refused(const JournalTarget& t, std::string& why) const {
-    if (!hooks_.OwnFile) return false;
-    const std::string own = hooks_.OwnFile(t.Path);
-    if (own.empty()) return false;
-    why = "refused: it is " + own;
-    return true;
-}
-
 void SaveQueue::SetAside(const std::string& path, const std::string& why) {
     if (hooks_.SetAside) hooks_.SetAside(path, why);
 }
@@ -58,9 +52,16 @@ void SaveQueue::ShowFailure(const std::string& text) {
     if (hooks_.ShowFailure) hooks_.ShowFailure(text);
 }
 
-bool SaveQueue::CanAppendNow(const std::string& path, std::string& why) const {
-    const JournalTarget t{path, {}, {}, {}, 0};
-    if (Refused(t, why)) return false;
+bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin,
+                             WaitCause& cause) const {
+    cause = WaitCause{path, {}, WhenWritable, false};
+    if (GateRefusal refusal; !gate_.Admits(path, origin, refusal)) {
+        cause.Why = "refused: it is " + refusal.What;
+        cause.Lifts = refusal.Lifts;
+        cause.Refused = true;
+        return false;
+    }
+    std::string& why = cause.Why;
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
     struct stat st {};
@@ -86,17 +87,27 @@ bool SaveQueue::CanAppendNow(const std::string& path, std::string& why) const {
     return true;
 }
 
-void SaveQueue::ReportWaiting(const std::string& path, const std::string& why, std::size_t lines,
-                              const std::string& first) {
+bool SaveQueue::ReportWaiting(const WaitCause& cause,
+                              const std::function<std::pair<std::size_t, FileLine>()>& lines) {
     auto known = std::find_if(causes_.begin(), causes_.end(),
-                              [&](const auto& c) { return c.first == path; });
-    if (known != causes_.end() && known->second == why) return;
+                              [&](const WaitCause& c) { return c.Path == cause.Path; });
+    if (known != causes_.end() && known->Why == cause.Why) return false;
     if (known == causes_.end())
-        causes_.emplace_back(path, why);
+        causes_.push_back(cause);
     else
-        known->second = why;
-    Error("cannot append to " + path + " (" + why + "); " + std::to_string(lines) +
-          " line(s) wait until it can be written, the first: " + first);
+        *known = cause;
+    const auto [count, first] = lines();
+    const std::string whose = first.Origin.Location.empty()
+                                  ? std::string()
+                                  : " (location " + first.Origin.Location + "'s)";
+    Error("cannot append to " + cause.Path + " (" + cause.Why + "); " + std::to_string(count) +
+          " line(s) wait" + whose + ", nothing is lost: " + cause.Lifts +
+          "; the first: " + first.Line);
+    return true;
+}
+
+void SaveQueue::CauseLifted(const std::string& path) {
+    std::erase_if(causes_, [&](const WaitCause& c) { return c.Path == path; });
 }
 
 std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
@@ -143,9 +154,9 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
     journal.FinalPath = finalPath;
     journal.FinalBefore = IdentityOf(journal.FinalPath);
     SavePlan plan =
-        PlanTargets(waiting_, NotStanding(picture, fresh), [this](const std::string& path) {
-            std::string ignored;
-            return CanAppendNow(path, ignored);
+        PlanTargets(waiting_, NotStanding(picture, fresh), [this](const FileLine& first) {
+            WaitCause ignored;
+            return CanAppendNow(first.Path, first.Origin, ignored);
         });
     journal.Targets = std::move(plan.Targets);
     journal.Waiting.WaitingSerial = fileSerial_;
@@ -185,8 +196,8 @@ bool SaveQueue::RetryWaiting() {
         auto t = std::find_if(retry.begin(), retry.end(),
                               [&](const JournalTarget& r) { return r.Path == l.Path; });
         if (t == retry.end()) {
-            std::string why;
-            if (!CanAppendNow(l.Path, why)) continue;
+            WaitCause cause;
+            if (!CanAppendNow(l.Path, l.Origin, cause)) continue;
             retry.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {}, {}, 0});
             t = retry.end() - 1;
         }
@@ -228,9 +239,14 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
     std::size_t landedWaiting = 0;
     std::vector<std::size_t> landedOf;
     for (const JournalTarget& t : targets) {
-        std::string why;
-        // Appended to, one of the program's own files would be spoilt or get its lines twice.
-        const bool refused = Refused(t, why);
+        // Appended to, one of the program's own files would be spoilt or get its lines twice, and
+        // one no location names would get lines that are not its own.
+        WaitCause cause{t.Path, {}, WhenWritable, false};
+        GateRefusal refusal;
+        const bool refused =
+            !gate_.Admits(t.Path, t.Origins.empty() ? LineOrigin{} : t.Origins.front(), refusal);
+        if (refused) cause = {t.Path, "refused: it is " + refusal.What, refusal.Lifts, true};
+        std::string& why = cause.Why;
         const std::size_t failed = refused ? t.Lines.size() : AppendTargetFrom(t, 0, why).size();
         CrashPoint("appended to " + t.Path);
         const std::size_t landed = t.Lines.size() - failed;
@@ -238,12 +254,14 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         landedWaiting += std::min(landed, t.Taken);
         changed = changed || landed > 0 || t.Lines.size() > t.Taken;
         if (failed == 0) {
-            causes_.erase(std::remove_if(causes_.begin(), causes_.end(),
-                                         [&](const auto& c) { return c.first == t.Path; }),
-                          causes_.end());
+            CauseLifted(t.Path);
             continue;
         }
-        ReportWaiting(t.Path, why, failed, t.Lines[landed]);
+        ReportWaiting(cause, [&] {
+            return std::pair{
+                failed, FileLine{t.Path, t.Lines[landed],
+                                 landed < t.Origins.size() ? t.Origins[landed] : LineOrigin{}}};
+        });
         failures.push_back(Failure(t.Path, refused, why));
         for (std::size_t i = landed; i < t.Lines.size(); ++i)
             still.push_back(
@@ -256,14 +274,14 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
     for (const std::string& path : paths) {
         const auto first = std::find_if(deferred.begin(), deferred.end(),
                                         [&](const FileLine& l) { return l.Path == path; });
-        const auto lines = std::count_if(deferred.begin(), deferred.end(),
-                                         [&](const FileLine& l) { return l.Path == path; });
-        std::string why;
-        CanAppendNow(path, why);
-        ReportWaiting(path, why, static_cast<std::size_t>(lines), first->Line);
-        std::string refusal;
-        const bool refused = Refused(JournalTarget{path, {}, {}, {}, 0}, refusal);
-        failures.push_back(Failure(path, refused, refused ? refusal : why));
+        WaitCause cause;
+        CanAppendNow(path, first->Origin, cause);
+        ReportWaiting(cause, [&] {
+            const auto lines = std::count_if(deferred.begin(), deferred.end(),
+                                             [&](const FileLine& l) { return l.Path == path; });
+            return std::pair{static_cast<std::size_t>(lines), *first};
+        });
+        failures.push_back(Failure(path, cause.Refused, cause.Why));
     }
     if (!changed) return;
     // What waits: the lines of the files not tried, in their order, then the save's own lines
@@ -482,9 +500,30 @@ bool SaveQueue::EndHeldStore() {
 }
 
 void SaveQueue::ShowWaiting() {
-    if (!waiting_.empty())
-        ShowFailure("Status: " + std::to_string(waiting_.size()) +
-                    " line(s) waiting for their file (see debug.txt)");
+    if (!waiting_.empty()) ShowFailure("Status: " + WaitingStatus());
+}
+
+std::string SaveQueue::WaitingStatus() const {
+    if (waiting_.empty()) return {};
+    if (waitingChanged_ && !storeFailure_.empty())
+        return std::to_string(waiting_.size()) +
+               " line(s) waiting, kept until the program ends: " + WaitingFileName +
+               " cannot be written (" + storeFailure_ +
+               "); they are stored once it can be (see debug.txt)";
+    // The first line's file is the one the others wait behind.
+    const FileLine& first = waiting_.front();
+    const auto cause = std::find_if(causes_.begin(), causes_.end(),
+                                    [&](const WaitCause& c) { return c.Path == first.Path; });
+    const std::size_t others =
+        causes_.size() - (cause == causes_.end() ? std::size_t{0} : std::size_t{1});
+    std::string text =
+        std::to_string(waiting_.size()) + " line(s) waiting, nothing is lost: " +
+        (first.Origin.Location.empty() ? std::string() : first.Origin.Location + "'s ") +
+        "lines for " + first.Path;
+    if (cause != causes_.end()) text += " (" + cause->Why + ")";
+    if (others > 0) text += " and lines for " + std::to_string(others) + " more file(s)";
+    return text + "; " + (cause != causes_.end() ? cause->Lifts : std::string(WhenWritable)) +
+           " (see debug.txt)";
 }
 
 void SaveQueue::Settle() {
@@ -493,8 +532,9 @@ void SaveQueue::Settle() {
 }
 
 void SaveQueue::Readdress() {
-    if (!hooks_.CurrentFile || save_.JournalOpen) return;
-    const std::string naming = hooks_.Naming ? hooks_.Naming() : std::string();
+    const LineGateFacts* facts = gate_.Facts();
+    if (!facts || save_.JournalOpen) return;
+    const std::string naming = facts->Naming();
     if (naming_ == naming) return;
     struct Moved {
         std::size_t At;
@@ -507,12 +547,12 @@ void SaveQueue::Readdress() {
     for (std::size_t i = 0; i < waiting_.size(); ++i) {
         FileLine& l = waiting_[i];
         LineOrigin origin = l.Origin;
-        if (origin.Location.empty() && hooks_.OriginOf) {
+        if (origin.Location.empty()) {
             auto known = std::find_if(origins.begin(), origins.end(),
                                       [&](const auto& o) { return o.first == l.Path; });
             if (known == origins.end()) {
                 LineOrigin found;
-                origins.emplace_back(l.Path, hooks_.OriginOf(l.Path, found)
+                origins.emplace_back(l.Path, facts->OriginOf(l.Path, found)
                                                  ? std::optional<LineOrigin>(found)
                                                  : std::nullopt);
                 known = origins.end() - 1;
@@ -520,7 +560,7 @@ void SaveQueue::Readdress() {
             if (known->second) origin = *known->second;
         }
         if (origin.Location.empty()) continue;
-        std::string now = hooks_.CurrentFile(origin);
+        std::string now = facts->FileOf(origin);
         if (now.empty()) now = l.Path;
         if (now == l.Path && origin == l.Origin) continue;
         moved.push_back({i, l});
@@ -564,27 +604,28 @@ bool SaveQueue::Flush() {
     if (waiting_.empty() || save_.JournalOpen) return true;
     Readdress();
     const std::size_t before = waiting_.size();
-    std::vector<std::pair<std::string, std::string>> notNow;
-    SavePlan plan = PlanTargets(waiting_, {}, [&](const std::string& path) {
-        std::string why;
-        if (CanAppendNow(path, why)) return true;
-        notNow.emplace_back(path, why);
+    std::vector<WaitCause> notNow;
+    SavePlan plan = PlanTargets(waiting_, {}, [&](const FileLine& first) {
+        WaitCause cause;
+        if (CanAppendNow(first.Path, first.Origin, cause)) return true;
+        notNow.push_back(std::move(cause));
         return false;
     });
-    // A file that still cannot be written for the same reason is not reported again.
-    for (const auto& [file, cause] : notNow) {
-        // Named anew: a lambda cannot take a structured binding with every compiler in use.
-        const std::string& path = file;
-        const std::string& why = cause;
-        const auto known = std::find_if(causes_.begin(), causes_.end(),
-                                        [&](const auto& c) { return c.first == path; });
-        if (known != causes_.end() && known->second == why) continue;
-        const auto first = std::find_if(waiting_.begin(), waiting_.end(),
-                                        [&](const FileLine& l) { return l.Path == path; });
-        const auto lines = std::count_if(waiting_.begin(), waiting_.end(),
-                                         [&](const FileLine& l) { return l.Path == path; });
-        ReportWaiting(path, why, static_cast<std::size_t>(lines), first->Line);
-    }
+    bool said = false;
+    for (const WaitCause& cause : notNow)
+        said = ReportWaiting(cause,
+                             [&] {
+                                 const auto first = std::find_if(
+                                     waiting_.begin(), waiting_.end(),
+                                     [&](const FileLine& l) { return l.Path == cause.Path; });
+                                 const auto lines = std::count_if(
+                                     waiting_.begin(), waiting_.end(),
+                                     [&](const FileLine& l) { return l.Path == cause.Path; });
+                                 return std::pair{static_cast<std::size_t>(lines), *first};
+                             }) ||
+               said;
+    // A cause of waiting is shown once, as it is logged.
+    if (said && plan.Targets.empty()) ShowWaiting();
     // Tried on every tick without a picture: while no file can be written nothing is written,
     // not even the journal.
     if (plan.Targets.empty()) return true;
@@ -607,7 +648,7 @@ bool SaveQueue::Flush() {
         return false;
     }
     Close();
-    if (waiting_.size() != before) ShowWaiting();
+    if (waiting_.size() != before || said) ShowWaiting();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // says how): the journal of the save in progress, the lines that wait for a file that cannot be
 // written yet, and, once before the first step or save, the recovery of what a run that stopped
 // in the middle of a write left. Its own two files stand in the base folder, beside the profile.
+#include "store/linegate.h"
 #include "store/savejournal.h"
 
 #include <functional>
@@ -28,9 +29,6 @@ public:
         std::function<void(const std::string& text)> ShowFailure;
         // A named step of saving, where tests stop the run as a crash would.
         std::function<void(const std::string& step)> CrashPoint;
-        // What a file is among the program's own, which no line is appended to (its lines
-        // wait instead), for a message; empty when it is none.
-        std::function<std::string(const std::string& path)> OwnFile;
         // Removes a picture whose save a start has completed; without it the queue deletes it,
         // or sets it aside.
         std::function<void(const std::string& path)> RemoveSaved;
@@ -40,14 +38,6 @@ public:
         std::function<void(const std::vector<DifferentialLast>& bases,
                            const std::string& finalPath)>
             PutBackBases;
-        // Where a waiting line goes now; without them the lines stay addressed as they are.
-        // The file the origin's location names now for the origin's reading time, empty when no
-        // location has that name.
-        std::function<std::string(const LineOrigin& origin)> CurrentFile;
-        // For a line kept without its origin: the origin of a location that still names path.
-        std::function<bool(const std::string& path, LineOrigin& origin)> OriginOf;
-        // A text that changes whenever CurrentFile or OriginOf may answer otherwise.
-        std::function<std::string()> Naming;
     };
 
     // What a start asks of the cycle to judge a journal by what the files hold (the profile is
@@ -56,16 +46,15 @@ public:
         // How many readings of the moment's minute the location's history holds (as history.txt
         // was read); -1 when the location keeps no readings there.
         std::function<int(int location, int64_t time)> HistoryReadingsAt;
-        // Whether the path is a picture of the input folder, which a save may remove.
-        std::function<bool(const std::string& path)> IsInputPicture;
-        // Whether the path is an observation file or an archive that the profile names, which a
-        // save appends to.
-        std::function<bool(const std::string& path)> IsOutputFile;
     };
 
     SaveQueue(std::string basePath, Hooks hooks);
     void SetBasePath(std::string basePath);
     void SetRecoveryChecks(RecoveryChecks checks) { checks_ = std::move(checks); }
+    // What the profile names, by which every line is let through to its file or kept waiting,
+    // and by which a waiting line follows its location's output file name; without it (a queue
+    // on its own) every line goes to the file it is addressed to.
+    void SetGate(const LineGateFacts* facts) { gate_.SetFacts(facts); }
 
     // Removes the temporary files of an interrupted write, takes up the lines that wait from an
     // earlier run and recovers the journal of a save that did not finish. Once for a queue: a
@@ -110,6 +99,9 @@ public:
     std::string StoreHeldBy() const;
     // Says on the status line how many lines wait, when any do.
     void ShowWaiting();
+    // What the status line says of the waiting lines: that they wait and nothing is lost, whose
+    // they are and for which file, why, and what lifts it. Empty when none wait.
+    std::string WaitingStatus() const;
 
     // Lines that could not be appended yet, each with its file, in order.
     const std::vector<FileLine>& Waiting() const { return waiting_; }
@@ -123,12 +115,21 @@ private:
     // lines and the deferred ones. Failed files go to failures.
     void AppendTargets(const std::vector<JournalTarget>& targets,
                        const std::vector<FileLine>& deferred, std::vector<std::string>& failures);
-    // Whether a line appended to path now could land (its folder is a folder that can be
-    // written, the file, if it stands, a regular file, and none of the program's own); why not.
-    bool CanAppendNow(const std::string& path, std::string& why) const;
-    // Says in the log why a file's lines wait, once for each cause.
-    void ReportWaiting(const std::string& path, const std::string& why, std::size_t lines,
-                       const std::string& first);
+    // Why a file's lines wait.
+    struct WaitCause {
+        std::string Path;
+        std::string Why;      // what keeps them from it
+        std::string Lifts;    // what lifts it
+        bool Refused = false; // by the gate, not by the file as it stands now
+    };
+    // Whether a line made at origin may go to path (the gate) and could land there now (its
+    // folder is a folder that can be written, the file, if it stands, a regular file); why not.
+    bool CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause) const;
+    // Says in the log why a file's lines wait, once for each cause (true when it says it now);
+    // lines gives how many of them wait and the first, asked only when it is said.
+    bool ReportWaiting(const WaitCause& cause,
+                       const std::function<std::pair<std::size_t, FileLine>()>& lines);
+    void CauseLifted(const std::string& path);
     // Sends the waiting lines whose location names another file now to that file, once the
     // naming has changed; stored at once, or left as they were when that cannot be.
     void Readdress();
@@ -159,14 +160,13 @@ private:
     void Complete(const SaveJournal& j);
     // A journal that cannot be read: said with its picture, which is set aside.
     void Unreadable(const std::string& path, const std::string& text, const std::string& why);
-    // Whether the journal may act on the file; said when not.
-    bool Obeyed(const std::string& path) const;
+    // Whether the journal may act on the file (its lines made at origin); said when not, with
+    // how many of its lines wait then.
+    bool Obeyed(const std::string& path, const LineOrigin& origin, std::size_t waiting) const;
     // Drops the fresh lines that a start found standing for this picture.
     std::vector<FileLine> NotStanding(const std::string& picture,
                                       const std::vector<FileLine>& fresh) const;
     void CrashPoint(const std::string& step);
-    // True, with the reason, when the target's file is one of the program's own.
-    bool Refused(const JournalTarget& t, std::string& why) const;
     void SetAside(const std::string& path, const std::string& why);
     void ShowFailure(const std::string& text);
 
@@ -197,6 +197,7 @@ private:
     std::string storeHeldSaid_;         // the hold as last said in the log
     std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
     // Each file's cause of waiting as last said in the log.
-    std::vector<std::pair<std::string, std::string>> causes_;
+    std::vector<WaitCause> causes_;
+    LineGate gate_;
     RecoveryChecks checks_;
 };

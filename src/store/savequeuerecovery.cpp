@@ -41,10 +41,15 @@ std::vector<FileTargets> ByFile(const std::vector<JournalTarget>& targets) {
 
 } // namespace
 
-bool SaveQueue::Obeyed(const std::string& path) const {
-    if (!checks_.IsOutputFile || checks_.IsOutputFile(path)) return true;
-    Warn("recovery: the journal names " + path +
-         ", which is no observation file or archive of the profile: it is left as it is");
+bool SaveQueue::Obeyed(const std::string& path, const LineOrigin& origin,
+                       std::size_t waiting) const {
+    GateRefusal refusal;
+    if (gate_.Admits(path, origin, refusal)) return true;
+    Warn("recovery: the journal names " + path + ", which is " + refusal.What +
+         ": it is left as it is" +
+         (waiting == 0 ? std::string()
+                       : "; its " + std::to_string(waiting) +
+                             " line(s) wait, nothing is lost: " + refusal.Lifts));
     return false;
 }
 
@@ -61,8 +66,11 @@ bool SaveQueue::WentThrough(const SaveJournal& j) const {
 void SaveQueue::Unreadable(const std::string& path, const std::string& text,
                            const std::string& why) {
     const std::string picture = JournalPicture(text);
-    const bool ours = !picture.empty() && FileExists(picture) &&
-                      (!checks_.IsInputPicture || checks_.IsInputPicture(picture));
+    std::string no;
+    const bool ours = !picture.empty() && FileExists(picture) && gate_.TakesPicture(picture, &no);
+    if (!no.empty())
+        Warn("recovery: the journal names the picture " + picture + ", which is " + no +
+             ": it is left as it is");
     SetAside(path, "the journal of an unfinished save cannot be read (" + why + ")");
     if (ours) {
         // Read again, it would rise from readings the journal no longer gives back, and its
@@ -87,8 +95,9 @@ void SaveQueue::TakeBack(const SaveJournal& j) {
     for (const FileTargets& f : ByFile(j.Targets)) {
         const JournalTarget& t = f.All;
         std::string why;
-        // Nothing was appended to it: what stands there is another writer's.
-        if (!Obeyed(t.Path) || Refused(t, why)) continue;
+        // Nothing was appended to it: what stands there is another writer's. Its waiting lines
+        // wait on as they did before the save; the picture read again makes its own anew.
+        if (!Obeyed(t.Path, f.Lines.empty() ? LineOrigin{} : f.Lines.front().Origin, 0)) continue;
         const Landed landed = LandedOf(t);
         if (!landed.Known) {
             Warn("recovery: " + t.Path +
@@ -142,10 +151,9 @@ void SaveQueue::Complete(const SaveJournal& j) {
                          f.Lines.end());
         };
         std::string why;
-        if (!Obeyed(t.Path)) continue;
-        if (Refused(t, why)) {
-            Warn("recovery: cannot append to " + t.Path + " (" + why + "); its " +
-                 std::to_string(t.Lines.size()) + " line(s) wait");
+        // Nothing of a line the gate refuses is written, and nothing of it is dropped.
+        if (!Obeyed(t.Path, f.Lines.empty() ? LineOrigin{} : f.Lines.front().Origin,
+                    t.Lines.size())) {
             wait(t.Lines.size());
             continue;
         }
@@ -194,9 +202,9 @@ void SaveQueue::RecoverJournal() {
     save_.JournalOpen = true;
     lastSerial_ = std::max(lastSerial_, j.Waiting.WaitingSerial);
     // Only a picture of the input folder is the program's to read again or to remove.
-    if (!j.Picture.empty() && checks_.IsInputPicture && !checks_.IsInputPicture(j.Picture)) {
-        Warn("recovery: the journal names the picture " + j.Picture +
-             ", which is not in the input folder: it is left as it is");
+    if (std::string no; !j.Picture.empty() && !gate_.TakesPicture(j.Picture, &no)) {
+        Warn("recovery: the journal names the picture " + j.Picture + ", which is " + no +
+             ": it is left as it is");
         j.Picture.clear();
     }
     if (!j.Picture.empty() && FileExists(j.Picture) && !WentThrough(j))

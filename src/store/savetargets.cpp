@@ -10,14 +10,14 @@
 #include <unistd.h>
 
 SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
-                     const std::function<bool(const std::string& path)>& writable) {
+                     const std::function<bool(const FileLine& first)>& writable) {
     SavePlan plan;
     // Asked once for each file.
     std::vector<std::pair<std::string, bool>> asked;
-    const auto tried = [&](const std::string& path) {
+    const auto tried = [&](const FileLine& l) {
         for (const auto& [p, yes] : asked)
-            if (p == path) return yes;
-        asked.emplace_back(path, writable(path));
+            if (p == l.Path) return yes;
+        asked.emplace_back(l.Path, writable(l));
         return asked.back().second;
     };
     const auto add = [&](const FileLine& l) {
@@ -30,14 +30,14 @@ SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<Fil
         plan.Targets.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {l.Line}, {l.Origin}, 0});
     };
     for (const FileLine& l : waiting)
-        if (tried(l.Path))
+        if (tried(l))
             add(l);
         else
             ++plan.Untouched;
     for (JournalTarget& t : plan.Targets)
         t.Taken = t.Lines.size();
     for (const FileLine& l : fresh)
-        if (tried(l.Path))
+        if (tried(l))
             add(l);
         else
             plan.Deferred.push_back(l);

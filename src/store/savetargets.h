@@ -8,16 +8,16 @@
 #include <vector>
 
 // Groups by file the waiting lines and the new ones whose file is to be tried (writable says
-// which), each file's waiting lines first, files in the order they first appear, and notes each
-// file's identity now. The waiting lines of the other files are counted as untouched, the new
-// ones go to deferred.
+// which, asked once for each file with its first line), each file's waiting lines first, files in
+// the order they first appear, and notes each file's identity now. The waiting lines of the other
+// files are counted as untouched, the new ones go to deferred.
 struct SavePlan {
     std::vector<JournalTarget> Targets;
     uint64_t Untouched = 0;
     std::vector<FileLine> Deferred;
 };
 SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
-                     const std::function<bool(const std::string& path)>& writable);
+                     const std::function<bool(const FileLine& first)>& writable);
 
 // Appends the target's lines in order from its first line whose end is not in the file yet,
 // given that `landed` bytes of them (counted from the start of the first line) are there

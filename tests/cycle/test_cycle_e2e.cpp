@@ -425,11 +425,19 @@ TEST_F(CycleE2E, AFailedSaveIsReportedAndWhatCanBeWrittenIsWritten) {
     StoreAndLoadProfile();
     const std::string pic = Drop("20190504_132400", "EST", Console(2.0, 1, 1, 1, 1));
     Tick();
-    EXPECT_NE(window.Status.find("Save failed"), std::string::npos) << window.Status;
-    EXPECT_NE(window.Status.find("2 line(s) waiting"), std::string::npos) << window.Status;
+    // The lines wait, nothing of them is lost: the status line says why and what lifts it.
+    const std::string folder = dir / "no-such-folder";
+    EXPECT_NE(window.Status.find("2 line(s) waiting, nothing is lost: Home's lines for " + folder +
+                                 "/home_20190504.txt (its folder " + folder +
+                                 " cannot be reached: No such file or directory)"),
+              std::string::npos)
+        << window.Status;
+    EXPECT_NE(window.Status.find("they are appended once it can be written"), std::string::npos)
+        << window.Status;
     const std::string log = Log();
     EXPECT_NE(log.find("ERROR: cannot append to"), std::string::npos);
-    EXPECT_NE(log.find("wait until it can be written, the first: 13:24 20"), std::string::npos);
+    EXPECT_NE(log.find("they are appended once it can be written; the first: 13:24 20"),
+              std::string::npos);
     // The archives, and the profile, are still written; the picture is not read twice.
     EXPECT_EQ(Out("Home-Observations_2019-05.txt"), "13:24 20\n");
     EXPECT_TRUE(Exists(dir / "Beach-Observations_2019-05.txt"));

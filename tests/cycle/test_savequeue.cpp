@@ -96,7 +96,8 @@ TEST_F(SaveQueueTest, LinesOfAFileThatCannotBeWrittenWaitInOrderAndOutliveAResta
     SaveQueue again = Start();
     EXPECT_EQ(again.Waiting(), (std::vector<FileLine>{{obs, "13:24"}, {obs, "13:29"}}));
     again.ShowWaiting();
-    EXPECT_EQ(shown.back(), "Status: 2 line(s) waiting for their file (see debug.txt)");
+    EXPECT_EQ(shown.back(), "Status: 2 line(s) waiting, nothing is lost: lines for " + obs +
+                                "; they are appended once it can be written (see debug.txt)");
     std::filesystem::create_directories(folder.Path() / "out");
     // The waiting lines go first, before the fresh one of the next save.
     std::vector<std::string> failures;
