@@ -30,14 +30,13 @@ constexpr std::chrono::seconds UnfinishedWait{60};
 // one of 100,000 within a few minutes.
 constexpr std::size_t RememberedLookedAtPerStep = 1024;
 
-// What a file's first and last bytes tell of the picture in it, read in one opening.
+// What a file's first bytes tell of the picture in it.
 struct FileLook {
     bool Opened = false;
     std::string Why; // the system's reason, when it cannot be opened
     std::size_t HeadBytes = 0;
     bool BeginsLikeJpeg = false;  // every byte of its start that is there is the start marker's
     bool StartsWithZeros = false; // every byte of its start that is there is 0
-    bool EndsWithJpegEnd = false; // the end marker FF D9 is its last two bytes
 };
 
 FileLook LookAt(const std::string& path) {
@@ -59,12 +58,6 @@ FileLook LookAt(const std::string& path) {
     look.StartsWithZeros =
         look.HeadBytes > 0 &&
         std::all_of(head, head + look.HeadBytes, [](unsigned char b) { return b == 0; });
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size >= 2) {
-        unsigned char tail[2] = {};
-        look.EndsWithJpegEnd = ::pread(fd, tail, sizeof tail, st.st_size - 2) == 2 &&
-                               tail[0] == 0xFF && tail[1] == 0xD9;
-    }
     ::close(fd);
     return look;
 }
@@ -376,25 +369,30 @@ bool PicturePickup::WrittenWhole(const std::string& folder, const std::string& p
             // the pictures behind it. The decoder's complaint sets it aside.
             ForgetUnfinished();
             return true;
-        } else if (!look.EndsWithJpegEnd)
-            why = "its data ends before the picture's end marker";
-        else
-            return true; // the decoder has the last word (WaitForDamaged)
+        } else {
+            // Whether its data run to the picture's end the decoder tells (WaitForUnfinished);
+            // the file's last bytes do not, since a camera may leave a few after the end marker.
+            return true;
+        }
         if (unfinishedQuiet_) return true;
     }
     LeaveUnfinished(folder, path, why);
     return false;
 }
 
-bool PicturePickup::WaitForDamaged(const std::string& path, const std::string& warning) {
-    const bool looked = unfinished_ == path;
-    if (warning.empty() || !looked || unfinishedQuiet_) {
-        // Whole, or damaged and left alone for a minute: read as it is, and the next picture is
-        // looked at afresh.
+bool PicturePickup::WaitForUnfinished(const std::string& path, const JpegResult& decoded) {
+    std::string why;
+    if (decoded.EndsEarly)
+        why = "its data ends before the picture's end marker";
+    else if (!decoded.Damage.empty())
+        why = "the decoder finds it damaged: " + decoded.Damage;
+    if (why.empty() || unfinished_ != path || unfinishedQuiet_) {
+        // Whole (whatever stray bytes it carries), or left alone for a minute, or never to be
+        // a picture: read as it is or set aside, and the next picture is looked at afresh.
         ForgetUnfinished();
         return false;
     }
-    LeaveUnfinished(unfinishedFolder_, path, "the decoder finds it damaged: " + warning);
+    LeaveUnfinished(unfinishedFolder_, path, why);
     return true;
 }
 

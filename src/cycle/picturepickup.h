@@ -4,6 +4,7 @@
 // out of the cycle's way (set aside as ".bad", or passed over when they cannot be renamed).
 // The reading cycle owns one and asks it for a picture on every step.
 #include "cycle/cyclewindow.h"
+#include "model/jpegio.h"
 #include "store/savedpictures.h"
 #include "store/storefiles.h"
 
@@ -38,12 +39,13 @@ public:
 
     // Full path of the oldest picture in `folder` (the earliest reading time its name gives),
     // or empty; pauses one second. A picture that is still being written (it changed during
-    // the pause, or it is empty, begins with zeros or stops short of the picture's end, and
-    // changed less than a minute ago) is left in place, and empty is returned: the pictures
-    // behind it wait for it. A file unchanged over the pause that does not begin as a JPEG does
-    // is returned at once, for the loader to set aside; one that cannot be opened is set aside
-    // here. Every name that holds no reading time is set aside in the same step, which goes on
-    // with the oldest picture whose name gives one: such names never hold a picture back.
+    // the pause, or it is empty or begins with zeros, and changed less than a minute ago) is
+    // left in place, and empty is returned: the pictures behind it wait for it. A file unchanged
+    // over the pause that does not begin as a JPEG does is returned at once, for the loader to
+    // set aside; one that cannot be opened is set aside here. Every name that holds no reading
+    // time is set aside in the same step, which goes on with the oldest picture whose name gives
+    // one: such names never hold a picture back. Whether a picture's data run to its end the
+    // decoder tells (WaitForUnfinished).
     std::string NextPicture(const std::string& folder);
 
     // Takes a file that the cycle cannot handle out of its way (".bad" added), so the next
@@ -66,11 +68,13 @@ public:
     // saved picture is, so that it is taken once; the status line says so.
     void RemoveControlFile(const std::string& path);
 
-    // After the picture NextPicture gave is decoded: true when the decoder found it damaged
-    // (its warning) and it changed less than a minute ago, so it is left in place and waited
-    // for as one still being written -- a writer filling a file sized first leaves zeros
-    // between its first and last bytes for a while. The pictures behind it wait with it.
-    bool WaitForDamaged(const std::string& path, const std::string& warning);
+    // After the picture NextPicture gave is decoded, or fails to decode: true when the decoder
+    // found its data ending before the picture's end marker, or damaged within, and it changed
+    // less than a minute ago, so it is left in place and waited for as one still being written
+    // -- a writer filling a file sized first leaves zeros between its first and last bytes for
+    // a while. The pictures behind it wait with it. Stray bytes that the decoder reads over,
+    // between the picture's parts or after its end, are no reason to wait.
+    bool WaitForUnfinished(const std::string& path, const JpegResult& decoded);
 
     // How the pick-up changes the input folder. Tests stand in for a folder that cannot be
     // changed, which a run as root never meets.

@@ -417,17 +417,19 @@ bool ReadingCycle::LoadJpg() {
     // was: it is decoded beside it first.
     static Picture decoded;
     const JpegResult r = LoadJpegFile(FileName, decoded);
+    if (pickup_.WaitForUnfinished(FileName, r)) {
+        FileName.clear();
+        return false;
+    }
     if (!r) {
-        pickup_.WaitForDamaged(FileName, {});
         SetAside(FileName, "not a readable picture (" + r.Error + ")");
         FileName.clear();
         return false;
     }
-    if (pickup_.WaitForDamaged(FileName, r.Warning)) {
-        FileName.clear();
-        return false;
-    }
-    if (!r.Warning.empty()) Warn("LoadJpg(); " + FileName + ": " + r.Warning);
+    if (!r.EndsEarly && r.Damage.empty() && !r.Warning.empty())
+        Info("LoadJpg(); " + FileName + " is read whole; the decoder says: " + r.Warning);
+    else if (!r.Warning.empty())
+        Warn("LoadJpg(); " + FileName + ": " + r.Warning);
     // The buffer of the picture before is the next one's to decode into.
     std::swap(Img, decoded);
     CopyPicture(Img, Jpg); // into the canvas's own buffer: same size, nothing allocated

@@ -4,8 +4,14 @@
 #include "support/regularfile.h"
 
 #include <turbojpeg.h>
+// After <cstdio>, which the library's headers take for granted.
+#include <jpeglib.h>
 
+#include <jerror.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +65,121 @@ std::vector<uint8_t>& FileBytes() {
     static thread_local std::vector<uint8_t> bytes;
     return bytes;
 }
+
+// The decoder's own complaints, gathered as it makes them: libjpeg reports through callbacks and
+// leaves an error by a long jump, so nothing here allocates or has a destructor to run.
+struct Complaints {
+    jpeg_error_mgr Manager; // first: the decoder hands back a pointer to it
+    std::jmp_buf Exit;
+    char Error[JMSG_LENGTH_MAX] = {};
+    // The first few distinct complaints are kept word for word; the rest are counted.
+    static constexpr int KeptTexts = 6;
+    char Texts[KeptTexts][JMSG_LENGTH_MAX] = {};
+    bool IsDamage[KeptTexts] = {};
+    int Kept = 0;
+    int NotKept = 0;
+    int DamageNotKept = 0;
+    bool EndsEarly = false;
+};
+
+Complaints& ComplaintsOf(j_common_ptr cinfo) {
+    return *reinterpret_cast<Complaints*>(cinfo->err);
+}
+
+[[noreturn]] void LeaveOnError(j_common_ptr cinfo) {
+    Complaints& c = ComplaintsOf(cinfo);
+    (*cinfo->err->format_message)(cinfo, c.Error);
+    std::longjmp(c.Exit, 1);
+}
+
+void SaySomething(j_common_ptr cinfo, int level) {
+    if (level >= 0) return; // trace messages
+    Complaints& c = ComplaintsOf(cinfo);
+    const int code = cinfo->err->msg_code;
+    // Where the data run out the decoder goes on as if the picture ended there, and then finds
+    // the rest of the picture's data missing: the running out is what happened.
+    if (code == JWRN_JPEG_EOF) c.EndsEarly = true;
+    // Stray bytes before a marker are skipped, and the parts after them read whole.
+    const bool damage = code != JWRN_EXTRANEOUS_DATA && code != JWRN_JPEG_EOF;
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    for (int i = 0; i < c.Kept; ++i)
+        if (std::strcmp(c.Texts[i], text) == 0) return;
+    if (c.Kept == Complaints::KeptTexts) {
+        ++c.NotKept;
+        if (damage) ++c.DamageNotKept;
+        return;
+    }
+    std::memcpy(c.Texts[c.Kept], text, sizeof text);
+    c.IsDamage[c.Kept] = damage;
+    ++c.Kept;
+}
+
+void SayNothing(j_common_ptr) {}
+
+class Decoder {
+public:
+    Decoder() {
+        info_.err = jpeg_std_error(&complaints_.Manager);
+        complaints_.Manager.error_exit = LeaveOnError;
+        complaints_.Manager.emit_message = SaySomething;
+        complaints_.Manager.output_message = SayNothing;
+        jpeg_create_decompress(&info_);
+    }
+    ~Decoder() { jpeg_destroy_decompress(&info_); }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // Reads up to the picture's data; false on an error (ErrorText).
+    bool ReadHeader(const uint8_t* data, std::size_t size) {
+        if (setjmp(complaints_.Exit)) return false;
+        jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
+        jpeg_read_header(&info_, TRUE);
+        return true;
+    }
+    // Decodes the picture into `pixels`, rows one after the other: RGB, or CMYK when asked.
+    bool ReadPixels(uint8_t* pixels, bool cmyk) {
+        if (setjmp(complaints_.Exit)) return false;
+        info_.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGB;
+        jpeg_start_decompress(&info_);
+        const std::size_t stride = static_cast<std::size_t>(info_.output_width) * (cmyk ? 4 : 3);
+        while (info_.output_scanline < info_.output_height) {
+            JSAMPROW rows[16];
+            const JDIMENSION count =
+                std::min<JDIMENSION>(16, info_.output_height - info_.output_scanline);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = pixels + (info_.output_scanline + i) * stride;
+            jpeg_read_scanlines(&info_, rows, count);
+        }
+        // The rest of the data, up to the end marker: what follows the last row is judged too.
+        jpeg_finish_decompress(&info_);
+        return true;
+    }
+    const jpeg_decompress_struct& Info() const { return info_; }
+    std::string ErrorText() const { return complaints_.Error; }
+
+    // The result with what the decoder said of the data.
+    JpegResult Finding(JpegResult r) const {
+        const Complaints& c = complaints_;
+        r.EndsEarly = c.EndsEarly;
+        for (int i = 0; i < c.Kept; ++i) {
+            Join(r.Warning, c.Texts[i]);
+            if (c.IsDamage[i]) Join(r.Damage, c.Texts[i]);
+        }
+        if (c.NotKept > 0) Join(r.Warning, std::to_string(c.NotKept) + " further complaint(s)");
+        if (c.DamageNotKept > 0)
+            Join(r.Damage, std::to_string(c.DamageNotKept) + " further complaint(s)");
+        return r;
+    }
+
+private:
+    static void Join(std::string& to, const std::string& text) {
+        if (!to.empty()) to += "; ";
+        to += text;
+    }
+    Complaints complaints_;
+    jpeg_decompress_struct info_{};
+};
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why) {
     std::string openWhy;
@@ -115,22 +236,20 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::str
 
 JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
     if (!data || size == 0) return Failed("no JPEG data");
-    TjHandle tj(tjInitDecompress());
-    if (!tj.get())
-        return Failed(std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
-
-    int width = 0, height = 0, subsamp = 0, colourspace = 0;
-    if (tjDecompressHeader3(tj.get(), data, static_cast<unsigned long>(size), &width, &height,
-                            &subsamp, &colourspace) != 0)
-        return Failed("not a readable JPEG picture: " + TjError(tj.get()));
-    if (width <= 0 || height <= 0) return Failed("JPEG picture has no pixels");
+    Decoder decoder;
+    if (!decoder.ReadHeader(data, size))
+        return decoder.Finding(Failed("not a readable JPEG picture: " + decoder.ErrorText()));
+    const jpeg_decompress_struct& info = decoder.Info();
+    const int width = static_cast<int>(info.image_width);
+    const int height = static_cast<int>(info.image_height);
+    if (width <= 0 || height <= 0) return decoder.Finding(Failed("JPEG picture has no pixels"));
     // The header alone says how much memory the decode takes: a few bytes can claim billions of
     // pixels.
     if (static_cast<int64_t>(width) * height > MaxJpegPixels)
-        return Failed("JPEG picture too large (" + std::to_string(width) + "x" +
-                      std::to_string(height) + "; at most " + std::to_string(MaxJpegPixels) +
-                      " pixels are read)");
-    const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
+        return decoder.Finding(Failed("JPEG picture too large (" + std::to_string(width) + "x" +
+                                      std::to_string(height) + "; at most " +
+                                      std::to_string(MaxJpegPixels) + " pixels are read)"));
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
 
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
     Picture decoded;
@@ -141,8 +260,8 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
         decoded.RGB.resize(bytes);
     } catch (const std::bad_alloc&) {
         SparePixels().swap(decoded.RGB);
-        return Failed("JPEG picture too large (" + std::to_string(width) + "x" +
-                      std::to_string(height) + ")");
+        return decoder.Finding(Failed("JPEG picture too large (" + std::to_string(width) + "x" +
+                                      std::to_string(height) + ")"));
     }
     decoded.Width = width;
     decoded.Height = height;
@@ -155,21 +274,13 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
             cmykPixels.resize(static_cast<std::size_t>(width) * height * 4);
         } catch (const std::bad_alloc&) {
             SparePixels().swap(decoded.RGB);
-            return Failed("JPEG picture too large (" + std::to_string(width) + "x" +
-                          std::to_string(height) + ")");
+            return decoder.Finding(Failed("JPEG picture too large (" + std::to_string(width) + "x" +
+                                          std::to_string(height) + ")"));
         }
     }
-    JpegResult r;
-    if (tjDecompress2(tj.get(), data, static_cast<unsigned long>(size),
-                      cmyk ? cmykPixels.data() : decoded.RGB.data(), width, width * (cmyk ? 4 : 3),
-                      height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0) {
-        // A warning (for example a few stray bytes after the picture) still
-        // leaves a whole decoded picture; anything else does not.
-        if (tjGetErrorCode(tj.get()) != TJERR_WARNING) {
-            SparePixels().swap(decoded.RGB);
-            return Failed("JPEG decoding failed: " + TjError(tj.get()));
-        }
-        r.Warning = TjError(tj.get());
+    if (!decoder.ReadPixels(cmyk ? cmykPixels.data() : decoded.RGB.data(), cmyk)) {
+        SparePixels().swap(decoded.RGB);
+        return decoder.Finding(Failed("JPEG decoding failed: " + decoder.ErrorText()));
     }
     if (cmyk) {
         uint8_t* rgb = decoded.RGB.data();
@@ -179,13 +290,14 @@ JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out) {
                 rgb[c] = static_cast<uint8_t>((cmykPixels[i + c] * k + 127) / 255);
         }
     }
+    JpegResult r;
     r.Ok = true;
     out.Width = decoded.Width;
     out.Height = decoded.Height;
     out.RGB.swap(decoded.RGB);
     out.Drawn.clear();
     SparePixels().swap(decoded.RGB);
-    return r;
+    return decoder.Finding(std::move(r));
 }
 
 void ReservePictureMemory(int width, int height, const std::vector<Picture*>& pictures) {

@@ -18,12 +18,22 @@ constexpr std::uintmax_t MaxJpegFileBytes = 64u * 1024 * 1024;
 
 struct JpegResult {
     bool Ok = false;
-    std::string Error;   // why it failed, when not Ok
-    std::string Warning; // a recoverable complaint from the decoder (the picture is still usable)
+    std::string Error; // why it failed, when not Ok
+    // Every complaint of the decoder, in the order it made them ("; " between them); when Ok the
+    // picture is still usable.
+    std::string Warning;
+    // The data ran out before the picture's end marker: a picture cut short, or one its writer
+    // has not finished.
+    bool EndsEarly = false;
+    // The decoder's complaints of broken picture data (a bad code, a marker where data should
+    // be), which a writer's bytes not yet written give too; empty when there are none. A few
+    // stray bytes between the picture's parts or after its end are no damage: it decodes whole.
+    std::string Damage;
     explicit operator bool() const { return Ok; }
 };
 
-// Decodes JPEG data into an RGB picture. On failure `out` is left untouched.
+// Decodes JPEG data into an RGB picture. On failure `out` is left untouched; a picture that
+// ends early still tells so (EndsEarly), decoded or not.
 JpegResult DecodeJpeg(const uint8_t* data, std::size_t size, Picture& out);
 JpegResult LoadJpegFile(const std::string& path, Picture& out);
 
