@@ -52,6 +52,8 @@ void ReadingCycle::ScanOSMData() {
     // line carries the rise. A held picture's readings wait for their save, which writes the
     // last readings its rescan leaves.
     const bool saved = !HeldScanWaiting();
+    // A held picture's rescan is what its save writes: it adds the amount its reading took.
+    ReadWith(saved ? std::nullopt : save_.Inputs());
     LastReadings kept;
     try {
         ReloadJpg();
@@ -77,6 +79,7 @@ void ReadingCycle::ScanOSMData() {
         Error(std::string("ScanOSMData(); the rescan was not finished: ") + e.what());
         ShowFailure(std::string("Status: Rescan not finished: ") + e.what());
     }
+    readingAgain_ = amountTaken_ = false;
     rescanning_ = false;
 }
 

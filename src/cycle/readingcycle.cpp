@@ -48,9 +48,17 @@ ReadingCycle::ReadingCycle(CycleWindow& window, LocalClockFn clock, PauseFn paus
              {[this](const std::string& path, const std::string& why) { SetAside(path, why); },
               [this](const std::string& text) { ShowFailure(text); },
               [this](const std::string& step) { CrashPoint(step); },
-              [this](const std::string& path) { pickup_.RemoveSaved(path, "its save"); },
+              [this](const std::string& path) {
+                  pickup_.RemoveSaved(path, "its save");
+                  // Its sky file goes with it, as it would have at the end of its save.
+                  if (const NameTime t = ReadingTimeOfName(path); t.Readable)
+                      RemoveSkyFile(SkyFileOf(t.Seconds));
+              },
               [this](const std::vector<DifferentialLast>& bases, const std::string& finalPath) {
                   PutBackUnsavedBases(bases, finalPath);
+              },
+              [this](const std::string& picture, const ReadingInputs& inputs) {
+                  save_.TakenBack(picture, inputs);
               }}),
       // Waiting lines follow their location's output file name.
       gateFacts_(basePath_,
@@ -330,12 +338,18 @@ void ReadingCycle::ScanPicture() {
     // Its first reading counted it in the statistics too.
     const std::optional<OSMStatsType> statsBefore =
         save_.ReadAgain(FileName) ? std::optional<OSMStatsType>(MasterStats) : std::nullopt;
+    // Its first reading took the sky observation (its sky file may be gone) and the amount typed
+    // for it: read again, it takes the same, so that it carries one reading in every file.
+    const std::optional<ReadingInputs> firstReading = save_.InputsFor(FileName);
+    if (firstReading) CurrentSky = firstReading->Sky;
+    ReadWith(firstReading);
     ResetInfoVars();
     rainStartedByPicture_ = false;
     NoteDifferentialBases();
     for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
         ScanOSMLoc(static_cast<uint8_t>(L));
     NoteDifferentialsLeft();
+    readingAgain_ = amountTaken_ = false;
     if (statsBefore) MasterStats = *statsBefore;
     FirstScan = false;
     window_.GetOSMStats();
@@ -346,7 +360,7 @@ void ReadingCycle::ScanPicture() {
     // its scan moved (SaveOSMReadings).
     try {
         save_.Scanned(OSMRoot.SaveSource ? std::string() : FileName, skyBefore,
-                      AuxSettings{CurrentExtraSky, ExtraSkyCount});
+                      AuxSettings{CurrentExtraSky, ExtraSkyCount}, readInputs_);
         if (Hold) {
             // The picture stays in the input folder until its readings are saved: should the
             // program stop before that, the next start reads it again.
@@ -368,6 +382,9 @@ void ReadingCycle::ScanPicture() {
 }
 
 void ReadingCycle::RemovePicture(const std::string& path) {
+    // Before the picture: once it is gone nothing reads it again, and should the power go in
+    // between, the journal carries the sky observation to the picture read again.
+    RemoveSkyFile(std::exchange(skyFileRead_, {}));
     if (!OSMRoot.SaveSource && !path.empty()) {
         pickup_.RemoveSaved(path, "its cycle");
     }
@@ -410,6 +427,7 @@ std::string ReadingCycle::JpgName() {
 
 bool ReadingCycle::LoadJpg() {
     Readings.RDate = 0;
+    skyFileRead_.clear();
     FileName = JpgName();
     if (FileName.empty()) return false;
 
@@ -440,9 +458,13 @@ bool ReadingCycle::LoadJpg() {
 
     // The order JpgName took it in rests on the same reading time.
     Readings.RDate = ReadingTimeOfName(FileName).Seconds;
+    LoadSky(SkyFileOf(Readings.RDate));
+    return true;
+}
 
+std::string ReadingCycle::SkyFileOf(int64_t readingTime) const {
     // The sky files are written every five minutes, at minutes ending in 2 and 7.
-    std::string timeText = PTtoC(Readings.RDate % 86400);
+    std::string timeText = PTtoC(readingTime % 86400);
     if (timeText.size() >= 3) timeText.erase(2, 1);
     if (!timeText.empty()) {
         if (timeText.back() == '4')
@@ -450,9 +472,14 @@ bool ReadingCycle::LoadJpg() {
         else if (timeText.back() == '9')
             timeText.back() = '7';
     }
-    LoadSky(JoinPath(InFolder(OSMRoot.SkyPath),
-                     "sky_" + PDtoC(Readings.RDate) + "_" + timeText + ".txt"));
-    return true;
+    return JoinPath(InFolder(OSMRoot.SkyPath),
+                    "sky_" + PDtoC(readingTime) + "_" + timeText + ".txt");
+}
+
+void ReadingCycle::RemoveSkyFile(const std::string& path) {
+    std::string why;
+    if (!path.empty() && !DeleteFile(path, why) && FileExists(path))
+        Warn("cannot delete the sky file " + path + ": " + why);
 }
 
 void ReadingCycle::LoadSky(const std::string& SkyFileName) {
@@ -465,7 +492,9 @@ void ReadingCycle::LoadSky(const std::string& SkyFileName) {
         return;
     }
     CurrentSky = lines.empty() ? std::string() : lines[0];
-    if (!DeleteFile(SkyFileName, why)) Warn("LoadSky(); cannot delete " + SkyFileName + ": " + why);
+    // It goes with the picture, once the picture's save has ended: a picture read again after a
+    // power cut before that finds it again.
+    skyFileRead_ = SkyFileName;
 }
 
 void ReadingCycle::ReloadJpg() {

@@ -168,6 +168,12 @@ private:
     void CopyValue(OSMValueType& val);
     bool ComputeValue(OSMValueType& val, bool& good);
     void AddEnteredPrecipitation(OSMValueType& val);
+    // The scan that starts takes what a first reading took (a picture read again), or the sky in
+    // force and the amount pending.
+    void ReadWith(const std::optional<ReadingInputs>& firstReading);
+    // The amount typed by hand for the picture, taken by its first precipitation value: false
+    // when there is none, or another value took it.
+    bool TakeEnteredPrecipitation();
     void CountValue(uint8_t L, const OSMValueType& val, bool good);
     bool EvaluateFormula(OSMValueType& val);
     const OSMValueType* Input(const OSMValueType& val, const char* role, const std::string& name);
@@ -197,6 +203,10 @@ private:
     // Deletes the picture whose save has ended (unless the profile keeps it) and ends the save.
     void RemovePicture(const std::string& path);
     void PaintStatusSquare();
+    // The sky file of a picture of this reading time, and its removal once the picture's save
+    // has ended.
+    std::string SkyFileOf(int64_t readingTime) const;
+    void RemoveSkyFile(const std::string& path);
     std::string InputFile(const std::string& name) const;
     // Takes a file that the cycle cannot handle out of its way (".bad" added),
     // so the next tick goes on with the next file; logged and shown.
@@ -252,6 +262,13 @@ private:
     // The value at its place, when the tree still has it.
     OSMValueType* ValueAt(int L, int V);
     bool rescanning_ = false;
+    // What the scan of the loaded picture takes of the hand entries, and whether it is what its
+    // first reading took (then the pending amount and the entry field are left as they are).
+    ReadingInputs readInputs_;
+    bool readingAgain_ = false;
+    bool amountTaken_ = false;
+    // The sky file the loaded picture read, removed with the picture.
+    std::string skyFileRead_;
     bool rainStartedByPicture_ = false; // a differential rise of the loaded picture started "Rain"
     CrashPointFn crashPoint_;
     // A failure shown on the status line, and the text it covers.

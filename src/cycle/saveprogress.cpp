@@ -1,5 +1,6 @@
 #include "cycle/saveprogress.h"
 
+#include "store/storefiles.h"
 #include "support/logger.h"
 
 #include <algorithm>
@@ -117,14 +118,24 @@ bool SaveInProgress::ReadAgain(const std::string& picture) const {
     return step_ == Step::NotStored && !picture_.empty() && picture_ == picture;
 }
 
+std::optional<ReadingInputs> SaveInProgress::InputsFor(const std::string& picture) const {
+    if (ReadAgain(picture)) return inputs_;
+    if (!picture.empty() && !takenBack_.empty() && SameFile(picture, takenBack_))
+        return takenBackInputs_;
+    return std::nullopt;
+}
+
 void SaveInProgress::Scanned(const std::string& picture, const AuxSettings& skyBefore,
-                             const AuxSettings& skyLeft) {
+                             const AuxSettings& skyLeft, const ReadingInputs& inputs) {
     if (!From("scanned", {Step::None, Step::Scanned, Step::Held, Step::NotStored, Step::Ending}))
         return;
     step_ = Step::Scanned;
     picture_ = picture;
     skyBefore_ = skyBefore;
     skyLeft_ = skyLeft;
+    inputs_ = inputs;
+    if (!picture.empty() && !takenBack_.empty() && SameFile(picture, takenBack_))
+        takenBack_.clear();
 }
 
 void SaveInProgress::ScannedWhileHeld() {
@@ -143,12 +154,14 @@ SaveInProgress::Start SaveInProgress::BeginSave(const std::string& scanned) {
         save.Held = step_ == Step::Held;
         save.Picture = picture_;
         save.SkyBefore = skyBefore_;
+        save.Inputs = inputs_;
     } else {
         save.Picture = scanned;
     }
     step_ = Step::Scanned;
     picture_ = save.Picture;
     skyBefore_.reset();
+    inputs_.reset();
     return save;
 }
 
@@ -157,6 +170,7 @@ void SaveInProgress::JournalNotWritten(const Start& save) {
     step_ = Step::NotStored;
     picture_ = save.Picture;
     skyBefore_ = save.SkyBefore;
+    inputs_ = save.Inputs;
 }
 
 void SaveInProgress::JournalWritten(const Start& save) {
@@ -164,6 +178,7 @@ void SaveInProgress::JournalWritten(const Start& save) {
     step_ = Step::JournalWritten;
     picture_ = save.Picture;
     skyBefore_ = save.SkyBefore;
+    inputs_ = save.Inputs;
 }
 
 void SaveInProgress::LinesAppended() {
@@ -200,6 +215,7 @@ void SaveInProgress::Removed() {
     step_ = Step::None;
     picture_.clear();
     skyBefore_.reset();
+    inputs_.reset();
 }
 
 void SaveInProgress::TreeReleased() {
@@ -211,4 +227,9 @@ void SaveInProgress::TreeReleased() {
 
 void SaveInProgress::Settled() {
     if (step_ == Step::Released) step_ = Step::NotStored;
+}
+
+void SaveInProgress::TakenBack(const std::string& picture, const ReadingInputs& inputs) {
+    takenBack_ = picture;
+    takenBackInputs_ = inputs;
 }

@@ -36,6 +36,7 @@
 // A transition asked for at a step it does not follow is refused: the record stays where it is,
 // and the refusal is told (logged as an error; the tests make it a failure).
 #include "cycle/auxsettingsfile.h"
+#include "store/journalformat.h"
 
 #include <functional>
 #include <initializer_list>
@@ -63,6 +64,8 @@ public:
         bool Held = false;
         std::string Picture;
         std::optional<AuxSettings> SkyBefore;
+        // What the picture's reading took; nothing for a save without a scan.
+        std::optional<ReadingInputs> Inputs;
     };
 
     Step At() const { return step_; }
@@ -92,6 +95,12 @@ public:
     // `picture` is the one left to be read again: its first reading counted it in the
     // statistics.
     bool ReadAgain(const std::string& picture) const;
+    // What the first reading of `picture` took (its sky observation, the amount typed for it),
+    // when it is read again: left by a save that stored nothing of it, or by one a start took
+    // back. The picture reads as it was read first, whatever its lines already stand in.
+    std::optional<ReadingInputs> InputsFor(const std::string& picture) const;
+    // What the picture waiting to be saved took when it was read (a rescan reads with it).
+    const std::optional<ReadingInputs>& Inputs() const { return inputs_; }
 
     // What keeps the pictures from being saved, as last logged; empty while nothing does.
     const std::string& WaitsFor() const { return waitsFor_; }
@@ -108,10 +117,11 @@ public:
 
     // The transitions.
     // The picture is read (its file as the save is to remove it) after the condition was
-    // counted down from skyBefore; the picture left skyLeft in force. From any step but a save's
+    // counted down from skyBefore; the picture left skyLeft in force, and its reading took
+    // inputs. From any step but a save's
     // between its journal and its end.
     void Scanned(const std::string& picture, const AuxSettings& skyBefore,
-                 const AuxSettings& skyLeft);
+                 const AuxSettings& skyLeft, const ReadingInputs& inputs = {});
     // Scanned -> Held: the picture was read while the cycle is held.
     void ScannedWhileHeld();
     // The save starts (Held or Scanned -> Scanned); a save called without a scan (from None,
@@ -140,6 +150,9 @@ public:
     void TreeReleased();
     // Released -> NotStored: settled from the journal once a profile is read.
     void Settled();
+    // A start (or a reload) took back the save of `picture`, whose reading took inputs: the
+    // picture is read again with them.
+    void TakenBack(const std::string& picture, const ReadingInputs& inputs);
 
 private:
     // Whether the record is at one of the steps; told when not.
@@ -150,4 +163,8 @@ private:
     std::string picture_;
     std::optional<AuxSettings> skyBefore_;
     AuxSettings skyLeft_;
+    std::optional<ReadingInputs> inputs_;
+    // The picture of a save taken back, until it is read again.
+    std::string takenBack_;
+    ReadingInputs takenBackInputs_;
 };

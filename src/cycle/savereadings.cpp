@@ -74,7 +74,8 @@ void ReadingCycle::SaveOSMReadings() {
     if (!queue_.Begin(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
                       fresh, BasesBeforeThePicture(), why,
                       {Readings.RDate, OSMRoot.UseHistory ? built : std::vector<uint8_t>{}},
-                      [&] { save_.JournalWritten(save); })) {
+                      [&] { save_.JournalWritten(save); },
+                      save.Inputs.value_or(ReadingInputs{CurrentSky}))) {
         // Nothing of the picture is stored: it stays and is read again at the next step, from
         // the last readings it rose from and with the sky condition it counted down.
         RestoreDifferentialBases();

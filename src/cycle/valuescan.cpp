@@ -250,17 +250,32 @@ bool ReadingCycle::ComputeValue(OSMValueType& val, bool& good) {
     return text;
 }
 
-void ReadingCycle::AddEnteredPrecipitation(OSMValueType& val) {
-    if (ManualPrecipitationPending > 0) {
-        val.RValue = (IsNil(val.RValue) ? 0.0 : val.RValue) + ManualPrecipitationPending;
+void ReadingCycle::ReadWith(const std::optional<ReadingInputs>& firstReading) {
+    readingAgain_ = firstReading.has_value();
+    readInputs_ = firstReading ? *firstReading : ReadingInputs{CurrentSky};
+    amountTaken_ = false;
+}
+
+bool ReadingCycle::TakeEnteredPrecipitation() {
+    if (amountTaken_) return false;
+    if (readingAgain_) {
+        if (!(readInputs_.EnteredPrecipitation > 0)) return false;
+    } else {
+        if (!(ManualPrecipitationPending > 0)) return false;
+        readInputs_.EnteredPrecipitation = ManualPrecipitationPending;
         ManualPrecipitationPending = 0.0;
-        if (window_.PrecipUnitIsCm()) {
-            val.MPrecipUnit = "c";
-            window_.ResetPrecipUnit();
-        } else {
-            val.MPrecipUnit = "m";
-        }
+        readInputs_.PrecipitationInCm = window_.PrecipUnitIsCm();
+        if (readInputs_.PrecipitationInCm) window_.ResetPrecipUnit();
         window_.SetPrecipEntryText("0.0");
+    }
+    amountTaken_ = true;
+    return true;
+}
+
+void ReadingCycle::AddEnteredPrecipitation(OSMValueType& val) {
+    if (TakeEnteredPrecipitation()) {
+        val.RValue = (IsNil(val.RValue) ? 0.0 : val.RValue) + readInputs_.EnteredPrecipitation;
+        val.MPrecipUnit = readInputs_.PrecipitationInCm ? "c" : "m";
         FormatValueTexts(val);
     } else if (val.SDValue == Nil) {
         // No rain entered counts as none.

@@ -16,9 +16,10 @@ using namespace storefields;
 namespace {
 
 // The journals of the first kinds, without the differential values, with a copy of every
-// waiting line, or without the picture's time and history marks, are still read: one may be
-// left by the program before it was updated.
-constexpr const char* JournalHeader = "dalmir journal 4";
+// waiting line, without the picture's time and history marks, or without what its reading took,
+// are still read: one may be left by the program before it was updated.
+constexpr const char* JournalHeader = "dalmir journal 5";
+constexpr const char* JournalHeaderWithoutInputs = "dalmir journal 4";
 constexpr const char* JournalHeaderWithoutMarks = "dalmir journal 3";
 constexpr const char* JournalHeaderWithAllWaiting = "dalmir journal 2";
 constexpr const char* JournalHeaderWithoutBases = "dalmir journal 1";
@@ -64,6 +65,9 @@ std::string JournalText(const SaveJournal& j) {
         for (const std::string& line : s.Lines)
             Put(out, line);
     }
+    Put(out, j.Inputs.Sky);
+    PutReal(out, j.Inputs.EnteredPrecipitation);
+    Put(out, j.Inputs.PrecipitationInCm ? 1 : 0);
     Put(out, "end");
     return out;
 }
@@ -117,15 +121,29 @@ bool TakeWaitingLines(SaveJournal& j) {
     });
 }
 
+// The fields the journal's fifth form adds after the marks.
+bool GetInputs(Fields& in, SaveJournal& j) {
+    uint64_t cm = 0;
+    double amount = 0.0;
+    if (!in.Get(j.Inputs.Sky) || !in.GetReal(amount) || !in.Get(cm) || cm > 1) return false;
+    // Only digits and a point are ever entered.
+    if (std::isfinite(amount) && amount > 0) j.Inputs.EnteredPrecipitation = amount;
+    j.Inputs.PrecipitationInCm = cm == 1;
+    j.WithInputs = true;
+    return true;
+}
+
 } // namespace
 
 bool ParseJournal(const std::string& text, SaveJournal& j) {
-    const int kind = KindOf(text, {JournalHeader, JournalHeaderWithoutMarks,
-                                   JournalHeaderWithAllWaiting, JournalHeaderWithoutBases});
+    const int kind =
+        KindOf(text, {JournalHeader, JournalHeaderWithoutInputs, JournalHeaderWithoutMarks,
+                      JournalHeaderWithAllWaiting, JournalHeaderWithoutBases});
     if (kind < 0) return false;
-    const bool marked = kind == 0;
-    const bool allWaiting = kind > 1;
-    const bool withBases = kind < 3;
+    const bool withInputs = kind == 0;
+    const bool marked = kind < 2;
+    const bool allWaiting = kind > 2;
+    const bool withBases = kind < 4;
     Fields in(std::string_view(text).substr(text.find('\n') + 1));
     j = SaveJournal{};
     uint64_t targets = 0;
@@ -171,13 +189,14 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
         if (std::isfinite(b.Last)) j.BasesBefore.push_back(std::move(b));
     }
     if (marked && !GetMarks(in, j)) return false;
+    if (withInputs && !GetInputs(in, j)) return false;
     std::string end;
     return in.Get(end) && end == "end" && in.AtEnd();
 }
 
 std::string JournalPicture(const std::string& text) {
-    if (KindOf(text, {JournalHeader, JournalHeaderWithoutMarks, JournalHeaderWithAllWaiting,
-                      JournalHeaderWithoutBases}) < 0)
+    if (KindOf(text, {JournalHeader, JournalHeaderWithoutInputs, JournalHeaderWithoutMarks,
+                      JournalHeaderWithAllWaiting, JournalHeaderWithoutBases}) < 0)
         return {};
     Fields in(std::string_view(text).substr(text.find('\n') + 1));
     std::string picture;

@@ -53,6 +53,16 @@ struct StandingLines {
     std::vector<std::string> Lines;
 };
 
+// What the reading of the picture took that no file keeps once the picture is read: the sky
+// observation it was read with (its sky file goes) and a precipitation amount typed by hand that
+// its scan added. The picture read again takes these, so that its lines, wherever they stand
+// already, and its history reading carry one reading.
+struct ReadingInputs {
+    std::string Sky;
+    double EnteredPrecipitation = 0.0; // none added when 0
+    bool PrecipitationInCm = false;
+};
+
 struct SaveJournal {
     std::string Picture; // removed after the save; empty when none is
     std::string FinalPath;
@@ -66,11 +76,16 @@ struct SaveJournal {
     std::vector<HistoryMark> HistoryBefore;
     // The picture's lines that stand already: neither cut back nor appended again.
     std::vector<StandingLines> Standing;
+    // Kept since the journal's fifth form; the picture of an older one is read again with what
+    // it finds.
+    bool WithInputs = false;
+    ReadingInputs Inputs;
 };
 
 std::string JournalText(const SaveJournal& j);
 // False for a text that is no whole journal. Checked beyond its form: a base that is no finite
-// number is left out (its value keeps the reading it has).
+// number is left out (its value keeps the reading it has), and an entered amount that is no
+// finite number above 0 is none.
 bool ParseJournal(const std::string& text, SaveJournal& j);
 // The picture a journal names, read from its start alone: what a damaged journal still tells.
 // Empty when not even that can be read.

@@ -137,7 +137,8 @@ std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
 bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const std::vector<FileLine>& fresh,
                       const std::vector<DifferentialLast>& basesBefore, std::string& why,
-                      const PictureReading& reading, const std::function<void()>& written) {
+                      const PictureReading& reading, const std::function<void()>& written,
+                      const ReadingInputs& inputs) {
     // A journal whose end waits for the waiting file stands: a new one would take its place
     // while what landed is still listed there.
     if (!EndHeldStore()) {
@@ -151,6 +152,8 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
     journal = SaveJournal{};
     journal.Picture = picture;
     journal.BasesBefore = basesBefore;
+    journal.WithInputs = true;
+    journal.Inputs = inputs;
     journal.FinalPath = finalPath;
     journal.FinalBefore = IdentityOf(journal.FinalPath);
     SavePlan plan =

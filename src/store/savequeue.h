@@ -38,6 +38,9 @@ public:
         std::function<void(const std::vector<DifferentialLast>& bases,
                            const std::string& finalPath)>
             PutBackBases;
+        // The picture of a save that did not finish is read again: with what its first reading
+        // took, which a journal of an older form does not tell.
+        std::function<void(const std::string& picture, const ReadingInputs& inputs)> ReadAgainWith;
     };
 
     // What a start asks of the cycle to judge a journal by what the files hold (the profile is
@@ -69,11 +72,12 @@ public:
     // fresh ones; what cannot be appended waits, and its file goes into failures. The save ends
     // with the rewrite of finalPath and the removal of picture (empty when the picture stays):
     // its journal stands until Close.
-    // written is called as soon as the journal is on the disk.
+    // written is called as soon as the journal is on the disk. inputs are what the picture's
+    // reading took, for a start to read it again with.
     bool Begin(const std::string& picture, const std::string& finalPath,
                const std::vector<FileLine>& fresh, const std::vector<DifferentialLast>& basesBefore,
                std::string& why, const PictureReading& reading = {},
-               const std::function<void()>& written = {});
+               const std::function<void()>& written = {}, const ReadingInputs& inputs = {});
     // Only the files that can be written now are tried, and only they are in the journal: the
     // lines of the others wait without a try, and the waiting lines of files that cannot be
     // written are neither copied into the journal nor rewritten.

@@ -138,6 +138,7 @@ void SaveQueue::TakeBack(const SaveJournal& j) {
     save_.StandingPicture = j.Picture;
     save_.Standing = std::move(standing);
     if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
+    if (hooks_.ReadAgainWith && j.WithInputs) hooks_.ReadAgainWith(j.Picture, j.Inputs);
     Warn("recovery: the save of " + j.Picture +
          " did not finish; its lines are taken back and it is read again");
 }

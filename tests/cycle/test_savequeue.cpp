@@ -309,8 +309,9 @@ TEST_F(SaveQueueTest, AJournalWithoutHistoryMarksIsSettledByTheFinalFile) {
     j.Targets.push_back({F("a.txt"), IdentityOf(F("a.txt")), {"1"}, {{}}, 0});
     j.Targets[0].Before.Size = 4;
     std::string text = JournalText(j);
-    const std::string marks = "1:0\n1:0\n1:0\n3:end\n"; // time, no marks, nothing standing
-    ASSERT_TRUE(text.starts_with("dalmir journal 4\n") && text.ends_with(marks));
+    // time, no marks, nothing standing; then no sky, no amount, not in cm
+    const std::string marks = "1:0\n1:0\n1:0\n0:\n1:0\n1:0\n3:end\n";
+    ASSERT_TRUE(text.starts_with("dalmir journal 5\n") && text.ends_with(marks));
     text = "dalmir journal 3\n" + text.substr(17, text.size() - 17 - marks.size()) + "3:end\n";
     SaveJournal back;
     ASSERT_TRUE(ParseJournal(text, back));
