@@ -1,6 +1,6 @@
 // The journal's reader on any bytes: no crash, no undefined behaviour; what it reads has only
-// finite last readings, reads back the same when written again, and the picture read from a
-// journal's start alone is the one the whole journal names.
+// finite last readings and entered amounts, reads back the same when written again, and the picture
+// read from a journal's start alone is the one the whole journal names.
 #include "store/savejournal.h"
 
 #include <cmath>
@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (picture != j.Picture) std::abort();
     for (const DifferentialLast& b : j.BasesBefore)
         if (!std::isfinite(b.Last)) std::abort();
+    if (!(j.Inputs.EnteredPrecipitation >= 0) || !std::isfinite(j.Inputs.EnteredPrecipitation))
+        std::abort();
     // Written again, it is a journal of the newest kind that reads as the same save.
     SaveJournal again;
     if (!ParseJournal(JournalText(j), again)) std::abort();
@@ -36,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !SameTargets(again.Targets, j.Targets) ||
         again.BasesBefore.size() != j.BasesBefore.size() || again.PictureTime != j.PictureTime ||
         again.HistoryBefore.size() != j.HistoryBefore.size() ||
-        again.Standing.size() != j.Standing.size() || !again.Marked)
+        again.Standing.size() != j.Standing.size() || !again.Marked || !again.WithInputs ||
+        again.Inputs.Sky != j.Inputs.Sky ||
+        again.Inputs.EnteredPrecipitation != j.Inputs.EnteredPrecipitation ||
+        again.Inputs.PrecipitationInCm != j.Inputs.PrecipitationInCm)
         std::abort();
     return 0;
 }
