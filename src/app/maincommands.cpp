@@ -90,9 +90,7 @@ void TMainForm::btnRelOneClick() {
 }
 
 void TMainForm::btnReloadClick() {
-    cycle_->PuntOSMData();
-    InitOSMRoot(OSMRoot, true);
-    const ProfileLoadResult profile = LoadOSMProfile();
+    const ProfileLoadResult profile = cycle_->ReloadProfile();
     if (!profile.Message.empty()) SetStatusText(ProfileStatusText(profile.Message));
     SetHistoryButtonShown(OSMRoot.UseHistory);
     if (profile.Ok()) cycle_->ShowReloadedProfile();

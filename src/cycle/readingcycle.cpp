@@ -214,8 +214,6 @@ bool ReadingCycle::HandleControlFile() {
 
 void ReadingCycle::Reload(std::string request) {
     const bool retry = !pendingReload_.empty();
-    PuntOSMData();
-    InitOSMRoot(OSMRoot, true);
     std::string why;
     const bool loaded = LoadProfile(why);
     window_.SetHistoryButtonShown(OSMRoot.UseHistory);
@@ -243,11 +241,7 @@ void ReadingCycle::Reload(std::string request) {
 }
 
 bool ReadingCycle::LoadProfile(std::string& why) {
-    // The program finds its profile (current or older format) in its own
-    // folder; another base folder holds a current-format one.
-    const ProfileLoadResult r = InBase(ProfileFileName) == ProfileFileName
-                                    ? LoadOSMProfile()
-                                    : LoadOSMProfileNew(InBase(ProfileFileName));
+    const ProfileLoadResult r = ReloadProfile();
     if (r.Ok()) {
         if (!r.Message.empty()) {
             Warn("Reload: " + r.Message);

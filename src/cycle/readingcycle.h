@@ -17,11 +17,13 @@
 #include "cycle/statustexts.h"
 #include "cycle/valuetexts.h"
 #include "model/picture.h"
+#include "model/profileload.h"
 #include "model/zqodata.h"
 #include "store/savequeue.h"
 #include "store/storefiles.h"
 #include "support/localclock.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -96,6 +98,11 @@ public:
     // After a profile was read again: the location list follows the new names, and a
     // location the profile no longer has is not shown.
     void ShowReloadedProfile();
+    // The Reload button and a "RELOAD" request: the live tree is released, reset and read again
+    // from the profile. A history.txt that cannot be read gives way to the history the program
+    // holds, which nothing else keeps (the file is not read, and is still not rewritten while it
+    // stands unread), and the result's message says so.
+    ProfileLoadResult ReloadProfile();
 
     // The scan of one value, one location, and the rescan of the loaded picture
     // (which, like SaveOSMReadings, lets no error out: it is logged and shown).
@@ -155,8 +162,15 @@ public:
 private:
     bool HandleControlFile();
     void Reload(std::string request); // by value: it may be pendingReload_ itself
-    // Reads the profile of the working folder into the freshly reset live tree.
+    // ReloadProfile, with the profile's note on the status line; false, with why, when the
+    // profile could not be read.
     bool LoadProfile(std::string& why);
+    // The history buffers a reload takes from the tree it releases, without the readings of a
+    // save that stands unfinished before its history was written: that picture is read again
+    // and pushes them once more.
+    void TakeHistoryForReload();
+    // Gives them to the tree just read when its history.txt could not be read; drops them else.
+    void KeepHeldHistory(ProfileLoadResult& r);
     void HandleExtraSky(const std::string& path);
     bool PictureStep();
     void ScanPicture();
@@ -227,6 +241,14 @@ private:
     SaveInProgress save_;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
+    // The locations whose history took the readings of the save last begun.
+    std::vector<uint8_t> historyTaken_;
+    // The history a reload took from the tree it released, until a profile is read.
+    struct HeldHistory {
+        int Locations = 0;
+        std::array<OSMHistoryHolder, MaxLocations + 1> Buffers;
+    };
+    std::optional<HeldHistory> heldHistory_;
     // Copy sources and formula arguments that named no value, warned about once each.
     std::unordered_set<std::string> unknownInputs_;
     // Each differential value of the loaded picture with the last reading its scan rose from

@@ -90,9 +90,12 @@ void ReadingCycle::SaveOSMReadings() {
     std::vector<std::string> waitingFiles;
     try {
         // Pushed once the save can go ahead, each before its location's lines are appended.
+        historyTaken_.clear();
         if (OSMRoot.UseHistory)
-            for (uint8_t l : built)
+            for (uint8_t l : built) {
                 LoadHistoryFromReadings(l);
+                historyTaken_.push_back(l);
+            }
         stored = queue_.AppendLines(waitingFiles);
         save_.LinesAppended();
         // A damaged file that no copy could be made of is rewritten once there is room for it.

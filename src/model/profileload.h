@@ -5,6 +5,10 @@
 
 #include <string>
 
+// What the message says of a history that was not read whole.
+inline constexpr const char* HistoryNotReadNote =
+    "the history could not be read whole (see the debug log)";
+
 enum class ProfileLoadStatus {
     Loaded,     // read, perhaps with lines skipped (SkippedLines)
     Missing,    // no profile file: the tree keeps its reset values

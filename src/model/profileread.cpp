@@ -113,8 +113,7 @@ ProfileLoadResult LoadOSMProfileNew(const std::string& ProfilePath) {
     if (OSMRoot.UseHistory) {
         R.History = LoadOSMHistory(OSMRoot, FolderOf(ProfilePath), &R.HistoryBackupName);
         if (R.History == HistoryLoadResult::Damaged || R.History == HistoryLoadResult::Unreadable)
-            R.Message += std::string(R.Message.empty() ? "" : "; ") +
-                         "the history could not be read whole (see the debug log)";
+            R.Message += std::string(R.Message.empty() ? "" : "; ") + HistoryNotReadNote;
         if (R.History == HistoryLoadResult::Damaged)
             R.Message += R.HistoryBackupName.empty()
                              ? "; no copy of " + std::string(HistoryFileName) +

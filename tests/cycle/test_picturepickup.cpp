@@ -6,11 +6,9 @@
 // a minute is warned of. A folder with a picture's name is passed over, and a missing input
 // folder is said once.
 #include "damagefixture.h"
+#include "shared/permissionsapply.h"
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -765,30 +763,6 @@ INSTANTIATE_TEST_SUITE_P(
         Stall{"OneOtherByteIsSetAsideAtOnce", Holds::OtherByte, 0s, 0s, 0, Then::TicksOn,
               Outcome::SetAside}),
     [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.Name); });
-
-// Permissions that stop the cycle's reads. Root reads and renames whatever the permissions say:
-// for as long as this stands, the thread does without the capabilities that let it.
-class PermissionsApply {
-public:
-    PermissionsApply() {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            lowered[cap / 32].effective &= ~(1u << (cap % 32));
-        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~PermissionsApply() {
-        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
-    }
-    PermissionsApply(const PermissionsApply&) = delete;
-    PermissionsApply& operator=(const PermissionsApply&) = delete;
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
-};
 
 bool CanOpen(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
