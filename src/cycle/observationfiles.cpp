@@ -57,36 +57,44 @@ bool IsSkyFileName(const std::string& name) {
     return true;
 }
 
-int Locations() {
-    return std::clamp<int>(OSMRoot.LocationsCnt, 0, MaxLocations);
+int Locations(const OSMRootType& R) {
+    return std::clamp<int>(R.LocationsCnt, 0, MaxLocations);
 }
 
 // A name the save gives the copy of a picture it keeps ("<location>_Good-<date>_<time>.jpg",
 // and the like for an EC or a rejected picture), the first location's when the copy was made.
-bool IsPictureCopyNameOf(int L, const std::string& name) {
-    const std::string location = LocationFileName(OSMRoot.OSMLocations[L].Name);
+bool IsPictureCopyNameOf(const OSMRootType& R, int L, const std::string& name) {
+    const std::string location = LocationFileName(R.OSMLocations[L].Name);
     if (!name.starts_with(location) || !name.ends_with(".jpg")) return false;
     const std::string rest = name.substr(location.size());
     return rest.starts_with("_Good-") || rest.starts_with("_EC-") || rest.starts_with("_Reject-");
 }
 
 // A file name as ArchiveFilePath names location L's archive of some month.
-bool IsArchiveNameOf(int L, const std::string& name) {
-    const std::string start = LocationFileName(OSMRoot.OSMLocations[L].Name) + ArchiveMiddle;
+bool IsArchiveNameOf(const OSMRootType& R, int L, const std::string& name) {
+    const std::string start = LocationFileName(R.OSMLocations[L].Name) + ArchiveMiddle;
     return name.starts_with(start) && IsMonthEnding(name.substr(start.size()));
+}
+
+std::string ObservationFileOf(const OSMRootType& R, const std::string& base, uint8_t L, int64_t t) {
+    return JoinPath(FolderInBase(base, R.OutputPath),
+                    ConvertAt(R.OSMLocations[L].OutputFileName, t));
+}
+
+std::string ArchiveFileOf(const OSMRootType& R, const std::string& base, uint8_t L, int64_t t) {
+    const std::string month = PDtoC(t).substr(0, 7);
+    return InBaseFolder(base,
+                        LocationFileName(R.OSMLocations[L].Name) + ArchiveMiddle + month + ".txt");
 }
 
 } // namespace
 
 std::string ObservationFilePath(const std::string& base, uint8_t L, int64_t t) {
-    return JoinPath(FolderInBase(base, OSMRoot.OutputPath),
-                    ConvertAt(OSMRoot.OSMLocations[L].OutputFileName, t));
+    return ObservationFileOf(OSMRoot, base, L, t);
 }
 
 std::string ArchiveFilePath(const std::string& base, uint8_t L, int64_t t) {
-    const std::string month = PDtoC(t).substr(0, 7);
-    return InBaseFolder(base, LocationFileName(OSMRoot.OSMLocations[L].Name) + ArchiveMiddle +
-                                  month + ".txt");
+    return ArchiveFileOf(OSMRoot, base, L, t);
 }
 
 bool IsArchiveFilePath(const std::string& base, const std::string& path) {
@@ -94,13 +102,18 @@ bool IsArchiveFilePath(const std::string& base, const std::string& path) {
     const std::string folder = InBaseFolder(base, "");
     if (!path.starts_with(folder)) return false;
     const std::string name = path.substr(folder.size());
-    for (int L = 1; L <= Locations(); ++L)
-        if (IsArchiveNameOf(L, name)) return true;
+    for (int L = 1; L <= Locations(OSMRoot); ++L)
+        if (IsArchiveNameOf(OSMRoot, L, name)) return true;
     return false;
 }
 
 std::string ProgramFileAt(const std::string& base, const std::string& path, int64_t t,
                           ObservationFiles observationFiles, Archives archives) {
+    return ProgramFileAt(OSMRoot, base, path, t, observationFiles, archives);
+}
+
+std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const std::string& path,
+                          int64_t t, ObservationFiles observationFiles, Archives archives) {
     const auto named = [&](const std::string& what, const std::string& file) {
         return what + (file == path ? std::string() : " " + file);
     };
@@ -133,20 +146,20 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
             if (IsBackupNameOf(of, resolvedName))
                 return named("a backup copy", InBaseFolder(base, resolvedName)) +
                        ", which the program keeps of a damaged " + of;
-    for (int L = 1; L <= Locations(); ++L) {
+    for (int L = 1; L <= Locations(R); ++L) {
         const uint8_t l = static_cast<uint8_t>(L);
-        const std::string ofLocation = " of location " + std::string(OSMRoot.OSMLocations[L].Name);
+        const std::string ofLocation = " of location " + std::string(R.OSMLocations[L].Name);
         const std::string appended = ofLocation + ", which the program appends to";
         if (observationFiles == ObservationFiles::Included)
-            if (const std::string obs = ObservationFilePath(base, l, t); SameFile(path, obs))
+            if (const std::string obs = ObservationFileOf(R, base, l, t); SameFile(path, obs))
                 return named("the observation file", obs) + appended;
-        if (inWorkingFolder && IsPictureCopyNameOf(L, resolvedName))
+        if (inWorkingFolder && IsPictureCopyNameOf(R, L, resolvedName))
             return named("a picture copy", InBaseFolder(base, resolvedName)) +
                    ", which the program writes anew when it keeps a copy of a picture";
         if (archives == Archives::Excluded) continue;
-        if (const std::string archive = ArchiveFilePath(base, l, t); SameFile(path, archive))
+        if (const std::string archive = ArchiveFileOf(R, base, l, t); SameFile(path, archive))
             return named("the monthly archive", archive) + appended;
-        if (inWorkingFolder && IsArchiveNameOf(L, resolvedName))
+        if (inWorkingFolder && IsArchiveNameOf(R, L, resolvedName))
             return named("the monthly archive", InBaseFolder(base, resolvedName)) + appended;
     }
 
@@ -156,8 +169,8 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
         const char* What;
         std::string Folder;
         bool (*Takes)(const std::string& name);
-    } taken[] = {{"the input folder", OSMRoot.InputPath, IsInputFolderName},
-                 {"the sky folder", OSMRoot.SkyPath, IsSkyFileName}};
+    } taken[] = {{"the input folder", R.InputPath, IsInputFolderName},
+                 {"the sky folder", R.SkyPath, IsSkyFileName}};
     for (const auto& [what, spelt, takes] : taken)
         if (const std::string in = FolderInBase(base, spelt);
             takes(resolvedName) && folder == ResolvedPath(in))

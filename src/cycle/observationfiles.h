@@ -3,6 +3,8 @@
 // one test of a file the program keeps for itself: the cycle names them when it saves a
 // picture's results, and neither its observation files nor the history's resend files may be
 // one of the program's own.
+#include "model/zqodata.h"
+
 #include <cstdint>
 #include <string>
 
@@ -36,4 +38,9 @@ enum class Archives { Excluded, Included };
 // with it ("the profile dalmir.ini, which the program rewrites"); empty when it is none of them.
 std::string ProgramFileAt(const std::string& base, const std::string& path, int64_t t,
                           ObservationFiles observationFiles,
+                          Archives archives = Archives::Included);
+// The same judged on the tree R (a settings window's copy) in place of the live one: its folders,
+// its locations' archives and observation files.
+std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const std::string& path,
+                          int64_t t, ObservationFiles observationFiles,
                           Archives archives = Archives::Included);

@@ -1,5 +1,6 @@
-// The locations window's Save tells of an output file the reading cycle would refuse: one that
-// leads, however spelt, to one of the program's own files in the working folder.
+// The Saves that change where lines go tell of an output file the reading cycle would refuse: one
+// that leads, however spelt, to one of the program's own files in the working folder, as the
+// tree being edited names them.
 #include "editors/outputfilecheck.h"
 #include "model/ocrxfer.h"
 #include "model/zqmutils.h"
@@ -104,6 +105,100 @@ TEST_F(OutputFiles, TheOutputFolderOfTheWindowsTreeIsTheOneJudged) {
     EXPECT_EQ(Refused().size(), 1u) << "in the working folder it is the profile";
     tree_->OutputPath = work_.Str();
     EXPECT_EQ(Refused().size(), 1u) << "named by its whole path";
+}
+
+// What the edited tree names is judged, whatever the tree in use still names: a location added,
+// renamed, or given other folders in the window is judged by its archive and folders there.
+TEST_F(OutputFiles, TheEditedTreesLocationsAndFoldersAreTheOnesJudged) {
+    const struct {
+        const char* Name;
+        void (*Edit)(OSMRootType& edited);
+        const char* What; // empty: no warning
+    } cases[] = {
+        {"a new location over its own archive",
+         [](OSMRootType& e) {
+             AddLocation(e, "Cove").OutputFileName = "../Cove-Observations_2026-12.txt";
+         },
+         "Location Cove's output file ../Cove-Observations_2026-12.txt is the monthly archive"},
+        {"a new location over another new one's archive",
+         [](OSMRootType& e) {
+             AddLocation(e, "Cove").OutputFileName = "Cove_%sDate%.txt";
+             AddLocation(e, "Dune").OutputFileName = "../Cove-Observations_2025-03.txt";
+         },
+         "Location Dune's output file ../Cove-Observations_2025-03.txt is the monthly archive"},
+        {"a renamed location over its archive under the new name",
+         [](OSMRootType& e) {
+             e.OSMLocations[1].Name = "Harbour";
+             e.OSMLocations[1].OutputFileName = "../Harbour-Observations_2026-12.txt";
+         },
+         "Location Harbour's output file ../Harbour-Observations_2026-12.txt is the monthly "
+         "archive"},
+        {"the output folder moved so a file lands on the history",
+         [](OSMRootType& e) {
+             e.OutputPath = "";
+             e.OSMLocations[2].OutputFileName = "history.txt";
+         },
+         "Location Beach's output file history.txt is the history"},
+        {"an input folder of the edited tree that takes the output file's name",
+         [](OSMRootType& e) {
+             e.InputPath = "output";
+             e.OSMLocations[1].OutputFileName = "RELOAD";
+         },
+         "Location Airport's output file RELOAD is named as a file the program reads and deletes "
+         "in the input folder"},
+        {"a sky folder of the edited tree that takes the output file's name",
+         [](OSMRootType& e) {
+             e.SkyPath = "output";
+             e.OSMLocations[1].OutputFileName = "sky_%Date%_1012.txt";
+         },
+         "Location Airport's output file sky_%Date%_1012.txt is named as a file the program reads "
+         "and deletes in the sky folder"},
+    };
+    // The tree in use keeps its folders in the working folder.
+    OSMRoot.InputPath = "in";
+    OSMRoot.SkyPath = "sky";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        tree_ = FreshTree();
+        XferOSM(OSMRoot, *tree_, true);
+        c.Edit(*tree_);
+        const std::vector<std::string> refused = Refused();
+        if (*c.What == '\0') {
+            EXPECT_TRUE(refused.empty()) << refused.front();
+            continue;
+        }
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_TRUE(refused[0].starts_with(c.What)) << refused[0];
+    }
+}
+
+TEST(WhereLinesGo, AChangeOfAFolderOrALocationsNameOrFileIsOneAndOthersAreNot) {
+    const auto inUse = FreshTree();
+    inUse->OutputPath = "output";
+    AddLocation(*inUse, "Airport").OutputFileName = "Airport_%sDate%.txt";
+    const struct {
+        const char* Name;
+        void (*Edit)(OSMRootType& edited);
+        bool Changes;
+    } cases[] = {
+        {"nothing", [](OSMRootType&) {}, false},
+        {"a threshold", [](OSMRootType& e) { e.DefaultThresh = 40; }, false},
+        {"an output definition",
+         [](OSMRootType& e) { e.OSMLocations[1].OutputDefinition = "%Te-A%"; }, false},
+        {"the output folder", [](OSMRootType& e) { e.OutputPath = "elsewhere"; }, true},
+        {"the input folder", [](OSMRootType& e) { e.InputPath = "elsewhere"; }, true},
+        {"the sky folder", [](OSMRootType& e) { e.SkyPath = "elsewhere"; }, true},
+        {"a location added", [](OSMRootType& e) { AddLocation(e, "Beach"); }, true},
+        {"a location's name", [](OSMRootType& e) { e.OSMLocations[1].Name = "Port"; }, true},
+        {"a location's output file",
+         [](OSMRootType& e) { e.OSMLocations[1].OutputFileName = "a.txt"; }, true},
+    };
+    for (const auto& c : cases) {
+        const auto edited = FreshTree();
+        XferOSM(*inUse, *edited, true);
+        c.Edit(*edited);
+        EXPECT_EQ(ChangesWhereLinesGo(*edited, *inUse), c.Changes) << c.Name;
+    }
 }
 
 } // namespace

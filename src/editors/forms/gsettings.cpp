@@ -7,6 +7,7 @@
 #include "editors/kit/digitsonly.h"
 #include "editors/kit/wiring.h"
 #include "editors/navigatorcopy.h"
+#include "editors/outputfilecheck.h"
 #include "model/ocrxfer.h"
 #include "model/profilekeywords.h"
 #include "model/zqmutils.h"
@@ -294,6 +295,9 @@ void TGSettingsForm::btnSaveClick() {
     GatherBoxes();
     SaveGlobalSettings(ORoot, Navigator::ORoot);
     Changes = false;
+    // The output folder moves every location's observation files.
+    const std::string refused = RefusedOutputFilesText(Navigator::ORoot, ".", AbsSecondsNow());
+    if (!refused.empty()) Inform(refused, "Output File");
 }
 
 void TGSettingsForm::Back() {

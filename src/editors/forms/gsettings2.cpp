@@ -3,6 +3,7 @@
 #include "editors/gsettings2logic.h"
 #include "editors/kit/asker.h"
 #include "editors/kit/wiring.h"
+#include "editors/outputfilecheck.h"
 #include "model/zqmutils.h"
 
 #include <QComboBox>
@@ -364,6 +365,7 @@ void TGSF2::btnSaveClick() {
 }
 
 void TGSF2::DoSave() {
+    const bool movesLines = ChangesWhereLinesGo(Navigator::ORoot, OSMRoot);
     const NavigatorSaveResult result = SaveNavigatorCopy(Navigator::ORoot, OSMRoot, ".");
     switch (result.Outcome) {
     case NavigatorSave::Saved:
@@ -372,12 +374,16 @@ void TGSF2::DoSave() {
         break;
     case NavigatorSave::Refused:
         Inform(result.Message, "Settings not saved");
-        break;
+        return;
     case NavigatorSave::NotWritten:
         // Changes stays set: the file still lacks what is in use, and Back asks before leaving.
         Inform(result.Message, "Profile not written");
         break;
     }
+    // The settings just put in use save the next picture's lines.
+    if (!movesLines) return;
+    const std::string refused = RefusedOutputFilesText(Navigator::ORoot, ".", AbsSecondsNow());
+    if (!refused.empty()) Inform(refused, "Output File");
 }
 
 void TGSF2::Back() {

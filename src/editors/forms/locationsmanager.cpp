@@ -280,14 +280,8 @@ void TLocationsForm::Save() {
             text += "\n\n" + readElsewhere[i];
         Inform(text, "Value Names");
     }
-    const std::vector<std::string> refused =
-        RefusedOutputFiles(Navigator::ORoot, ".", AbsSecondsNow());
-    if (!refused.empty()) {
-        std::string text = refused.front();
-        for (std::size_t i = 1; i < refused.size(); ++i)
-            text += "\n\n" + refused[i];
-        Inform(text, "Output File");
-    }
+    const std::string refused = RefusedOutputFilesText(Navigator::ORoot, ".", AbsSecondsNow());
+    if (!refused.empty()) Inform(refused, "Output File");
 }
 
 void TLocationsForm::btnNewClick() {
