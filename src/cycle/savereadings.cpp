@@ -71,11 +71,11 @@ void ReadingCycle::SaveOSMReadings() {
 
     std::string why;
     // Once the journal stands, a start settles the save from it.
-    if (!queue_.Begin(picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName),
-                      fresh, BasesBeforeThePicture(), why,
-                      {Readings.RDate, OSMRoot.UseHistory ? built : std::vector<uint8_t>{}},
-                      [&] { save_.JournalWritten(save); },
-                      save.Inputs.value_or(ReadingInputs{CurrentSky}))) {
+    if (!queue_.Begin(
+            picture, InBase(OSMRoot.UseHistory ? HistoryFileName : ProfileFileName), fresh,
+            BasesBeforeThePicture(), why,
+            {Readings.RDate, OSMRoot.UseHistory ? built : std::vector<uint8_t>{}},
+            [&] { save_.JournalWritten(save); }, save.Inputs.value_or(ReadingInputs{CurrentSky}))) {
         // Nothing of the picture is stored: it stays and is read again at the next step, from
         // the last readings it rose from and with the sky condition it counted down.
         RestoreDifferentialBases();
@@ -247,10 +247,11 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
         for (const bool archive : {false, true})
             for (const std::string& file : gateFacts_.FilesAt(Readings.RDate, archive))
                 named = named || SameFile(file, copy);
-        const JpegResult r =
-            named
-                ? JpegResult{false, "it would take the place of a location's observation file", {}}
-                : SaveJpegFile(Jpg, copy);
+        JpegResult r;
+        if (named)
+            r.Error = "it would take the place of a location's observation file";
+        else
+            r = SaveJpegFile(Jpg, copy);
         if (!r) {
             Error("SaveOSMReadings(); cannot save the picture copy " + copy + ": " + r.Error);
             failures.push_back(copy);
