@@ -1,13 +1,19 @@
 // 200,000 lines waiting for an output folder that is gone (a plain file in its place): what a
-// step without a picture writes, what a save beside them writes, and the memory they take.
+// step without a picture costs and writes, what a save beside them writes, and the memory they
+// take; each with the lines for one file, and spread over 30 and 400 daily files (a daily output
+// file gives one file a day of outage), since a step looks up each line's file. Then the step
+// once the folder is back, which appends them all.
 #include "store/savejournal.h"
 #include "store/savequeue.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -42,23 +48,39 @@ long long ResidentKiB() {
     return ProcFigure("/proc/self/status", "VmRSS:");
 }
 
+// "2025-11-12" and the days after it.
+std::string DateText(int day) {
+    using namespace std::chrono;
+    const year_month_day d{sys_days{2025y / November / 12} + days{day}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    return text;
+}
+
+// The lines of an outage of `days` days, in order, each day's for its own daily file.
 struct Outage {
     fs::path folder;
-    std::string obs;
+    std::string obs;         // the last day's file, the one a save beside them writes to
     std::size_t ownSize = 0; // the lines' own bytes: their paths and texts
 
-    Outage() {
+    explicit Outage(int days) {
         folder = fs::temp_directory_path() / ("dalmir-bench-waiting-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::ofstream(folder / "out") << "not a folder\n";
-        obs = (folder / "out/Airport_20261216.txt").string();
         std::vector<FileLine> lines;
         for (int i = 0; i < WaitingLines; ++i) {
-            std::string line = "2026-12-16 " + std::to_string(10000 + i) +
+            const int day = static_cast<int>(static_cast<long long>(i) * days / WaitingLines);
+            const std::string date = DateText(day);
+            obs = (folder / ("out/Airport_" + date.substr(0, 4) + date.substr(5, 2) +
+                             date.substr(8, 2) + ".txt"))
+                      .string();
+            std::string line = date + " " + std::to_string(10000 + i) +
                                ",Mostly Cloudy,21.4,1013.2,64,12.5,270,14.2,nil,nil,0.0,m";
             ownSize += obs.size() + line.size();
-            lines.push_back({obs, std::move(line), {"Airport", 80000LL * 86400 + i, false}});
+            lines.push_back(
+                {obs, std::move(line), {"Airport", (80000LL + day) * 86400 + i % 86400, false}});
         }
         std::ofstream(folder / WaitingFileName, std::ios::binary) << WaitingText(lines, 1);
     }
@@ -66,7 +88,7 @@ struct Outage {
 };
 
 void BM_IdleStepsWith200000WaitingLines(benchmark::State& state) {
-    Outage outage;
+    Outage outage(static_cast<int>(state.range(0)));
     const long long residentBefore = ResidentKiB();
     SaveQueue q(outage.folder.string(), {});
     q.StartUp();
@@ -89,12 +111,17 @@ void BM_IdleStepsWith200000WaitingLines(benchmark::State& state) {
         static_cast<double>(residentAfter - residentBefore) / 1024;
     state.counters["peak_resident_MiB"] = static_cast<double>(PeakKiB()) / 1024;
 }
-BENCHMARK(BM_IdleStepsWith200000WaitingLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleStepsWith200000WaitingLines)
+    ->ArgName("files")
+    ->Arg(1)
+    ->Arg(30)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
 
 // A picture's save while they wait: its line for the folder that is gone waits too, its archive
 // line lands. The journal holds the save's own lines; the waiting file takes the new one.
 void BM_SaveBeside200000WaitingLines(benchmark::State& state) {
-    Outage outage;
+    Outage outage(static_cast<int>(state.range(0)));
     SaveQueue q(outage.folder.string(), {});
     q.StartUp();
     const std::string archive = (outage.folder / "Airport-Observations_2026-12.txt").string();
@@ -120,6 +147,39 @@ void BM_SaveBeside200000WaitingLines(benchmark::State& state) {
         static_cast<double>(BytesWritten() - before) / static_cast<double>(saves);
     state.counters["peak_resident_MiB"] = static_cast<double>(PeakKiB()) / 1024;
 }
-BENCHMARK(BM_SaveBeside200000WaitingLines)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveBeside200000WaitingLines)
+    ->ArgName("files")
+    ->Arg(1)
+    ->Arg(30)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The output folder is back: the first step appends every waiting line to its file and empties
+// the waiting file; the time of that one step.
+void BM_StepAppending200000WaitingLines(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<Outage> outage(std::in_place, static_cast<int>(state.range(0)));
+        std::optional<SaveQueue> q(std::in_place, outage->folder.string(), SaveQueue::Hooks{});
+        q->StartUp();
+        fs::remove(outage->folder / "out");
+        fs::create_directories(outage->folder / "out");
+        state.ResumeTiming();
+        q->Flush();
+        state.PauseTiming();
+        if (!q->Waiting().empty()) state.SkipWithError("lines still wait");
+        q.reset();
+        outage.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StepAppending200000WaitingLines)
+    ->ArgName("files")
+    ->Arg(1)
+    ->Arg(30)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -11,8 +11,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -89,13 +92,9 @@ bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin,
 
 bool SaveQueue::ReportWaiting(const WaitCause& cause,
                               const std::function<std::pair<std::size_t, FileLine>()>& lines) {
-    auto known = std::find_if(causes_.begin(), causes_.end(),
-                              [&](const WaitCause& c) { return c.Path == cause.Path; });
-    if (known != causes_.end() && known->Why == cause.Why) return false;
-    if (known == causes_.end())
-        causes_.push_back(cause);
-    else
-        *known = cause;
+    const auto [known, isNew] = causes_.try_emplace(cause.Path, cause);
+    if (!isNew && known->second.Why == cause.Why) return false;
+    known->second = cause;
     const auto [count, first] = lines();
     const std::string whose = first.Origin.Location.empty()
                                   ? std::string()
@@ -107,7 +106,7 @@ bool SaveQueue::ReportWaiting(const WaitCause& cause,
 }
 
 void SaveQueue::CauseLifted(const std::string& path) {
-    std::erase_if(causes_, [&](const WaitCause& c) { return c.Path == path; });
+    causes_.erase(path);
 }
 
 std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
@@ -289,10 +288,10 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
     if (!changed) return;
     // What waits: the lines of the files not tried, in their order, then the save's own lines
     // that were not tried, then what failed; as the journal expects to find it after a crash.
-    const auto ofATarget = [&](const FileLine& l) {
-        return std::any_of(targets.begin(), targets.end(),
-                           [&](const JournalTarget& t) { return t.Path == l.Path; });
-    };
+    std::unordered_map<std::string_view, std::size_t> targetAt;
+    for (std::size_t k = 0; k < targets.size(); ++k)
+        targetAt.try_emplace(targets[k].Path, k);
+    const auto ofATarget = [&](const FileLine& l) { return targetAt.contains(l.Path); };
     // Should the waiting file not fit written anew, what it is to hold is made of runs of what
     // it holds: the lines that wait as they were, in the order they wait now.
     const std::vector<int64_t> places = FilePlaces();
@@ -313,13 +312,11 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         };
         std::vector<std::vector<std::size_t>> taken(targets.size());
         for (std::size_t i = 0; i < waiting_.size(); ++i) {
-            const auto t =
-                std::find_if(targets.begin(), targets.end(),
-                             [&](const JournalTarget& x) { return x.Path == waiting_[i].Path; });
-            if (t == targets.end())
+            const auto t = targetAt.find(waiting_[i].Path);
+            if (t == targetAt.end())
                 add(places[i], waiting_[i]);
             else
-                taken[static_cast<std::size_t>(t - targets.begin())].push_back(i);
+                taken[t->second].push_back(i);
         }
         for (const FileLine& l : deferred)
             add(-1, l);
@@ -515,18 +512,16 @@ std::string SaveQueue::WaitingStatus() const {
                "); they are stored once it can be (see debug.txt)";
     // The first line's file is the one the others wait behind.
     const FileLine& first = waiting_.front();
-    const auto cause = std::find_if(causes_.begin(), causes_.end(),
-                                    [&](const WaitCause& c) { return c.Path == first.Path; });
-    const std::size_t others =
-        causes_.size() - (cause == causes_.end() ? std::size_t{0} : std::size_t{1});
+    const auto known = causes_.find(first.Path);
+    const WaitCause* cause = known == causes_.end() ? nullptr : &known->second;
+    const std::size_t others = causes_.size() - (cause ? std::size_t{1} : std::size_t{0});
     std::string text =
         std::to_string(waiting_.size()) + " line(s) waiting, nothing is lost: " +
         (first.Origin.Location.empty() ? std::string() : first.Origin.Location + "'s ") +
         "lines for " + first.Path;
-    if (cause != causes_.end()) text += " (" + cause->Why + ")";
+    if (cause) text += " (" + cause->Why + ")";
     if (others > 0) text += " and lines for " + std::to_string(others) + " more file(s)";
-    return text + "; " + (cause != causes_.end() ? cause->Lifts : std::string(WhenWritable)) +
-           " (see debug.txt)";
+    return text + "; " + (cause ? cause->Lifts : std::string(WhenWritable)) + " (see debug.txt)";
 }
 
 void SaveQueue::Settle() {
@@ -546,19 +541,15 @@ void SaveQueue::Readdress() {
     std::vector<Moved> moved;
     // An older version's lines get their origin from the location that still names their file,
     // asked once for each file.
-    std::vector<std::pair<std::string, std::optional<LineOrigin>>> origins;
+    std::unordered_map<std::string, std::optional<LineOrigin>> origins;
     for (std::size_t i = 0; i < waiting_.size(); ++i) {
         FileLine& l = waiting_[i];
         LineOrigin origin = l.Origin;
         if (origin.Location.empty()) {
-            auto known = std::find_if(origins.begin(), origins.end(),
-                                      [&](const auto& o) { return o.first == l.Path; });
-            if (known == origins.end()) {
+            auto [known, isNew] = origins.try_emplace(l.Path);
+            if (isNew) {
                 LineOrigin found;
-                origins.emplace_back(l.Path, facts->OriginOf(l.Path, found)
-                                                 ? std::optional<LineOrigin>(found)
-                                                 : std::nullopt);
-                known = origins.end() - 1;
+                if (facts->OriginOf(l.Path, found)) known->second = found;
             }
             if (known->second) origin = *known->second;
         }
@@ -583,16 +574,16 @@ void SaveQueue::Readdress() {
             return;
         }
         std::vector<std::pair<std::string, std::size_t>> to;
+        std::unordered_map<std::string_view, std::size_t> toAt;
         for (const Moved& m : moved) {
             const std::string& path = waiting_[m.At].Path;
             // Only spelt anew (an older version's doubled "/"): the lines go where they went.
             if (SameFile(path, m.Was.Path)) continue;
-            auto t =
-                std::find_if(to.begin(), to.end(), [&](const auto& x) { return x.first == path; });
-            if (t == to.end())
+            const auto [t, isNew] = toAt.try_emplace(path, to.size());
+            if (isNew)
                 to.emplace_back(path, 1);
             else
-                ++t->second;
+                ++to[t->second].second;
         }
         for (const auto& [path, n] : to)
             Info(std::to_string(n) + " waiting line(s) now go to " + path +
@@ -614,19 +605,30 @@ bool SaveQueue::Flush() {
         notNow.push_back(std::move(cause));
         return false;
     });
+    // A file that still cannot be written for the same reason is not reported again.
+    std::erase_if(notNow, [&](const WaitCause& n) {
+        const auto known = causes_.find(n.Path);
+        return known != causes_.end() && known->second.Why == n.Why;
+    });
     bool said = false;
-    for (const WaitCause& cause : notNow)
-        said = ReportWaiting(cause,
-                             [&] {
-                                 const auto first = std::find_if(
-                                     waiting_.begin(), waiting_.end(),
-                                     [&](const FileLine& l) { return l.Path == cause.Path; });
-                                 const auto lines = std::count_if(
-                                     waiting_.begin(), waiting_.end(),
-                                     [&](const FileLine& l) { return l.Path == cause.Path; });
-                                 return std::pair{static_cast<std::size_t>(lines), *first};
-                             }) ||
-               said;
+    if (!notNow.empty()) {
+        // Each file's lines are counted in one pass over them all, however many files wait.
+        struct Count {
+            std::size_t Lines = 0;
+            const FileLine* First = nullptr;
+        };
+        std::unordered_map<std::string, Count> counts;
+        for (const WaitCause& n : notNow)
+            counts.try_emplace(n.Path);
+        for (const FileLine& l : waiting_)
+            if (const auto c = counts.find(l.Path); c != counts.end()) {
+                if (c->second.Lines++ == 0) c->second.First = &l;
+            }
+        for (const WaitCause& cause : notNow) {
+            const Count& c = counts.at(cause.Path);
+            said = ReportWaiting(cause, [&] { return std::pair{c.Lines, *c.First}; }) || said;
+        }
+    }
     // A cause of waiting is shown once, as it is logged.
     if (said && plan.Targets.empty()) ShowWaiting();
     // Tried on every tick without a picture: while no file can be written nothing is written,

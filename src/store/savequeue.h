@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -201,7 +202,7 @@ private:
     std::string storeHeldSaid_;         // the hold as last said in the log
     std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
     // Each file's cause of waiting as last said in the log.
-    std::vector<WaitCause> causes_;
+    std::unordered_map<std::string, WaitCause> causes_;
     LineGate gate_;
     RecoveryChecks checks_;
 };

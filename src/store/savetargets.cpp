@@ -8,39 +8,53 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <unordered_map>
 
 SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
                      const std::function<bool(const FileLine& first)>& writable) {
     SavePlan plan;
-    // Asked once for each file.
-    std::vector<std::pair<std::string, bool>> asked;
-    const auto tried = [&](const FileLine& l) {
-        for (const auto& [p, yes] : asked)
-            if (p == l.Path) return yes;
-        asked.emplace_back(l.Path, writable(l));
-        return asked.back().second;
+    // Each file is asked once and found by one lookup, or none where a line's file is the line
+    // before's: a long outage of a daily file leaves hundreds of files and hundreds of
+    // thousands of lines, looked at on every step.
+    constexpr std::size_t NoTarget = static_cast<std::size_t>(-1);
+    struct File {
+        bool Writable = false;
+        std::size_t Target = NoTarget;
+    };
+    std::unordered_map<std::string, File> files;
+    const std::string* lastPath = nullptr;
+    File* last = nullptr;
+    const auto look = [&](const FileLine& l) {
+        const auto [at, isNew] = files.try_emplace(l.Path);
+        if (isNew) at->second.Writable = writable(l);
+        lastPath = &at->first;
+        last = &at->second;
     };
     const auto add = [&](const FileLine& l) {
-        for (JournalTarget& t : plan.Targets)
-            if (t.Path == l.Path) {
-                t.Lines.push_back(l.Line);
-                t.Origins.push_back(l.Origin);
-                return;
-            }
-        plan.Targets.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {l.Line}, {l.Origin}, 0});
+        if (last->Target == NoTarget) {
+            last->Target = plan.Targets.size();
+            plan.Targets.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {}, {}, 0});
+        }
+        JournalTarget& t = plan.Targets[last->Target];
+        t.Lines.push_back(l.Line);
+        t.Origins.push_back(l.Origin);
     };
-    for (const FileLine& l : waiting)
-        if (tried(l))
+    for (const FileLine& l : waiting) {
+        if (!last || l.Path != *lastPath) look(l);
+        if (last->Writable)
             add(l);
         else
             ++plan.Untouched;
+    }
     for (JournalTarget& t : plan.Targets)
         t.Taken = t.Lines.size();
-    for (const FileLine& l : fresh)
-        if (tried(l))
+    for (const FileLine& l : fresh) {
+        if (!last || l.Path != *lastPath) look(l);
+        if (last->Writable)
             add(l);
         else
             plan.Deferred.push_back(l);
+    }
     return plan;
 }
 
