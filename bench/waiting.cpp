@@ -156,7 +156,7 @@ BENCHMARK(BM_SaveBeside200000WaitingLines)
     ->Iterations(20);
 
 // The output folder is back: the first step appends every waiting line to its file and empties
-// the waiting file; the time of that one step.
+// the waiting file; the time of that one step (seconds: each line is appended on its own).
 void BM_StepAppending200000WaitingLines(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -180,6 +180,6 @@ BENCHMARK(BM_StepAppending200000WaitingLines)
     ->Arg(30)
     ->Arg(400)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -130,14 +132,26 @@ std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const s
                {"the debug log", DebugLogFileName, "starts afresh at every start"},
                {"the default valid map", DefaultValidMapFileName, "reads"},
                {"the older-format profile", OlderProfileFileName, "reads"}};
+    // One file, under this name or another: the same inode, or the same place once resolved. The
+    // path is looked at and resolved once: each resolution asks the system about every folder on
+    // the way, and a save asks this of each file it appends to.
+    const std::filesystem::path resolved = ResolvedPath(path);
+    struct stat pathStat {};
+    const bool pathStands = ::stat(path.c_str(), &pathStat) == 0;
+    const auto same = [&](const std::string& file) {
+        struct stat fileStat {};
+        if (pathStands && ::stat(file.c_str(), &fileStat) == 0 &&
+            fileStat.st_dev == pathStat.st_dev && fileStat.st_ino == pathStat.st_ino)
+            return true;
+        return resolved == ResolvedPath(file);
+    };
     for (const auto& [what, name, does] : own)
-        if (const std::string file = InBaseFolder(base, name); SameFile(path, file))
+        if (const std::string file = InBaseFolder(base, name); same(file))
             return named(what, file) + ", which the program " + does;
 
     // An archive of a month gone by still holds its lines, and a backup copy what a damaged file
     // held: both are found by their names in the working folder, wherever the path leads
     // through links.
-    const std::filesystem::path resolved = ResolvedPath(path);
     const std::filesystem::path folder = resolved.parent_path();
     const bool inWorkingFolder = folder == ResolvedPath(FolderInBase(base, ""));
     const std::string resolvedName = resolved.filename().string();
@@ -151,13 +165,13 @@ std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const s
         const std::string ofLocation = " of location " + std::string(R.OSMLocations[L].Name);
         const std::string appended = ofLocation + ", which the program appends to";
         if (observationFiles == ObservationFiles::Included)
-            if (const std::string obs = ObservationFileOf(R, base, l, t); SameFile(path, obs))
+            if (const std::string obs = ObservationFileOf(R, base, l, t); same(obs))
                 return named("the observation file", obs) + appended;
         if (inWorkingFolder && IsPictureCopyNameOf(R, L, resolvedName))
             return named("a picture copy", InBaseFolder(base, resolvedName)) +
                    ", which the program writes anew when it keeps a copy of a picture";
         if (archives == Archives::Excluded) continue;
-        if (const std::string archive = ArchiveFileOf(R, base, l, t); SameFile(path, archive))
+        if (const std::string archive = ArchiveFileOf(R, base, l, t); same(archive))
             return named("the monthly archive", archive) + appended;
         if (inWorkingFolder && IsArchiveNameOf(R, L, resolvedName))
             return named("the monthly archive", InBaseFolder(base, resolvedName)) + appended;

@@ -19,7 +19,9 @@ struct OwnFileCase {
     std::string ownFile;    // the file it leads to, in the working folder
     std::string what;       // what the messages call it
     std::size_t ownLines;   // lines of Home's picture the file holds as its own
-    std::string linkTo;     // when set, the output file is a link to this, made beforehand
+    std::string linkTo;     // when set, the output file is a link to this, made beforehand; one
+                            // that starts with "=" is a hard link to that file of the working
+                            // folder (made first when missing)
 };
 
 void PrintTo(const OwnFileCase& c, std::ostream* os) {
@@ -58,6 +60,8 @@ const OwnFileCase OwnFiles[] = {
     {"saved-link.txt", "dalmir.saved", "the saved pictures", 0, "../dalmir.saved"},
     {"waiting-link.txt", "dalmir.waiting", "the waiting lines", 0, "../dalmir.waiting"},
     {"map-link.txt", "DefaultValidMap.txt", "the default valid map", 0, "../DefaultValidMap.txt"},
+    // Another name of the same file.
+    {"hard.txt", "korvex.ini", "the older-format profile", 0, "=korvex.ini"},
 };
 
 class OwnFileAsOutput : public CycleDamage, public ::testing::WithParamInterface<OwnFileCase> {
@@ -82,7 +86,13 @@ TEST_P(OwnFileAsOutput, ItsLineWaitsAndTheStatusAndLogSayWhy) {
     StoreAndLoadProfile();
     WriteText(dir / "auxsettings.ini", "Fog\n3\n");
     WriteText(dir / "Home-Observations_2019-04.txt", "2019-04-30 23:59,123\n");
-    if (!c.linkTo.empty()) std::filesystem::create_symlink(c.linkTo, dir / ("out/" + c.outputFile));
+    if (c.linkTo.starts_with("=")) {
+        const std::string target = dir / c.linkTo.substr(1);
+        if (!Exists(target)) WriteText(target, "");
+        std::filesystem::create_hard_link(target, dir / ("out/" + c.outputFile));
+    } else if (!c.linkTo.empty()) {
+        std::filesystem::create_symlink(c.linkTo, dir / ("out/" + c.outputFile));
+    }
     const std::string obs = dir / ("out/" + c.outputFile);
     Drop("20190504_132400", "EST");
     Tick();
