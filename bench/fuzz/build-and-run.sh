@@ -53,7 +53,7 @@ if ((${#pending[@]})); then
 fi
 for t in "${targets[@]}"; do
   [[ -f $here/$t.cpp ]] || { echo "build-and-run: no target $t" >&2; exit 2; }
-  "$cxx" "${common[@]}" -fsanitize=fuzzer "$here/$t.cpp" "${objects[@]}" -lturbojpeg \
+  "$cxx" "${common[@]}" -fsanitize=fuzzer "$here/$t.cpp" "${objects[@]}" -lturbojpeg -ljpeg \
     -o "$out/$t"
 done
 
