@@ -1,5 +1,6 @@
 #include "store/savequeue.h"
 
+#include "model/profilewrite.h"
 #include "store/storefiles.h"
 #include "support/atomicfile.h"
 #include "support/logger.h"
@@ -465,9 +466,8 @@ bool SaveQueue::StoreWaiting() {
 
 std::string SaveQueue::StoreHeldBy() const {
     if (!waitingChanged_ || storeFailure_.empty()) return {};
-    std::error_code ec;
-    if (std::filesystem::is_directory(InBase(WaitingFileName), ec))
-        return std::string(WaitingFileName) + " is a folder: move it away";
+    if (std::string inTheWay = FileInTheWay(basePath_, WaitingFileName); !inTheWay.empty())
+        return inTheWay;
     const bool full = storeFailure_.find(std::strerror(ENOSPC)) != std::string::npos ||
                       storeFailure_.find(std::strerror(EDQUOT)) != std::string::npos;
     return std::string(WaitingFileName) + " cannot be written (" + storeFailure_ +
