@@ -80,6 +80,9 @@ struct Complaints {
     int NotKept = 0;
     int DamageNotKept = 0;
     bool EndsEarly = false;
+    // The data being decoded, for a look at the bytes the decoder skips.
+    const uint8_t* Data = nullptr;
+    std::size_t Size = 0;
 };
 
 Complaints& ComplaintsOf(j_common_ptr cinfo) {
@@ -92,6 +95,50 @@ Complaints& ComplaintsOf(j_common_ptr cinfo) {
     std::longjmp(c.Exit, 1);
 }
 
+// Cameras leave a few stray bytes between a picture's parts now and then (a NUL, a line end, a
+// space or two: three were seen), which the decoder skips, reading the parts after them whole.
+// More than this many skipped at one place are no padding but a stretch of the picture the
+// decoder could not place. Before the end marker the decoder has already taken several of the
+// bytes after the data into its bit buffer unnoticed, so a camera's strays show fewer there;
+// a picture filled with zeros after its first part, read as empty blocks up to its last one,
+// leaves hundreds or thousands.
+constexpr long MaxStrayBytes = 16;
+
+// Whether the bytes the decoder skipped before a marker are broken data rather than strays:
+// too many of them, or, once the picture's data have begun, only zeros -- bytes not yet written
+// read as zeros, and no encoder fills the gap between its data and a marker with them. Zeros the
+// decoder read as data are not judged: with Huffman tables fitted to the picture an empty block
+// codes as zero bits, so a picture's flat stretches hold long runs of zero bytes.
+bool SkippedData(j_common_ptr cinfo, const Complaints& c) {
+    const long skipped = cinfo->err->msg_parm.i[0];
+    if (skipped > MaxStrayBytes) return true;
+    if (!cinfo->is_decompressor || !c.Data || skipped <= 0) return false;
+    const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (info->input_scan_number == 0) return false;
+    // The warning comes as the marker is found, with the input at the marker's first byte and
+    // the skipped bytes right before it.
+    const uint8_t* at = info->src->next_input_byte;
+    if (at < c.Data + skipped || at > c.Data + c.Size) return false;
+    return std::all_of(at - skipped, at, [](uint8_t b) { return b == 0; });
+}
+
+// Only complaints of the picture's data make it damaged: data ending early, a code that is no
+// code, a restart marker lost, data skipped. Warnings of its headers (an unknown JFIF revision,
+// scan parameters a sequential picture ignores) come over data that decode whole.
+bool IsDamage(j_common_ptr cinfo, const Complaints& c) {
+    switch (cinfo->err->msg_code) {
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+        return true;
+    case JWRN_EXTRANEOUS_DATA:
+        return SkippedData(cinfo, c);
+    default:
+        return false;
+    }
+}
+
 void SaySomething(j_common_ptr cinfo, int level) {
     if (level >= 0) return; // trace messages
     Complaints& c = ComplaintsOf(cinfo);
@@ -99,8 +146,7 @@ void SaySomething(j_common_ptr cinfo, int level) {
     // Where the data run out the decoder goes on as if the picture ended there, and then finds
     // the rest of the picture's data missing: the running out is what happened.
     if (code == JWRN_JPEG_EOF) c.EndsEarly = true;
-    // Stray bytes before a marker are skipped, and the parts after them read whole.
-    const bool damage = code != JWRN_EXTRANEOUS_DATA && code != JWRN_JPEG_EOF;
+    const bool damage = IsDamage(cinfo, c);
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
     for (int i = 0; i < c.Kept; ++i)
@@ -133,6 +179,8 @@ public:
     // Reads up to the picture's data; false on an error (ErrorText).
     bool ReadHeader(const uint8_t* data, std::size_t size) {
         if (setjmp(complaints_.Exit)) return false;
+        complaints_.Data = data;
+        complaints_.Size = size;
         jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
         jpeg_read_header(&info_, TRUE);
         return true;

@@ -26,8 +26,10 @@ struct JpegResult {
     // has not finished.
     bool EndsEarly = false;
     // The decoder's complaints of broken picture data (a bad code, a marker where data should
-    // be), which a writer's bytes not yet written give too; empty when there are none. A few
-    // stray bytes between the picture's parts or after its end are no damage: it decodes whole.
+    // be, a lost restart, a stretch of data skipped, zeros skipped where its data should be),
+    // which a writer's bytes not yet written give too; empty when there are none. A few stray
+    // bytes between the picture's parts or after its end are no damage, nor are warnings of its
+    // headers: it decodes whole.
     std::string Damage;
     explicit operator bool() const { return Ok; }
 };

@@ -5,7 +5,7 @@
 // become a picture is set aside at once, and a picture that holds the others up for longer than
 // a minute is warned of. A folder with a picture's name is passed over, and a missing input
 // folder is said once.
-#include "damagefixture.h"
+#include "camerafixture.h"
 #include "shared/permissionsapply.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace cycletest;
@@ -295,12 +296,6 @@ TEST_F(CycleDamage, TheLastDayAndMinuteANameCanGiveAreRead) {
     EXPECT_EQ(InputFiles(), std::vector<std::string>{});
 }
 
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& data) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()),
-              static_cast<std::streamsize>(data.size()));
-}
-
 // The camera writes one picture into its final name in pieces. A piece lands before a tick or
 // during its pause; it brings the file up to a share of its bytes, or, "touched", rewrites it as
 // it stands. Every write is a second after the one before.
@@ -344,52 +339,6 @@ private:
     std::vector<uint8_t> bytes_;
     std::size_t written_ = 0;
     std::filesystem::file_time_type stamp_ = std::filesystem::file_time_type::clock::now();
-};
-
-// The demo console's picture of a few readings, and the line it gives when read whole. The file
-// system's clock, which the cycle compares a picture's modification time with, and the program's
-// own elapsed time, which it measures its waits by, run as the test moves them.
-class CameraPicture : public CycleDamage {
-protected:
-    void SetUp() override {
-        CycleDamage::SetUp();
-        cycle.SetFileClock([this] { return FileNow(); });
-        cycle.SetSteadyClock([this] { return elapsed; });
-        OSMRoot.OSMLocations[1].OutputDefinition = "%Te-H%,%RH-H%,%BP-H%,%WS-H%,%WB-H%";
-        StoreAndLoadProfile();
-        readings.Temperature = 21.4;
-        readings.Humidity = 64;
-        readings.Pressure = 1008.3;
-        readings.WindSpeed = 7;
-        readings.WindBearing = 135;
-        // The line of the whole picture, read at once.
-        Drop("20190504_132000", "EST", readings);
-        Tick();
-        whole = Lines(Out("out/home_20190504.txt"));
-        ASSERT_EQ(whole.size(), 1u) << Log();
-        ASSERT_EQ(whole[0], "214,64,10083,7,135");
-    }
-    std::vector<uint8_t> Bytes() {
-        std::vector<uint8_t> bytes;
-        EXPECT_TRUE(
-            EncodeJpeg(camsim::DrawConsole(camsim::demo::Cells(readings), camsim::ConsoleLook{}),
-                       bytes)
-                .Ok);
-        return bytes;
-    }
-    std::size_t LeftLines() { return Count(Log(), "is still being written"); }
-    std::filesystem::file_time_type FileNow() { return FileSystemNow() + fileClockAhead; }
-    // The timer's five seconds pass on the file system's clock and in the program's time too.
-    void TickAfterFiveSeconds() {
-        fileClockAhead += 5s;
-        elapsed += 5s;
-        Tick();
-    }
-
-    camsim::demo::Readings readings;
-    std::vector<std::string> whole;
-    std::chrono::seconds fileClockAhead{0};
-    std::chrono::steady_clock::time_point elapsed{std::chrono::hours(1)};
 };
 
 class UnfinishedPicture : public CameraPicture, public ::testing::WithParamInterface<Writing> {};
@@ -436,7 +385,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An upload over a network share gives the file its whole length first, as zeros, and then
 // fills it in pieces, in order or not; a piece lands before a tick or during its pause. Its
-// first bytes say nothing while it changes, nor while they are still zeros.
+// first bytes say nothing while it changes, nor while they are still zeros. Encoded with Huffman
+// tables fitted to it, the zeros between its pieces decode as empty blocks, not as broken data:
+// the decoder then skips what is left of them before the end marker.
 struct Fill {
     int Tick;
     bool InPause;
@@ -483,12 +434,13 @@ private:
     std::filesystem::file_time_type stamp_ = std::filesystem::file_time_type::clock::now();
 };
 
-class SizedPicture : public CameraPicture, public ::testing::WithParamInterface<Filling> {};
+class SizedPicture : public CameraPicture,
+                     public ::testing::WithParamInterface<std::tuple<Filling, Tables>> {};
 
 TEST_P(SizedPicture, IsReadOnceFilledAndGivesTheLineOfTheWholePicture) {
-    const Filling& f = GetParam();
+    const Filling& f = std::get<0>(GetParam());
     const std::string path = (dir / "in/zqread20190504_132400EST.jpg");
-    SizedWriter upload(path, Bytes());
+    SizedWriter upload(path, Bytes(std::get<1>(GetParam())));
     int tick = 0;
     duringPause = [&] {
         for (const Fill& piece : f.Fills)
@@ -515,37 +467,47 @@ TEST_P(SizedPicture, IsReadOnceFilledAndGivesTheLineOfTheWholePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Share, SizedPicture,
-    ::testing::Values(
-        // Filled from its end over eight seconds, a piece in every pause.
-        Filling{
-            "FilledFromTheEnd",
-            {{1, false, 0.75, 1.0}, {1, true, 0.5, 0.75}, {2, true, 0.25, 0.5}, {3, true, 0, 0.25}},
-            4},
-        // Its writer pauses longer than the cycle does: a tick finds it unchanged, begun with
-        // zeros.
-        Filling{"FilledFromTheEndWithLongerPauses", {{1, false, 0.5, 1.0}, {3, false, 0, 0.5}}, 3},
-        Filling{"FilledOutOfOrder",
-                {{1, false, 0.4, 0.6},
-                 {1, true, 0.8, 1.0},
-                 {2, false, 0, 0.2},
-                 {2, true, 0.2, 0.4},
-                 {3, false, 0.6, 0.8}},
-                3},
-        // Filled in order it begins as a picture and ends in zeros (a guard).
-        Filling{"FilledInOrder", {{1, false, 0, 0.5}, {2, false, 0.5, 1.0}}, 2},
-        // Its first and last bytes land first: it looks whole, and only the decoder finds the
-        // zeros between them.
-        Filling{"FirstAndLastPiecesFirst",
-                {{1, false, 0, 0.25},
-                 {1, false, 0.75, 1.0},
-                 {2, false, 0.25, 0.5},
-                 {3, false, 0.5, 0.75}},
-                3},
-        Filling{
-            "FirstAndLastPiecesFirstThenTheMiddleSecondsLater",
-            {{1, false, 0, 0.1}, {1, true, 0.9, 1.0}, {2, true, 0.1, 0.5}, {4, false, 0.5, 0.9}},
-            4}),
-    [](const ::testing::TestParamInfo<Filling>& info) { return std::string(info.param.Name); });
+    ::testing::Combine(::testing::Values(
+                           // Filled from its end over eight seconds, a piece in every pause.
+                           Filling{"FilledFromTheEnd",
+                                   {{1, false, 0.75, 1.0},
+                                    {1, true, 0.5, 0.75},
+                                    {2, true, 0.25, 0.5},
+                                    {3, true, 0, 0.25}},
+                                   4},
+                           // Its writer pauses longer than the cycle does: a tick finds it
+                           // unchanged, begun with zeros.
+                           Filling{"FilledFromTheEndWithLongerPauses",
+                                   {{1, false, 0.5, 1.0}, {3, false, 0, 0.5}},
+                                   3},
+                           Filling{"FilledOutOfOrder",
+                                   {{1, false, 0.4, 0.6},
+                                    {1, true, 0.8, 1.0},
+                                    {2, false, 0, 0.2},
+                                    {2, true, 0.2, 0.4},
+                                    {3, false, 0.6, 0.8}},
+                                   3},
+                           // Filled in order it begins as a picture and ends in zeros (a guard).
+                           Filling{"FilledInOrder", {{1, false, 0, 0.5}, {2, false, 0.5, 1.0}}, 2},
+                           // Its first and last bytes land first: it looks whole, and only the
+                           // decoder finds the zeros between them.
+                           Filling{"FirstAndLastPiecesFirst",
+                                   {{1, false, 0, 0.25},
+                                    {1, false, 0.75, 1.0},
+                                    {2, false, 0.25, 0.5},
+                                    {3, false, 0.5, 0.75}},
+                                   3},
+                           Filling{"FirstAndLastPiecesFirstThenTheMiddleSecondsLater",
+                                   {{1, false, 0, 0.1},
+                                    {1, true, 0.9, 1.0},
+                                    {2, true, 0.1, 0.5},
+                                    {4, false, 0.5, 0.9}},
+                                   4}),
+                       ::testing::Values(Tables::Standard, Tables::Fitted)),
+    [](const ::testing::TestParamInfo<std::tuple<Filling, Tables>>& info) {
+        return std::string(std::get<0>(info.param).Name) +
+               (std::get<1>(info.param) == Tables::Fitted ? "WithFittedTables" : "");
+    });
 
 // An upload that stalls with its picture cut short of its end marker. The picture is left in
 // place while its last change is less than a minute old, and the picture behind it waits; then

@@ -1,12 +1,20 @@
 // What the decoder makes of a camera's picture with a flaw: stray bytes between its parts or
-// after its end leave it whole, pixel for pixel; data cut short or broken within are told apart
-// from them, whatever stray bytes the picture carries besides.
+// after its end, and headers it warns of, leave it whole, pixel for pixel; data cut short or
+// broken within are told apart from them, whatever the picture carries besides. With Huffman
+// tables fitted to the picture, zeros where its data should be decode as empty blocks, and what
+// the decoder skips of them before the end marker tells them apart from a camera's stray bytes.
+#include "camsim/console.h"
+#include "camsim/demolayout.h"
 #include "model/jpegio.h"
 #include "model/picture.h"
 #include "shared/jpegflaws.h"
+#include "shared/optimisedjpeg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 using namespace jpegflaws;
@@ -112,6 +120,85 @@ TEST(FlawedJpeg, ManyComplaintsOfStrayBytesAreNoDamage) {
     EXPECT_FALSE(r.Damage.empty()) << r.Warning;
     EXPECT_EQ(r.Damage.find("extraneous"), std::string::npos) << r.Damage;
     EXPECT_LT(r.Warning.size(), 1000u) << r.Warning;
+}
+
+// The camera's picture of the console: flat stretches between its digits, whose blocks fitted
+// tables code as zero bits.
+Picture Console() {
+    return camsim::DrawConsole(camsim::demo::Cells({}), camsim::ConsoleLook{});
+}
+
+// Its bytes with zeros from the given share of them up to its last two, the end marker.
+std::vector<uint8_t> ZerosFrom(std::vector<uint8_t> jpeg, double share) {
+    std::fill(jpeg.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(jpeg.size())),
+              jpeg.end() - 2, 0);
+    return jpeg;
+}
+
+// The longest run of zero bytes in the data of its scan.
+std::size_t LongestZeroRun(const std::vector<uint8_t>& jpeg) {
+    const std::size_t header = MarkerAt(jpeg, SOS);
+    const std::size_t data =
+        header + 2 + (static_cast<std::size_t>(jpeg[header + 2]) << 8 | jpeg[header + 3]);
+    std::size_t longest = 0, run = 0;
+    for (std::size_t i = data; i + 2 < jpeg.size(); ++i) {
+        run = jpeg[i] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Sized first and filled from its start, with its end marker written: wherever the zeros begin
+// they are damage, told by what the decoder skipped before the end marker -- thousands of bytes
+// when they begin early, a few zeros when only its last bytes are missing.
+TEST(FittedTablesJpeg, ZerosBeforeItsEndMarkerAreDamageWhereverTheyBegin) {
+    const std::vector<uint8_t> clean = EncodeOptimisedJpeg(Console());
+    for (const double share : {0.25, 0.5, 0.75, 0.9, 0.99, 0.999}) {
+        SCOPED_TRACE(share);
+        const std::vector<uint8_t> sized = ZerosFrom(clean, share);
+        Picture p;
+        const JpegResult r = DecodeJpeg(sized.data(), sized.size(), p);
+        ASSERT_TRUE(r) << r.Error;
+        EXPECT_FALSE(r.EndsEarly);
+        EXPECT_NE(r.Damage.find("extraneous bytes before marker 0xd9"), std::string::npos)
+            << r.Warning;
+        EXPECT_EQ(r.Damage, r.Warning);
+    }
+}
+
+// A camera's stray bytes in a picture of fitted tables are strays as in any other, and the long
+// runs of zeros its flat stretches hold in its data are data. Zeros between its header's parts,
+// before its data begin, are judged as any stray bytes are.
+TEST(FittedTablesJpeg, StrayBytesAndFlatStretchesAreNoDamage) {
+    const Picture flat = MakePicture(320, 240, Rgb{40, 40, 40});
+    const std::vector<uint8_t> flatBytes = EncodeOptimisedJpeg(flat);
+    EXPECT_GT(LongestZeroRun(flatBytes), 100u) << "an empty block codes as zero bits";
+    Picture p;
+    JpegResult r = DecodeJpeg(flatBytes.data(), flatBytes.size(), p);
+    ASSERT_TRUE(r) << r.Error;
+    EXPECT_EQ(r.Warning, "");
+
+    const std::vector<uint8_t> clean = EncodeOptimisedJpeg(Console());
+    EXPECT_GT(LongestZeroRun(clean), 16u) << "more zeros in its data than a camera's strays";
+    Picture whole;
+    ASSERT_TRUE(DecodeJpeg(clean.data(), clean.size(), whole));
+    const auto zerosBefore = [](std::vector<uint8_t> jpeg, uint8_t marker) {
+        jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(MarkerAt(jpeg, marker)), 3, 0);
+        return jpeg;
+    };
+    for (const auto& [name, flawed] : std::vector<std::pair<std::string, std::vector<uint8_t>>>{
+             {"before the scan", StrayBefore(clean, SOS)},
+             {"before the end", StrayBefore(clean, EOI, 16)},
+             {"after the end", StrayAfterTheEnd(clean)},
+             {"zeros before a quantisation table", zerosBefore(clean, DQT)},
+             {"zeros before the scan", zerosBefore(clean, SOS)}}) {
+        SCOPED_TRACE(name);
+        r = DecodeJpeg(flawed.data(), flawed.size(), p);
+        ASSERT_TRUE(r) << r.Error;
+        EXPECT_EQ(r.Damage, "") << r.Warning;
+        EXPECT_FALSE(r.EndsEarly);
+        EXPECT_EQ(p.RGB, whole.RGB) << "decoded whole";
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A camera's JPEG as cameras and uploads leave it now and then: a few stray bytes before one of
-// its markers or after its end, its data cut short, or a stretch of it still zeros. Each flaw
-// comes with what the decoder says of it and whether the picture still decodes whole.
+// its markers or after its end, a header the decoder warns of, its data cut short, or a stretch of
+// it still zeros. Each flaw comes with what the decoder says of it and whether the picture still
+// decodes whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 namespace jpegflaws {
 
-inline constexpr uint8_t SOF = 0xC0, DHT = 0xC4, DQT = 0xDB, SOS = 0xDA, EOI = 0xD9;
+inline constexpr uint8_t APP0 = 0xE0, SOF = 0xC0, DHT = 0xC4, DQT = 0xDB, SOS = 0xDA, EOI = 0xD9;
 
 // Where the first segment with the marker begins (its FF), walking the segments from the start
 // marker; the end marker is the last two bytes.
@@ -57,6 +58,27 @@ inline std::vector<uint8_t> CutShort(std::vector<uint8_t> jpeg) {
 inline std::vector<uint8_t> ZerosInTheMiddle(std::vector<uint8_t> jpeg) {
     std::fill(jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 4),
               jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 3 / 4), 0);
+    return jpeg;
+}
+
+// The JFIF header giving a revision the decoder does not know (it knows 1.xx and 2.xx).
+inline std::vector<uint8_t> JfifRevision(std::vector<uint8_t> jpeg, uint8_t major, uint8_t minor) {
+    const std::size_t at = MarkerAt(jpeg, APP0);
+    // Its marker, its length and "JFIF\0", then the revision.
+    EXPECT_EQ(std::string(jpeg.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                          jpeg.begin() + static_cast<std::ptrdiff_t>(at + 9)),
+              std::string("JFIF", 5));
+    jpeg[at + 9] = major;
+    jpeg[at + 10] = minor;
+    return jpeg;
+}
+
+// The baseline scan's header with its successive-approximation bit set, as some camera encoders
+// write it: a sequential decoder reads the data as it would without it.
+inline std::vector<uint8_t> ApproximationBitInTheScan(std::vector<uint8_t> jpeg) {
+    const std::size_t at = MarkerAt(jpeg, SOS);
+    const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+    jpeg[at + 1 + length] = 0x01; // its last byte: Ah 0, Al 1
     return jpeg;
 }
 
@@ -106,6 +128,24 @@ inline const std::vector<Flaw>& Flaws() {
         {"StrayBytesBeforeTheScanAndZerosInTheMiddle",
          [](B j) { return ZerosInTheMiddle(StrayBefore(j, SOS)); },
          "Corrupt JPEG data: premature end of data segment", Expect::WaitsDamaged},
+        // Warnings of its headers over data that decode whole.
+        {"AnUnknownJfifRevision", [](B j) { return JfifRevision(j, 3, 1); },
+         "Warning: unknown JFIF revision number 3.01", Expect::ReadAtOnce},
+        {"AnApproximationBitInTheBaselineScan", ApproximationBitInTheScan,
+         "Invalid SOS parameters for sequential JPEG", Expect::ReadAtOnce},
+        {"AnUnknownJfifRevisionAndStrayBytesBeforeTheScan",
+         [](B j) { return StrayBefore(JfifRevision(j, 3, 1), SOS); },
+         "3 extraneous bytes before marker 0xda", Expect::ReadAtOnce},
+        // ... and over data that do not: only the data's complaint is damage.
+        {"AnUnknownJfifRevisionAndZerosInTheMiddle",
+         [](B j) { return ZerosInTheMiddle(JfifRevision(j, 3, 1)); },
+         "Corrupt JPEG data: premature end of data segment", Expect::WaitsDamaged},
+        {"AnApproximationBitInTheBaselineScanAndZerosInTheMiddle",
+         [](B j) { return ZerosInTheMiddle(ApproximationBitInTheScan(j)); },
+         "Corrupt JPEG data: premature end of data segment", Expect::WaitsDamaged},
+        {"AnApproximationBitInTheBaselineScanAndCutShort",
+         [](B j) { return CutShort(ApproximationBitInTheScan(j)); }, "Premature end of JPEG file",
+         Expect::WaitsForItsEnd},
     };
     return flaws;
 }
