@@ -106,9 +106,9 @@ constexpr long MaxStrayBytes = 16;
 
 // Whether the bytes the decoder skipped before a marker are broken data rather than strays:
 // too many of them, or, once the picture's data have begun, only zeros -- bytes not yet written
-// read as zeros, and no encoder fills the gap between its data and a marker with them. Zeros the
-// decoder read as data are not judged: with Huffman tables fitted to the picture an empty block
-// codes as zero bits, so a picture's flat stretches hold long runs of zero bytes.
+// read as zeros, and the strays cameras leave are not zeros alone. Zeros the decoder read as data
+// are not judged: with Huffman tables fitted to the picture an empty block codes as zero bits, so
+// a picture's flat stretches hold long runs of zero bytes.
 bool SkippedData(j_common_ptr cinfo, const Complaints& c) {
     const long skipped = cinfo->err->msg_parm.i[0];
     if (skipped > MaxStrayBytes) return true;
