@@ -25,7 +25,8 @@
 //   ProfileWritten the profile is written, the history (with UseHistory) not yet. A save left
 //                  here waits for the history alone; a start settles it as above.
 //   ResultsWritten the profile and the history carry the picture; only waiting lines that could
-//                  not be stored keep it. A start finds the save finished and removes the
+//                  not be stored, or lines written to a file that did not take their flush, keep
+//                  it. A start finds the save finished and removes the
 //                  picture.
 //   Ending         everything is stored (or an error ended the save with its lines standing): the
 //                  picture goes next, then the journal. A start removes the picture.

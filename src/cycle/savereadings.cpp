@@ -112,8 +112,11 @@ void ReadingCycle::SaveOSMReadings() {
     if (!stored || save_.At() != SaveInProgress::Step::ResultsWritten) {
         // The picture's lines stand (or wait), its readings are in the live tree, but the
         // profile, the history or the waiting lines are not stored: the picture and the journal
-        // stay until they are, and a start before that reads the picture again.
-        if (const std::string block = WhatHoldsTheSave(); !block.empty())
+        // stay until they are, and a start before that reads the picture again. Lines written
+        // but not flushed hold it the same way: they may not be on the disk.
+        if (const std::string unflushed = queue_.UnflushedStatus(); !unflushed.empty())
+            ShowSaveHeldBy(unflushed);
+        else if (const std::string block = WhatHoldsTheSave(); !block.empty())
             ShowSaveHeldBy(block);
         else
             ShowSaveWaits(SaveFailureText(failures));
@@ -212,6 +215,10 @@ ReadingCycle::UnfinishedSave ReadingCycle::FinishUnfinishedSave() {
             ShowSaveHeldBy(now);
             return UnfinishedSave::Waits;
         }
+    }
+    if (const std::string unflushed = queue_.UnflushedStatus(); !unflushed.empty()) {
+        ShowSaveHeldBy(unflushed);
+        return UnfinishedSave::Waits;
     }
     if (!stored || !written) {
         // The same save waits for the same files: said once, and again when the profile is

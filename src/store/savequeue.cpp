@@ -31,6 +31,11 @@ std::string Failure(const std::string& path, bool refused, const std::string& wh
 
 constexpr const char* WhenWritable = "they are appended once it can be written";
 
+std::string FolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
 } // namespace
 
 SaveQueue::SaveQueue(std::string basePath, Hooks hooks)
@@ -118,11 +123,31 @@ std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
     std::vector<std::size_t> left;
     for (const StandingLines& s : standing)
         left.push_back(s.Lines.size());
+    // Lines found in a file the gate refuses for them now are matched by their text: found
+    // there read only, they are not written to the file their location names now.
+    std::vector<std::vector<bool>> taken;
+    for (const StandingLines& s : standing)
+        taken.emplace_back(s.Lines.size(), false);
+    const auto byText = [&](std::size_t i, const FileLine& l) {
+        GateRefusal refusal;
+        if (gate_.Admits(standing[i].Path, l.Origin, refusal)) return false;
+        for (std::size_t k = 0; k < standing[i].Lines.size(); ++k)
+            if (!taken[i][k] && standing[i].Lines[k] == l.Line) {
+                taken[i][k] = true;
+                return true;
+            }
+        return false;
+    };
     std::vector<FileLine> kept;
     for (const FileLine& l : fresh) {
         std::size_t i = 0;
         while (i < standing.size() && (left[i] == 0 || !SameFile(standing[i].Path, l.Path)))
             ++i;
+        if (i == standing.size()) {
+            i = 0;
+            while (i < standing.size() && (left[i] == 0 || !byText(i, l)))
+                ++i;
+        }
         if (i < standing.size()) {
             --left[i];
             Info("SaveOSMReadings(); the line of " + picture + " for " + l.Path +
@@ -143,6 +168,10 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
     // while what landed is still listed there.
     if (!EndHeldStore()) {
         why = StoreHeldBy();
+        return false;
+    }
+    if (!SettleHeldJournal()) {
+        why = !closeFailure_.empty() ? closeFailure_ : UnflushedStatus();
         return false;
     }
     Readdress();
@@ -184,35 +213,64 @@ bool SaveQueue::AppendLines(std::vector<std::string>& failures) {
     AppendTargets(save_.Journal.Targets, save_.Journal.Waiting.Deferred, failures);
     const bool stored = StoreWaiting();
     CrashPoint("waiting lines stored");
-    return stored;
+    return stored && unflushed_.empty();
+}
+
+bool SaveQueue::Unflushed(const std::string& path) const {
+    return std::find(unflushed_.begin(), unflushed_.end(), path) != unflushed_.end();
+}
+
+std::string SaveQueue::UnflushedStatus() const {
+    if (unflushed_.empty()) return {};
+    const std::string& path = unflushed_.front();
+    const auto cause = causes_.find(path);
+    std::string text = "the lines written to " + path;
+    if (cause != causes_.end()) text += " (" + cause->second.Why + ")";
+    if (unflushed_.size() > 1)
+        text += " and to " + std::to_string(unflushed_.size() - 1) + " more file(s)";
+    return text + " are not on the disk: " + WhenFlushed;
 }
 
 bool SaveQueue::RetryWaiting() {
     // Only what the save's journal holds may be appended under it: a line of another file,
     // appended now, would not be taken back with the save's.
     std::vector<JournalTarget> retry;
+    std::vector<uint64_t> landed;
+    std::vector<bool> found; // the target is the journal's, its lines found in the file
     for (const FileLine& l : waiting_) {
-        const bool ofTheSave =
-            std::any_of(save_.Journal.Targets.begin(), save_.Journal.Targets.end(),
-                        [&](const JournalTarget& t) { return t.Path == l.Path; });
-        if (!ofTheSave) continue;
+        const auto ofTheSave =
+            std::find_if(save_.Journal.Targets.begin(), save_.Journal.Targets.end(),
+                         [&](const JournalTarget& t) { return t.Path == l.Path; });
+        if (ofTheSave == save_.Journal.Targets.end()) continue;
         auto t = std::find_if(retry.begin(), retry.end(),
                               [&](const JournalTarget& r) { return r.Path == l.Path; });
         if (t == retry.end()) {
             WaitCause cause;
             if (!CanAppendNow(l.Path, l.Origin, cause)) continue;
+            // Written but not flushed, its lines may stand in the file already: what stands is
+            // found there from where the journal saw the file end, and only the rest appended.
+            if (const Landed stands = Unflushed(l.Path) ? LandedOf(*ofTheSave) : Landed{};
+                stands.Known) {
+                retry.push_back(*ofTheSave);
+                landed.push_back(stands.Bytes);
+                found.push_back(true);
+                continue;
+            }
             retry.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {}, {}, 0});
+            landed.push_back(0);
+            found.push_back(false);
             t = retry.end() - 1;
         }
+        if (found[static_cast<std::size_t>(t - retry.begin())]) continue;
         t->Lines.push_back(l.Line);
         t->Origins.push_back(l.Origin);
         t->Taken = t->Lines.size();
     }
     if (!retry.empty()) {
         std::vector<std::string> failures;
-        AppendTargets(retry, {}, failures);
+        AppendTargets(retry, {}, failures, landed);
     }
-    return StoreWaiting();
+    return StoreWaiting() && unflushed_.empty();
 }
 
 bool SaveQueue::WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason) {
@@ -225,32 +283,128 @@ bool SaveQueue::WriteJournal(const SaveJournal& journal, bool quiet, std::string
     return save_.JournalOpen;
 }
 
-void SaveQueue::Close() {
-    if (!save_.JournalOpen) return;
-    save_.JournalOpen = false;
+bool SaveQueue::EndOnTheDisk(std::string& why) const {
+    const std::string& picture = save_.Journal.Picture;
+    if (!picture.empty() && !FileExists(picture) && !SyncFolder(FolderOf(picture), why)) {
+        why = "the removal of " + picture + " cannot be flushed to the disk: " + why;
+        return false;
+    }
+    for (const std::string& path : cutBack_) {
+        const bool synced =
+            FileExists(path) ? SyncToDisk(path, false, why) : SyncFolder(FolderOf(path), why);
+        if (!synced) {
+            why = "the cut back of " + path + " cannot be flushed to the disk: " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SaveQueue::Close() {
+    if (!save_.JournalOpen) return true;
+    // A save ends in this order, each step on the disk before the next is taken:
+    //   1. its lines appended, each file flushed (an append whose flush fails has not landed:
+    //      the journal stays, and the lines wait, see unflushed_);
+    //   2. the profile and the history rewritten, each rename flushed with its folder;
+    //   3. the waiting file written anew, or removed and its folder flushed;
+    //   4. the picture removed (or kept in dalmir.saved) and the input folder flushed, and a
+    //      start's cut-backs flushed;
+    //   5. the journal removed, last.
+    // A journal lost before a removal it relies on reached the disk would leave a picture read
+    // again after a power cut, or a file cut back to lines that come back: each line twice.
+    if (!unflushed_.empty()) return false;
     std::string why;
+    if (!EndOnTheDisk(why)) {
+        if (why != closeFailure_)
+            Error("the journal " + InBase(JournalFileName) + " stays: " + why +
+                  "; no picture is read until it is on the disk");
+        closeFailure_ = why;
+        return false;
+    }
+    closeFailure_.clear();
+    cutBack_.clear();
+    save_.JournalOpen = false;
     if (!DeleteFile(InBase(JournalFileName), why) && FileExists(InBase(JournalFileName)))
         Error("cannot remove the journal " + InBase(JournalFileName) + ": " + why +
               "; at the next start it is taken as a save that did not finish");
+    return true;
+}
+
+bool SaveQueue::SettleHeldJournal() {
+    if (!closeFailure_.empty() && !journalHeld_) {
+        if (Close()) return true;
+        ShowFailure("Status: Pictures wait: " + closeFailure_);
+        return false;
+    }
+    if (!journalHeld_) return true;
+    const bool stored = RetryWaiting();
+    if (!stored || !unflushed_.empty()) {
+        if (!unflushed_.empty()) ShowFailure("Status: Pictures wait: " + UnflushedStatus());
+        return false;
+    }
+    if (!removeAfter_.empty() && FileExists(removeAfter_)) {
+        std::string why;
+        if (hooks_.RemoveSaved)
+            hooks_.RemoveSaved(removeAfter_);
+        else if (!DeleteFile(removeAfter_, why))
+            SetAside(removeAfter_, "cannot delete it after its save: " + why);
+    }
+    if (!Close()) {
+        ShowFailure("Status: Pictures wait: " + closeFailure_);
+        return false;
+    }
+    journalHeld_ = false;
+    removeAfter_.clear();
+    Info("the lines that were not on the disk are settled");
+    ShowWaiting();
+    return true;
 }
 
 void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
                               const std::vector<FileLine>& deferred,
-                              std::vector<std::string>& failures) {
+                              std::vector<std::string>& failures,
+                              const std::vector<uint64_t>& landedBytes) {
     std::vector<FileLine> still;
     bool changed = !deferred.empty();
     std::size_t landedWaiting = 0;
     std::vector<std::size_t> landedOf;
-    for (const JournalTarget& t : targets) {
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const JournalTarget& t = targets[k];
         // Appended to, one of the program's own files would be spoilt or get its lines twice, and
-        // one no location names would get lines that are not its own.
+        // one no location names would get lines that are not its own. Each line is judged by
+        // its own origin: the first the gate refuses waits, and the lines after it wait behind
+        // it, so that the file's lines keep their order.
         WaitCause cause{t.Path, {}, WhenWritable, false};
         GateRefusal refusal;
-        const bool refused =
-            !gate_.Admits(t.Path, t.Origins.empty() ? LineOrigin{} : t.Origins.front(), refusal);
-        if (refused) cause = {t.Path, "refused: it is " + refusal.What, refusal.Lifts, true};
-        std::string& why = cause.Why;
-        const std::size_t failed = refused ? t.Lines.size() : AppendTargetFrom(t, 0, why).size();
+        std::size_t admitted = 0;
+        while (admitted < t.Lines.size() &&
+               gate_.Admits(t.Path,
+                            admitted < t.Origins.size() ? t.Origins[admitted] : LineOrigin{},
+                            refusal))
+            ++admitted;
+        std::string why;
+        bool unflushed = false;
+        std::size_t failed = t.Lines.size() - admitted;
+        if (admitted > 0) {
+            const uint64_t from =
+                std::min(k < landedBytes.size() ? landedBytes[k] : 0, LinesBytes(t, admitted));
+            if (admitted == t.Lines.size()) {
+                failed += AppendTargetFrom(t, from, why, &unflushed).size();
+            } else {
+                JournalTarget allowed = t;
+                allowed.Lines.resize(admitted);
+                if (allowed.Origins.size() > admitted) allowed.Origins.resize(admitted);
+                failed += AppendTargetFrom(allowed, from, why, &unflushed).size();
+            }
+        }
+        const bool refused = failed > 0 && failed == t.Lines.size() - admitted;
+        if (refused)
+            cause = {t.Path, "refused: it is " + refusal.What, refusal.Lifts, true};
+        else
+            cause.Why = why;
+        if (unflushed) cause.Lifts = WhenFlushed;
+        std::erase(unflushed_, t.Path);
+        if (unflushed) unflushed_.push_back(t.Path);
         CrashPoint("appended to " + t.Path);
         const std::size_t landed = t.Lines.size() - failed;
         landedOf.push_back(landed);
@@ -265,7 +419,7 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
                 failed, FileLine{t.Path, t.Lines[landed],
                                  landed < t.Origins.size() ? t.Origins[landed] : LineOrigin{}}};
         });
-        failures.push_back(Failure(t.Path, refused, why));
+        failures.push_back(Failure(t.Path, refused || unflushed, cause.Why));
         for (std::size_t i = landed; i < t.Lines.size(); ++i)
             still.push_back(
                 {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
@@ -437,7 +591,8 @@ bool SaveQueue::StoreWaiting() {
         return true;
     };
     if (waiting_.empty()) {
-        if (DeleteFile(path, why) || !FileExists(path)) {
+        // Its removal is on the disk before the journal that counts on it goes.
+        if ((DeleteFile(path, why) || !FileExists(path)) && SyncFolder(FolderOf(path), why)) {
             waitingChanged_ = false;
             fileSerial_ = 0;
             storedLines_ = 0;
@@ -594,6 +749,7 @@ void SaveQueue::Readdress() {
 
 bool SaveQueue::Flush() {
     if (!EndHeldStore()) return false;
+    if (!SettleHeldJournal()) return false;
     // A journal of its own would take the place of the one of a save that stands unfinished.
     if (waiting_.empty() || save_.JournalOpen) return true;
     Readdress();
@@ -642,14 +798,21 @@ bool SaveQueue::Flush() {
     journal.Targets = std::move(plan.Targets);
     // Without a journal (a full disk) nothing is tried.
     if (!WriteJournal(journal, true)) return true;
+    save_.Journal = std::move(journal);
     CrashPoint("journal written");
     std::vector<std::string> failures;
-    AppendTargets(journal.Targets, {}, failures);
+    AppendTargets(save_.Journal.Targets, {}, failures);
     // The journal goes only once the waiting file no longer lists what landed: a start before
     // that would append it again.
+    // Nor while lines it lists are written but not on the disk: they are settled from it.
+    if (!unflushed_.empty()) journalHeld_ = true;
     if (!StoreWaiting()) {
         storeHolds_ = true;
         ShowStoreHeld();
+        return false;
+    }
+    if (journalHeld_) {
+        ShowFailure("Status: Pictures wait: " + UnflushedStatus());
         return false;
     }
     Close();

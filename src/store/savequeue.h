@@ -82,14 +82,21 @@ public:
     // Only the files that can be written now are tried, and only they are in the journal: the
     // lines of the others wait without a try, and the waiting lines of files that cannot be
     // written are neither copied into the journal nor rewritten.
-    // Appends the save's lines; false when lines that wait cannot be stored in the waiting file.
+    // Appends the save's lines; false when lines that wait cannot be stored in the waiting file,
+    // or when lines written to a file are not on the disk (its flush failed): the save's end
+    // waits for them.
     bool AppendLines(std::vector<std::string>& failures);
     // While the save's end waits for a file that cannot be written: appends those of the save's
     // lines that failed whose files can be written now, under the save's journal, and stores the
-    // rest. False while they cannot be stored.
+    // rest; what of a file's lines was written but not flushed is found in the file, and only
+    // its missing rest appended. False while they cannot be stored or are not on the disk.
     bool RetryWaiting();
-    // The save has ended: its journal goes. Nothing when none stands.
-    void Close();
+    // The save has ended: its journal goes, once what its end relies on is on the disk (see
+    // the order in savequeue.cpp); false while it stays for that. True when none stands.
+    bool Close();
+    // Which files hold lines of the standing journal that are written but not on the disk, why,
+    // and what lifts it, as the status line says it; empty while every line written is.
+    std::string UnflushedStatus() const;
     // The live tree of a save that stands unfinished is gone (a reload): the save is settled
     // from its journal as at a start.
     void Settle();
@@ -112,14 +119,30 @@ public:
     const std::vector<FileLine>& Waiting() const { return waiting_; }
 
 private:
+    // What lifts the wait of lines written but not on the disk.
+    static constexpr const char* WhenFlushed =
+        "the picture and its journal stay, and what stands of them is settled once its disk "
+        "takes a flush";
+
     std::string InBase(const std::string& name) const;
     // Writes the journal; false (logged unless quiet, with the reason when asked) when it
     // cannot be written.
     bool WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason = nullptr);
     // Appends each target's lines; what cannot be appended waits after the untouched waiting
     // lines and the deferred ones. Failed files go to failures.
+    // Each target is appended from the bytes of its lines that landed give (none when not
+    // given).
     void AppendTargets(const std::vector<JournalTarget>& targets,
-                       const std::vector<FileLine>& deferred, std::vector<std::string>& failures);
+                       const std::vector<FileLine>& deferred, std::vector<std::string>& failures,
+                       const std::vector<uint64_t>& landedBytes = {});
+    // Whether the path's lines under the standing journal were written but not flushed.
+    bool Unflushed(const std::string& path) const;
+    // Puts on the disk what the journal's end relies on (the picture's removal, the cut-backs of
+    // a start); false with why when the disk does not take it.
+    bool EndOnTheDisk(std::string& why) const;
+    // A journal that stands for what its end has not yet put on the disk, with no save around
+    // it: settled once the disk takes it (true), else said on the status line (false).
+    bool SettleHeldJournal();
     // Why a file's lines wait.
     struct WaitCause {
         std::string Path;
@@ -168,7 +191,9 @@ private:
     // Whether the journal may act on the file (its lines made at origin); said when not, with
     // how many of its lines wait then.
     bool Obeyed(const std::string& path, const LineOrigin& origin, std::size_t waiting) const;
-    // Drops the fresh lines that a start found standing for this picture.
+    // Drops the fresh lines that a start found standing for this picture: in their file, or, for
+    // a line whose file is another one now (its location's file renamed), with its text in the
+    // file it was written to.
     std::vector<FileLine> NotStanding(const std::string& picture,
                                       const std::vector<FileLine>& fresh) const;
     void CrashPoint(const std::string& step);
@@ -201,6 +226,15 @@ private:
     bool storeHolds_ = false;
     std::string storeHeldSaid_;         // the hold as last said in the log
     std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
+    // The files whose lines under the standing journal were written but not flushed.
+    std::vector<std::string> unflushed_;
+    // The standing journal has no save around it (a flush of the waiting lines, or a start's):
+    // it is settled at the next Flush, and then the picture it completed goes (removeAfter_).
+    bool journalHeld_ = false;
+    std::string removeAfter_;
+    // Files a start cut back, to be on the disk before the journal goes.
+    std::vector<std::string> cutBack_;
+    std::string closeFailure_; // why the journal could not go yet, as last said
     // Each file's cause of waiting as last said in the log.
     std::unordered_map<std::string, WaitCause> causes_;
     LineGate gate_;

@@ -91,31 +91,58 @@ void SaveQueue::Unreadable(const std::string& path, const std::string& text,
 
 void SaveQueue::TakeBack(const SaveJournal& j) {
     std::vector<FileLine> before = WaitingBeforeSave(j);
-    std::vector<StandingLines> standing = j.Standing;
+    // What the journal says stands is looked for in the files, never taken on its word: a line
+    // gone from its file since (cut back or rotated by hand) is written anew by the picture
+    // read again.
+    std::vector<StandingLines> standing;
+    for (StandingLines s : j.Standing) {
+        const std::size_t found = LinesStandingIn(s.Path, s.Lines);
+        if (found < s.Lines.size())
+            Warn("recovery: " + std::to_string(s.Lines.size() - found) +
+                 " line(s) the journal says stand in " + s.Path +
+                 " are not there; the picture read again writes them");
+        s.Lines.resize(found);
+        if (found > 0) standing.push_back(std::move(s));
+    }
     for (const FileTargets& f : ByFile(j.Targets)) {
         const JournalTarget& t = f.All;
         std::string why;
-        // Nothing was appended to it: what stands there is another writer's. Its waiting lines
-        // wait on as they did before the save; the picture read again makes its own anew.
-        if (!Obeyed(t.Path, f.Lines.empty() ? LineOrigin{} : f.Lines.front().Origin, 0)) continue;
+        // Every line is judged by its own origin. A file the gate refuses for one of them is not
+        // cut: what stands there is another writer's, or lines that cannot be told from one's.
+        // Its waiting lines wait on as they did before the save.
+        bool obeyed = f.Lines.empty() ? Obeyed(t.Path, LineOrigin{}, 0) : true;
+        for (std::size_t i = 0; obeyed && i < f.Lines.size(); ++i)
+            obeyed = Obeyed(t.Path, f.Lines[i].Origin, 0);
         const Landed landed = LandedOf(t);
         if (!landed.Known) {
-            Warn("recovery: " + t.Path +
-                 " is gone or shorter than the journal left it; it is not cut back");
+            if (obeyed)
+                Warn("recovery: " + t.Path +
+                     " is gone or shorter than the journal left it; it is not cut back");
             continue;
         }
-        // What ends the file of the save's own is cut away; another writer's bytes are never
-        // cut, wherever they stand.
-        const bool created = !t.Before.Exists && landed.OwnEnd == 0;
-        if ((landed.OwnEnd < landed.Size || created) && !CutBack(t, landed.OwnEnd, why))
-            Error("recovery: cannot cut " + t.Path + " back: " + why);
+        std::size_t stand = landed.Followed;
+        if (obeyed) {
+            // What ends the file of the save's own is cut away; another writer's bytes are
+            // never cut, wherever they stand.
+            const bool created = !t.Before.Exists && landed.OwnEnd == 0;
+            if (landed.OwnEnd < landed.Size || created) {
+                if (CutBack(t, landed.OwnEnd, why))
+                    cutBack_.push_back(t.Path);
+                else
+                    Error("recovery: cannot cut " + t.Path + " back: " + why);
+            }
+        } else {
+            // Searched read only: what of the save landed there stands (a location's file
+            // renamed since), and the picture read again does not write it to the file named
+            // now.
+            stand = WholeLines(t, landed.Bytes);
+        }
         // Cut back, the file would lose what was written after these lines: they stay, the
         // waiting ones among them wait no more, and the picture read again leaves out its own.
-        const std::size_t stand = landed.Followed;
         if (stand == 0) continue;
-        Warn("recovery: " + t.Path + " holds " + std::to_string(stand) +
-             " line(s) of the unfinished save with something written after them; they stay and "
-             "are not appended again");
+        Warn("recovery: " + t.Path + " holds " + std::to_string(stand) + " line(s) of the " +
+             "unfinished save" + (obeyed ? " with something written after them" : "") +
+             "; they stay and are not appended again");
         for (std::size_t i = 0; i < stand; ++i) {
             const FileLine& l = f.Lines[i];
             if (f.Waited[i]) {
@@ -145,34 +172,70 @@ void SaveQueue::TakeBack(const SaveJournal& j) {
 
 void SaveQueue::Complete(const SaveJournal& j) {
     std::vector<FileLine> still = WaitingBesideSave(j);
+    // A line the journal says stands that its file no longer holds is not lost: it waits, and
+    // goes to the file its location names.
+    for (StandingLines s : j.Standing) {
+        const std::size_t found = LinesStandingIn(s.Path, s.Lines);
+        for (std::size_t i = found; i < s.Lines.size(); ++i)
+            still.push_back({s.Path, s.Lines[i]});
+        if (found < s.Lines.size())
+            Warn("recovery: " + std::to_string(s.Lines.size() - found) +
+                 " line(s) the journal says stand in " + s.Path + " are not there; they wait");
+    }
     for (const FileTargets& f : ByFile(j.Targets)) {
         const JournalTarget& t = f.All;
-        const auto wait = [&](std::size_t failed) {
-            still.insert(still.end(), f.Lines.end() - static_cast<std::ptrdiff_t>(failed),
-                         f.Lines.end());
+        const auto wait = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                still.push_back(f.Lines[i]);
         };
         std::string why;
-        // Nothing of a line the gate refuses is written, and nothing of it is dropped.
-        if (!Obeyed(t.Path, f.Lines.empty() ? LineOrigin{} : f.Lines.front().Origin,
-                    t.Lines.size())) {
-            wait(t.Lines.size());
-            continue;
-        }
+        // Each line is judged by its own origin: nothing of a line the gate refuses, nor of one
+        // after it, is written, and nothing of it is dropped; what of them stands in the file
+        // (searched read only) stands once.
+        GateRefusal refusal;
+        std::size_t admitted = 0;
+        while (admitted < f.Lines.size() && gate_.Admits(t.Path, f.Lines[admitted].Origin, refusal))
+            ++admitted;
+        if (f.Lines.empty() && !Obeyed(t.Path, LineOrigin{}, 0)) continue;
         const Landed landed = LandedOf(t);
         if (!landed.Known) {
             Warn("recovery: " + t.Path + " is gone or shorter than the journal left it; its " +
                  std::to_string(t.Lines.size()) + " line(s) wait to be appended");
-            wait(t.Lines.size());
+            wait(0, f.Lines.size());
             continue;
         }
-        wait(AppendTargetFrom(t, landed.Bytes, why).size());
+        const std::size_t standing = WholeLines(t, landed.Bytes);
+        if (admitted < f.Lines.size())
+            Obeyed(t.Path, f.Lines[admitted].Origin, f.Lines.size() - std::max(admitted, standing));
+        bool unflushed = false;
+        std::size_t failed = 0;
+        if (admitted == f.Lines.size()) {
+            failed = AppendTargetFrom(t, landed.Bytes, why, &unflushed).size();
+        } else if (admitted > 0) {
+            JournalTarget allowed = t;
+            allowed.Lines.resize(admitted);
+            failed = AppendTargetFrom(allowed, std::min(landed.Bytes, LinesBytes(t, admitted)), why,
+                                      &unflushed)
+                         .size();
+        }
+        if (unflushed) {
+            Warn("recovery: " + t.Path + " " + why + "; its lines wait and the journal stays");
+            unflushed_.push_back(t.Path);
+            causes_[t.Path] = {t.Path, why, WhenFlushed, false};
+        }
+        wait(admitted - failed, admitted);
+        wait(std::max(admitted, unflushed ? admitted : standing), f.Lines.size());
     }
     waiting_ = std::move(still);
     waitingChanged_ = true;
     storedLines_ = 0;
     StoreWaiting();
     std::string why;
-    if (!j.Picture.empty() && FileExists(j.Picture)) {
+    if (!unflushed_.empty()) {
+        // The picture goes only once its lines are on the disk.
+        journalHeld_ = true;
+        removeAfter_ = j.Picture;
+    } else if (!j.Picture.empty() && FileExists(j.Picture)) {
         if (hooks_.RemoveSaved)
             hooks_.RemoveSaved(j.Picture);
         else if (!DeleteFile(j.Picture, why))
@@ -201,6 +264,7 @@ void SaveQueue::RecoverJournal() {
         return;
     }
     save_.JournalOpen = true;
+    unflushed_.clear();
     lastSerial_ = std::max(lastSerial_, j.Waiting.WaitingSerial);
     // Only a picture of the input folder is the program's to read again or to remove.
     if (std::string no; !j.Picture.empty() && !gate_.TakesPicture(j.Picture, &no)) {
@@ -208,6 +272,7 @@ void SaveQueue::RecoverJournal() {
              ": it is left as it is");
         j.Picture.clear();
     }
+    save_.Journal = j;
     if (!j.Picture.empty() && FileExists(j.Picture) && !WentThrough(j))
         // Nothing of the save is kept: the picture is read again, and writes it all once.
         TakeBack(j);

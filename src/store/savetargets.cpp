@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -113,8 +115,43 @@ std::size_t WholeLines(const JournalTarget& t, uint64_t bytes) {
     return n;
 }
 
-std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed,
-                                          std::string& why) {
+uint64_t LinesBytes(const JournalTarget& t, std::size_t count) {
+    uint64_t bytes = 0;
+    for (std::size_t i = 0; i < count && i < t.Lines.size(); ++i)
+        bytes += t.Lines[i].size() + 1;
+    return bytes;
+}
+
+std::size_t LinesStandingIn(const std::string& path, std::vector<std::string>& lines) {
+    std::string text, why;
+    if (lines.empty() || !ReadRegularFile(path, text, &why)) return 0;
+    std::unordered_map<std::string_view, std::size_t> inFile;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) break; // a line cut short stands for none
+        ++inFile[std::string_view(text).substr(at, end - at)];
+        at = end + 1;
+    }
+    // Those found keep their order at the front, those not found follow.
+    std::vector<std::string> found, missing;
+    for (std::string& line : lines) {
+        const auto f = inFile.find(line);
+        if (f != inFile.end() && f->second > 0) {
+            --f->second;
+            found.push_back(std::move(line));
+        } else {
+            missing.push_back(std::move(line));
+        }
+    }
+    const std::size_t n = found.size();
+    lines = std::move(found);
+    lines.insert(lines.end(), std::make_move_iterator(missing.begin()),
+                 std::make_move_iterator(missing.end()));
+    return n;
+}
+
+std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed, std::string& why,
+                                          bool* unflushed) {
     std::vector<std::string> failed;
     uint64_t at = 0;
     for (std::size_t i = 0; i < t.Lines.size(); ++i) {
@@ -145,11 +182,15 @@ std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t lande
     }
     // The picture and the journal that guard these lines go only after this: the lines must
     // outlast a power cut, not only a killed program.
+    // A flush the disk refuses leaves them where a power cut may take them: they have not
+    // landed, and wait as for a file that cannot be written.
     if (failed.size() < t.Lines.size() || landed > 0) {
         std::string syncWhy;
-        if (!SyncToDisk(t.Path, !t.Before.Exists, syncWhy))
-            Warn("cannot flush " + t.Path + " to the disk (" + syncWhy +
-                 "); a power cut could still take its last lines");
+        if (!SyncToDisk(t.Path, !t.Before.Exists, syncWhy)) {
+            why = "it cannot be flushed to the disk: " + syncWhy;
+            if (unflushed) *unflushed = true;
+            return t.Lines;
+        }
     }
     return failed;
 }

@@ -24,9 +24,15 @@ SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<Fil
 // already; a part of a line that is there is completed. Returns the lines that could not be
 // appended (the first failure and all after it: their order is kept); `why` says why. The start
 // of a line that is there ends the file. What of the lines stands in the file is on the disk
-// when it returns.
-std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed,
-                                          std::string& why);
+// when it returns; when the disk does not take the flush, none of them has landed: all are
+// returned, unflushed is set, and what was written stays in the file for a later try to find.
+std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed, std::string& why,
+                                          bool* unflushed = nullptr);
+// The bytes of the target's first `count` lines, with their line feeds.
+uint64_t LinesBytes(const JournalTarget& t, std::size_t count);
+// How many of `lines` the file holds as whole lines, each line of the file counted once: what
+// stands there, found in its bytes. Read only; 0 for a file that cannot be read.
+std::size_t LinesStandingIn(const std::string& path, std::vector<std::string>& lines);
 
 // What of the target's lines stands in its file, looked for from its size before to its end.
 struct Landed {

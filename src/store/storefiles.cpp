@@ -29,6 +29,16 @@ FlushWatch& Flushes() {
     return watch;
 }
 
+FlushFailure& FlushFailures() {
+    static FlushFailure fail;
+    return fail;
+}
+
+// The errno a test makes the flush of path fail with; 0 when it goes ahead.
+int FailedFlush(const std::string& path) {
+    return FlushFailures() ? FlushFailures()(path) : 0;
+}
+
 StoreWriteWatch& Watch() {
     static StoreWriteWatch watch;
     return watch;
@@ -144,18 +154,41 @@ bool SyncToDisk(const std::string& path, bool withFolder, std::string& why) {
     }
     struct stat st {};
     bool ok = true;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) {
-        why = SystemReason();
-        ok = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (const int failed = FailedFlush(path); failed != 0) {
+            why = std::strerror(failed);
+            ok = false;
+        } else if (::fsync(fd) != 0) {
+            why = SystemReason();
+            ok = false;
+        }
     }
     ::close(fd);
-    if (ok && withFolder) ok = SyncFolderOf(path, &why);
+    if (ok && withFolder) {
+        std::string folder = fs::path(path).parent_path().string();
+        ok = SyncFolder(folder.empty() ? std::string(".") : folder, why);
+    }
     if (ok) WatchFlushed(path);
     return ok;
 }
 
+bool SyncFolder(const std::string& folder, std::string& why) {
+    if (const int failed = FailedFlush(folder); failed != 0) {
+        why = std::strerror(failed);
+        return false;
+    }
+    // SyncFolderOf flushes the folder a path stands in: here, the folder itself.
+    if (!SyncFolderOf((fs::path(folder) / ".").string(), &why)) return false;
+    WatchFlushed(folder);
+    return true;
+}
+
 FlushWatch WatchFlushes(FlushWatch watch) {
     return std::exchange(Flushes(), std::move(watch));
+}
+
+FlushFailure FailFlushes(FlushFailure fail) {
+    return std::exchange(FlushFailures(), std::move(fail));
 }
 
 bool DeleteFile(const std::string& path, std::string& why) {

@@ -51,6 +51,14 @@ bool SyncToDisk(const std::string& path, bool withFolder, std::string& why);
 // (not for a failed one). Returns the watch set before; an empty one watches nothing.
 using FlushWatch = std::function<void(const std::string& path)>;
 FlushWatch WatchFlushes(FlushWatch watch);
+// Where a test makes the disk answer a flush with an error, as a failing disk or a share gone
+// does: asked with the file, or the folder whose entries are flushed, it returns the errno to
+// fail with (0: the flush goes ahead). Returns the one set before; an empty one fails nothing.
+using FlushFailure = std::function<int(const std::string& path)>;
+FlushFailure FailFlushes(FlushFailure fail);
+// Puts the folder's entries (a file removed or renamed there) on the disk. False with a reason
+// when the disk does not take it.
+bool SyncFolder(const std::string& folder, std::string& why);
 
 // Deletes a file. False with a reason when it cannot be deleted.
 bool DeleteFile(const std::string& path, std::string& why);

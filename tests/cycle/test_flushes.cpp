@@ -1,13 +1,16 @@
 // A save's appended lines must be on the disk before its picture goes: a power cut after the
 // removal would otherwise lose lines whose picture is gone too.
-#include "e2efixture.h"
+#include "damagefixture.h"
 
+#include "store/journalformat.h"
 #include "store/storefiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace cycletest;
 
@@ -66,5 +69,105 @@ INSTANTIATE_TEST_SUITE_P(Saves, FlushBeforeRemoval,
                          ::testing::Values(FlushCase{"AfterItsScan", false},
                                            FlushCase{"HeldAndReleased", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The output folder's disk answers every flush with EIO (a failing disk, a share gone): what was
+// written there may never reach it, so the save has not landed until a flush works.
+class FailingDisk : public CycleDamage {
+protected:
+    void SetUp() override {
+        CycleDamage::SetUp();
+        out_ = std::filesystem::path(dir / "out").lexically_normal().string();
+        before_ = FailFlushes([this](const std::string& path) {
+            const std::string p = std::filesystem::path(path).lexically_normal().string();
+            return failing && p.starts_with(out_) ? EIO : 0;
+        });
+    }
+    void TearDown() override {
+        FailFlushes(before_);
+        CycleDamage::TearDown();
+    }
+    // Each file the save appends to holds the picture's line once.
+    void ExpectTheLineOnce() {
+        for (const char* file : {"out/home_20190504.txt", "out/beach.txt",
+                                 "Home-Observations_2019-05.txt", "Beach-Observations_2019-05.txt"})
+            EXPECT_EQ(Lines(Out(file)).size(), 1u) << file << ":\n" << Out(file);
+    }
+
+    bool failing = true;
+
+private:
+    std::string out_;
+    FlushFailure before_;
+};
+
+struct FailingDiskCase {
+    const char* Name;
+    bool RestartWhileFailing; // the program is stopped and started while the disk still fails
+};
+
+class FlushThatFails : public FailingDisk, public ::testing::WithParamInterface<FailingDiskCase> {};
+
+TEST_P(FlushThatFails, KeepsThePictureAndItsJournalUntilAFlushWorks) {
+    OSMRoot.UseHistory = true;
+    StoreAndLoadProfile();
+    const std::string picture = Drop("20190504_132400", "EST");
+    Tick();
+    Tick();
+    Tick();
+    EXPECT_TRUE(Exists(picture)) << "the lines are not on the disk";
+    EXPECT_TRUE(Exists(dir / JournalFileName));
+    const std::string status = CurrentWindow().Status;
+    EXPECT_NE(status.find("out/home_20190504.txt"), std::string::npos) << status;
+    EXPECT_NE(status.find("it cannot be flushed to the disk: Input/output error"),
+              std::string::npos)
+        << status;
+    EXPECT_NE(status.find("once its disk takes a flush"), std::string::npos) << status;
+    EXPECT_EQ(Count(Log(), "the picture's save waits: the lines written to"), 1u) << "said once:\n"
+                                                                                  << Log();
+    if (GetParam().RestartWhileFailing) {
+        Restart();
+        TickCurrent();
+        TickCurrent();
+        EXPECT_TRUE(Exists(picture)) << "the lines are still not on the disk";
+        EXPECT_TRUE(Exists(dir / JournalFileName));
+        EXPECT_NE(CurrentWindow().Status.find("Input/output error"), std::string::npos)
+            << CurrentWindow().Status;
+    }
+    failing = false;
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(picture));
+    EXPECT_FALSE(Exists(dir / JournalFileName));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    ExpectTheLineOnce();
+    Drop("20190504_132900", "EST");
+    TickCurrent();
+    for (const char* file : {"out/home_20190504.txt", "out/beach.txt"})
+        EXPECT_EQ(Lines(Out(file)).size(), 2u) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FlushThatFails,
+                         ::testing::Values(FailingDiskCase{"InTheSameRun", false},
+                                           FailingDiskCase{"OverARestart", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The journal goes last: the removal of the picture (and a start's cut-back) is on the disk
+// first, or a power cut could bring the picture back without the journal that tells it was
+// saved.
+TEST_F(Flushes, TheRemovalOfThePictureIsOnTheDiskBeforeTheJournalGoes) {
+    StoreAndLoadProfile();
+    picture = Drop("20190504_132400", "EST");
+    const std::string in = std::filesystem::path(dir / "in").lexically_normal().string();
+    std::vector<std::string> steps;
+    WatchFlushes([&](const std::string& path) {
+        if (std::filesystem::path(path).lexically_normal().string() != in) return;
+        steps.push_back(std::string(Exists(picture) ? "picture" : "no picture") + "," +
+                        (Exists(dir / JournalFileName) ? "journal" : "no journal"));
+    });
+    Tick();
+    ASSERT_FALSE(Exists(picture));
+    EXPECT_FALSE(Exists(dir / JournalFileName));
+    EXPECT_EQ(steps, std::vector<std::string>{"no picture,journal"});
+}
 
 } // namespace

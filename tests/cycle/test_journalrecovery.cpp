@@ -8,6 +8,7 @@
 #include "model/historyfile.h"
 #include "store/savejournal.h"
 #include "store/waitingformat.h"
+#include "support/zefdatetime.h"
 
 #include <gtest/gtest.h>
 
@@ -568,5 +569,133 @@ TEST_F(JournalRecovery, AJournalLargerThanAnySaveIsRefusedUnread) {
     TickCurrent();
     ExpectEachOnce({rising[0], rising[1]});
 }
+
+} // namespace
+
+namespace {
+
+int64_t At(int hour, int minute) {
+    return PAbsDate(2019, 5, 4) +
+           PackSeconds(0, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute), 0);
+}
+
+std::string FinishedOrNot(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Finished" : "ReadAgain";
+}
+
+// The second picture's journal as a start finds it: finished (the history is another file) or
+// read again, its targets and the lines it says stand as the row makes them.
+class MadeJournal : public JournalRecovery, public ::testing::WithParamInterface<bool> {
+protected:
+    std::string WriteSecondsJournal(const std::vector<JournalTarget>& targets,
+                                    const std::vector<StandingLines>& standing) {
+        StoreAndLoadProfile();
+        Drop(stamps[0], "EST", Gauge(5));
+        Tick();
+        const std::string second = Drop(stamps[1], "EST", Gauge(8));
+        SaveJournal j;
+        j.Picture = second;
+        j.FinalPath = dir / "history.txt";
+        j.FinalBefore = IdentityOf(j.FinalPath);
+        if (GetParam()) j.FinalBefore.Inode += 1; // another file now: the save went through
+        j.Targets = targets;
+        for (JournalTarget& t : j.Targets)
+            t.Before = IdentityOf(t.Path); // nothing of the save landed
+        j.Standing = standing;
+        WriteText(JournalPath(), JournalText(j));
+        return second;
+    }
+};
+
+// A target of beach.txt whose second line is marked as an archive line: the gate judges each
+// line by its own origin, so the marked one never lands in beach.txt.
+class MixedOrigins : public MadeJournal {};
+
+TEST_P(MixedOrigins, ALineGoesOnlyToTheFileItsOwnOriginLeadsTo) {
+    const std::string beach = dir / "out/beach.txt";
+    JournalTarget t{beach, {}, {"1329,own line", "1329,archive line"}, {}, 0};
+    t.Origins = {{"Beach", At(13, 29), false}, {"Beach", At(13, 29), true}};
+    WriteSecondsJournal({t}, {});
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_EQ(Count(Out("out/beach.txt"), "archive line"), 0u) << Out("out/beach.txt");
+    EXPECT_FALSE(Exists(JournalPath()));
+    if (GetParam()) {
+        EXPECT_EQ(Count(Out("out/beach.txt"), "1329,own line\n"), 1u) << Out("out/beach.txt");
+    } else {
+        ExpectEachOnce({rising[0], rising[1]});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FinishedOrReadAgain, MixedOrigins, ::testing::Bool(), FinishedOrNot);
+
+// The journal of a picture read again says its lines stand in beach.txt and Beach's archive, but
+// the files were cut back by hand since: what stands is found in the files, so no line goes
+// missing and none stands twice.
+class FalseClaim : public MadeJournal {};
+
+TEST_P(FalseClaim, ALineTheFileDoesNotHoldIsWrittenOnce) {
+    const std::string claimed = "1329,claimed";
+    const std::string second =
+        WriteSecondsJournal({}, {{dir / "out/beach.txt", {claimed}},
+                                 {dir / "Beach-Observations_2019-05.txt", {claimed}}});
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(Exists(JournalPath()));
+    if (GetParam()) {
+        // Gone through: the lines it names are not lost.
+        for (const char* file : {"out/beach.txt", "Beach-Observations_2019-05.txt"})
+            EXPECT_EQ(Count(Out(file), claimed + "\n"), 1u) << file << ":\n" << Out(file);
+    } else {
+        ExpectEachOnce({rising[0], rising[1]});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FinishedOrReadAgain, FalseClaim, ::testing::Bool(), FinishedOrNot);
+
+// The power goes in the middle of the second save; while the program is stopped Beach's output
+// file is renamed in the profile. The file the gate refuses now is still searched for what
+// landed there: each picture's Beach line stands once among the two files.
+struct RenamedWhileOff {
+    const char* Name;
+    const char* CrashAt;
+};
+
+class OutputFileRenamedWhileOff : public JournalRecovery,
+                                  public ::testing::WithParamInterface<RenamedWhileOff> {};
+
+TEST_P(OutputFileRenamedWhileOff, EachBeachLineStandsOnceAmongTheFiles) {
+    const std::string crashAt = GetParam().CrashAt;
+    const std::string second = CrashInTheSecondSave(
+        crashAt == "appended to beach" ? "appended to " + (dir / "out/beach.txt") : crashAt);
+    std::string profile = Out("dalmir.ini");
+    const std::size_t at = profile.find("beach.txt");
+    ASSERT_NE(at, std::string::npos);
+    profile.replace(at, 9, "beach2.txt");
+    WriteText(dir / "dalmir.ini", profile);
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(Exists(JournalPath()));
+    const std::string both = Out("out/beach.txt") + Out("out/beach2.txt");
+    EXPECT_EQ(Count(both, "1324,"), 1u) << both;
+    EXPECT_EQ(Count(both, "1329,"), 1u) << both;
+    EXPECT_EQ(Lines(Out("Beach-Observations_2019-05.txt")).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutAt, OutputFileRenamedWhileOff,
+    ::testing::Values(RenamedWhileOff{"BeachsLineAppended", "appended to beach"},
+                      RenamedWhileOff{"HistoryRewritten", "history rewritten"}),
+    [](const ::testing::TestParamInfo<RenamedWhileOff>& info) {
+        return std::string(info.param.Name);
+    });
 
 } // namespace
