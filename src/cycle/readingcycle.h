@@ -99,9 +99,11 @@ public:
     // location the profile no longer has is not shown.
     void ShowReloadedProfile();
     // The Reload button and a "RELOAD" request: the live tree is released, reset and read again
-    // from the profile. A history.txt that cannot be read gives way to the history the program
-    // holds, which nothing else keeps (the file is not read, and is still not rewritten while it
-    // stands unread), and the result's message says so.
+    // from the profile. A history.txt that cannot be read, is not read whole, or is gone, empty
+    // or a link to nothing gives way to the history the program holds, which nothing else keeps
+    // (a file not read is still not rewritten while it stands unread, one not read whole is
+    // still kept aside), and the result's message says so. Each location takes back the history
+    // held under its name, wherever the profile now puts it.
     ProfileLoadResult ReloadProfile();
 
     // The scan of one value, one location, and the rescan of the loaded picture
@@ -169,7 +171,8 @@ private:
     // save that stands unfinished before its history was written: that picture is read again
     // and pushes them once more.
     void TakeHistoryForReload();
-    // Gives them to the tree just read when its history.txt could not be read; drops them else.
+    // Gives them to the tree just read when its history.txt could not be read, or, while they
+    // hold readings, was not read whole or held none; drops them else.
     void KeepHeldHistory(ProfileLoadResult& r);
     void HandleExtraSky(const std::string& path);
     bool PictureStep();
@@ -247,6 +250,7 @@ private:
     struct HeldHistory {
         int Locations = 0;
         std::array<OSMHistoryHolder, MaxLocations + 1> Buffers;
+        std::array<std::string, MaxLocations + 1> Names; // of the locations they were taken from
     };
     std::optional<HeldHistory> heldHistory_;
     // Copy sources and formula arguments that named no value, warned about once each.

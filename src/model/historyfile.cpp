@@ -113,7 +113,9 @@ public:
                 // The profile gained a location since the file was written: nothing is lost.
                 Warn("history.txt has no block for location " + std::to_string(l) +
                      "; its history starts empty");
-                return Done();
+                // Nothing at all is not a file written for fewer locations: the caller may hold
+                // a history that an emptied file must not stand for.
+                return l == 1 ? HistoryLoadResult::Empty : Done();
             }
             const HistoryLoadResult r = ReadBlock(*root.OSMLocations[l].History);
             if (r != HistoryLoadResult::Whole) return r;

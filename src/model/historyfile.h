@@ -27,6 +27,8 @@ bool WriteOSMHistory();
 
 enum class HistoryLoadResult {
     NoFile,     // no history file: the buffers stay empty
+    Empty,      // a file that holds nothing, not even the first location's name: the buffers
+                // stay empty, as with no file
     Whole,      // everything the profile's locations have a block for was read
     Damaged,    // the file broke a limit: what came before the fault was read, the rest of the
                 // buffers stay empty, the fault is in the debug log and a backup was kept

@@ -1,6 +1,6 @@
 // A save that a file of the working folder holds up says which file, what is wrong with it and
 // what lifts it, logs that once, and rewrites nothing while nothing changed.
-#include "damagefixture.h"
+#include "historyfixture.h"
 
 #include "support/atomicfile.h"
 
@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using namespace cycletest;
@@ -16,19 +15,6 @@ using namespace cycletest;
 namespace {
 
 namespace fs = std::filesystem;
-
-// A file's identity and time: a rewrite (a file renamed over it) changes them.
-struct Stamp {
-    ino_t Inode = 0;
-    long Seconds = 0, Nanos = 0;
-    friend bool operator==(const Stamp&, const Stamp&) = default;
-};
-
-Stamp StampOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return {st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
 
 // The log less its debug lines (each tick says it checks the input folder).
 std::vector<std::string> Said(const std::string& log) {
@@ -60,13 +46,8 @@ const HoldCase Holds[] = {
      SaveInProgress::Step::LinesAppended},
 };
 
-class HeldSave : public CycleDamage, public ::testing::WithParamInterface<HoldCase> {
+class HeldSave : public CycleWithHistory, public ::testing::WithParamInterface<HoldCase> {
 protected:
-    void BuildProfile() override {
-        CycleDamage::BuildProfile();
-        OSMRoot.UseHistory = true;
-    }
-    std::string History() { return (dir / "history.txt"); }
     // The file that holds the save, for the cases where it is a folder.
     std::string Holder() {
         return dir / (GetParam().How == Block::ProfileFolder ? "dalmir.ini" : "history.txt");
@@ -90,10 +71,10 @@ TEST_P(HeldSave, SaysWhichFileHoldsItOnceAndRewritesNothingWhileItWaits) {
               std::string(SaveInProgress::Name(c.At)));
     const std::string second = Drop("20190504_132900", "EST", Temperature(12.4));
 
-    const Stamp profile = StampOf(dir / "dalmir.ini");
-    const Stamp journal = StampOf(dir / "dalmir.journal");
+    const Stamp profile = StampOfFile(dir / "dalmir.ini");
+    const Stamp journal = StampOfFile(dir / "dalmir.journal");
     // A rewrite tried makes its temporary file beside the file, and takes it away again.
-    const Stamp folder = StampOf(dir.Str());
+    const Stamp folder = StampOfFile(dir.Str());
     const std::string log = Log();
     EXPECT_EQ(Count(log, "the picture's save waits: " + fs::path(Holder()).filename().string()), 1u)
         << log;
@@ -103,9 +84,9 @@ TEST_P(HeldSave, SaysWhichFileHoldsItOnceAndRewritesNothingWhileItWaits) {
     EXPECT_TRUE(Exists(first));
     EXPECT_TRUE(Exists(second)) << "the pictures behind it wait with it";
     EXPECT_EQ(Said(Log()), Said(log)) << "nothing new to say";
-    EXPECT_EQ(StampOf(dir / "dalmir.ini"), profile) << "the profile is not rewritten";
-    EXPECT_EQ(StampOf(dir / "dalmir.journal"), journal) << "nor the journal";
-    EXPECT_EQ(StampOf(dir.Str()), folder) << "no rewrite is tried";
+    EXPECT_EQ(StampOfFile(dir / "dalmir.ini"), profile) << "the profile is not rewritten";
+    EXPECT_EQ(StampOfFile(dir / "dalmir.journal"), journal) << "nor the journal";
+    EXPECT_EQ(StampOfFile(dir.Str()), folder) << "no rewrite is tried";
 
     // What the status line says lifts it.
     if (c.How != Block::HistoryUnread) {
@@ -135,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(FileThatHoldsTheSave, HeldSave, ::testing::ValuesIn(Hol
 
 // A history.txt that cannot be replaced (a link into a folder no one writes) after the profile
 // was: the status line, and the tries at each step after it, name the history, not the profile.
-TEST_F(CycleDamage, AHistoryThatCannotBeWrittenAfterTheProfileIsNamed) {
-    OSMRoot.UseHistory = true;
+TEST_F(CycleWithHistory, AHistoryThatCannotBeWrittenAfterTheProfileIsNamed) {
     StoreAndLoadProfile();
     Tick(); // the start's settling
     const fs::path history = dir.Path() / "history.txt";
@@ -171,8 +151,7 @@ TEST_F(CycleDamage, AHistoryThatCannotBeWrittenAfterTheProfileIsNamed) {
 }
 
 // The profile itself cannot be replaced: the status line and the tries name the profile.
-TEST_F(CycleDamage, AProfileThatCannotBeWrittenIsNamedAtEachTry) {
-    OSMRoot.UseHistory = true;
+TEST_F(CycleWithHistory, AProfileThatCannotBeWrittenIsNamedAtEachTry) {
     StoreAndLoadProfile();
     Tick();
     const fs::path profile = dir.Path() / "dalmir.ini";

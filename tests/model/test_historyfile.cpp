@@ -203,6 +203,19 @@ TEST_F(HistoryFile, NoFileAndMissingBlocksLeaveEmptyBuffers) {
     EXPECT_FALSE(dir.Exists("history.txt.bak"));
 }
 
+// A file emptied, or left with only its byte order mark, is told from one written for fewer
+// locations: whoever holds a history must not take nothing for it. Nothing is set aside.
+TEST_F(HistoryFile, AFileThatHoldsNothingIsEmpty) {
+    for (const char* text : {"", "\xEF\xBB\xBF"}) {
+        NewTree(2);
+        EXPECT_EQ(Load(text), HistoryLoadResult::Empty);
+        EXPECT_EQ(H(1).EntryCnt, 0);
+        EXPECT_EQ(H(2).EntryCnt, 0);
+    }
+    EXPECT_FALSE(dir.Exists("history.txt.bak"));
+    EXPECT_EQ(Load("\n"), HistoryLoadResult::Damaged) << "a blank name with no block after it";
+}
+
 TEST_F(HistoryFile, CountsOfZeroOrLessReadNoReadings) {
     EXPECT_EQ(Load(Block("A", "FFFFFFFFFFF", -3, "") + Block("B", "TTTTTTTTTTT", 0, "")),
               HistoryLoadResult::Whole);
