@@ -3,6 +3,7 @@
 #include "cycle/lineorigins.h"
 #include "cycle/picturename.h"
 #include "cycle/skyentry.h"
+#include "model/handentries.h"
 #include "model/jpegio.h"
 #include "model/profileread.h"
 #include "model/profilewrite.h"
@@ -30,9 +31,6 @@ std::string TwoDigits(int n) {
     std::snprintf(buf, sizeof buf, "%02d", n);
     return buf;
 }
-
-// The bound of a sky condition's field.
-constexpr std::size_t MaxConditionLength = 255;
 
 } // namespace
 

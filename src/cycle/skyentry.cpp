@@ -1,5 +1,6 @@
 #include "cycle/skyentry.h"
 
+#include "model/handentries.h"
 #include "support/logger.h"
 #include "support/zefstring.h"
 
@@ -62,9 +63,7 @@ PrecipEntry ReadPrecipEntry(const std::string& text) {
     PrecipEntry entry;
     if (text.empty()) return entry;
     entry.Kind = PrecipEntryKind::Refused;
-    if (text.size() > 255 || text == ".") return entry;
-    if (text.find_first_not_of("0123456789.") != std::string::npos) return entry;
-    if (std::count(text.begin(), text.end(), '.') > 1) return entry;
+    if (!IsPrecipEntryText(text)) return entry;
     entry.Kind = PrecipEntryKind::Amount;
     entry.Value = AtoR(text);
     return entry;

@@ -21,9 +21,10 @@ uint8_t SkyCountFromDuration(const std::string& minutesText);
 enum class CountReading { Fits, NotANumber, Capped };
 CountReading ReadSkyCount(const std::string& text, uint8_t& count);
 
-// The hand-entered precipitation: digits with at most one "." (not the "." alone), at most
-// 255 characters. Empty: nothing entered, leave everything as it is. Refused: the field is
-// put back to "0.0" and the pending amount stays. Otherwise the amount, "." the decimal point.
+// The hand-entered precipitation: a text IsPrecipEntryText takes (digits with at most one ".",
+// at most MaxPrecipEntryLength characters). Empty: nothing entered, leave everything as it is.
+// Refused: the field is put back to "0.0" and the pending amount stays. Otherwise the amount,
+// "." the decimal point.
 enum class PrecipEntryKind { Empty, Refused, Amount };
 struct PrecipEntry {
     PrecipEntryKind Kind = PrecipEntryKind::Empty;

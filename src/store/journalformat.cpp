@@ -1,5 +1,6 @@
 #include "store/journalformat.h"
 
+#include "model/handentries.h"
 #include "store/storefields.h"
 #include "support/regularfile.h"
 
@@ -91,7 +92,7 @@ bool GetMarks(Fields& in, SaveJournal& j) {
         if (!in.Get(s.Path) || !in.GetCount(lines)) return false;
         for (uint64_t k = 0; k < lines; ++k) {
             std::string line;
-            if (!in.Get(line)) return false;
+            if (!GetLine(in, line)) return false;
             s.Lines.push_back(std::move(line));
         }
         j.Standing.push_back(std::move(s));
@@ -124,10 +125,12 @@ bool TakeWaitingLines(SaveJournal& j) {
 // The fields the journal's fifth form adds after the marks.
 bool GetInputs(Fields& in, SaveJournal& j) {
     uint64_t cm = 0;
-    double amount = 0.0;
-    if (!in.Get(j.Inputs.Sky) || !in.GetReal(amount) || !in.Get(cm) || cm > 1) return false;
-    // Only digits and a point are ever entered.
-    if (std::isfinite(amount) && amount > 0) j.Inputs.EnteredPrecipitation = amount;
+    // The picture read again takes them as its first reading did: what a sky file or the
+    // precipitation entry could not have given is no save the program wrote.
+    if (!in.Get(j.Inputs.Sky) || !IsConditionText(j.Inputs.Sky) ||
+        !in.GetReal(j.Inputs.EnteredPrecipitation) ||
+        !IsPrecipEntryAmount(j.Inputs.EnteredPrecipitation) || !in.Get(cm) || cm > 1)
+        return false;
     j.Inputs.PrecipitationInCm = cm == 1;
     j.WithInputs = true;
     return true;
@@ -150,9 +153,9 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
     if (!in.Get(j.Picture) || !in.Get(j.FinalPath) || !in.Get(j.FinalBefore)) return false;
     if (allWaiting) {
         j.Waiting.Complete = true;
-        if (!GetLines(in, j.Waiting.Before, false)) return false;
+        if (!GetLines(in, j.Waiting.Before, false) || !AreLines(j.Waiting.Before)) return false;
     } else if (!in.Get(j.Waiting.WaitingSerial) || !in.Get(j.Waiting.Untouched) ||
-               !GetLines(in, j.Waiting.Deferred, true)) {
+               !GetLines(in, j.Waiting.Deferred, true) || !AreLines(j.Waiting.Deferred)) {
         return false;
     }
     if (!in.GetCount(targets)) return false;
@@ -165,7 +168,7 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
         t.Taken = static_cast<std::size_t>(taken);
         for (uint64_t k = 0; k < lines; ++k) {
             std::string line;
-            if (!in.Get(line)) return false;
+            if (!GetLine(in, line)) return false;
             t.Lines.push_back(std::move(line));
             if (allWaiting) continue;
             LineOrigin o;

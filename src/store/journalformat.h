@@ -83,9 +83,10 @@ struct SaveJournal {
 };
 
 std::string JournalText(const SaveJournal& j);
-// False for a text that is no whole journal. Checked beyond its form: a base that is no finite
-// number is left out (its value keeps the reading it has), and an entered amount that is no
-// finite number above 0 is none.
+// False for a text that is no whole journal, and for one that holds what no save writes: a line
+// with a control character in it, a sky text that no sky file gives or an entered amount that
+// the precipitation entry cannot give (handentries.h). Checked beyond its form: a base that is
+// no finite number is left out (its value keeps the reading it has).
 bool ParseJournal(const std::string& text, SaveJournal& j);
 // The picture a journal names, read from its start alone: what a damaged journal still tells.
 // Empty when not even that can be read.

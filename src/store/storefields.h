@@ -2,6 +2,7 @@
 // The fields the journal and the waiting file are written in. Every field is written as its
 // length, ":", its bytes and a line feed, so that no byte of a line or a path can be mistaken for
 // the structure.
+#include "model/profilelines.h"
 #include "store/savelines.h"
 
 #include <algorithm>
@@ -107,6 +108,16 @@ private:
     bool ranOut_ = false;
 };
 
+// A line for a file as the program makes them: no control character (a tab may stand in one).
+// One that holds a line feed would land as two lines, the second made up.
+inline bool IsLine(const std::string& line) {
+    return FirstControlCharacter(line) == std::string::npos;
+}
+
+inline bool GetLine(Fields& in, std::string& line) {
+    return in.Get(line) && IsLine(line);
+}
+
 inline void Put(std::string& out, const LineOrigin& o) {
     Put(out, o.Location);
     Put(out, std::to_string(o.Time));
@@ -143,6 +154,12 @@ inline bool GetLines(Fields& in, std::vector<FileLine>& lines, bool withOrigins)
     // They may be many, and are kept as long as they wait.
     lines.shrink_to_fit();
     return true;
+}
+
+// Whether lines read whole (GetLines) are all lines as the program makes them (IsLine).
+inline bool AreLines(const std::vector<FileLine>& lines) {
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const FileLine& l) { return IsLine(l.Line); });
 }
 
 // What a header names: which of the kinds the text is, -1 for none of them.

@@ -67,7 +67,8 @@ bool ApplyWaitingPieces(const std::vector<WaitingPiece>& pieces, std::vector<Fil
 
 namespace {
 
-// One block of a waiting file of the second kind, applied to the lines before it.
+// One block of a waiting file of the second kind, applied to the lines before it. Its lines are
+// judged once it is read whole: a block cut short by a crash is told by its end alone.
 bool GetBlock(Fields& in, std::vector<FileLine>& lines, uint64_t& blockSerial) {
     if (!in.Get(blockSerial)) return false;
     std::string kind;
@@ -88,11 +89,15 @@ bool GetBlock(Fields& in, std::vector<FileLine>& lines, uint64_t& blockSerial) {
             pieces.push_back(std::move(p));
         }
         std::string end;
-        return in.Get(end) && end == "end" && ApplyWaitingPieces(pieces, lines);
+        if (!in.Get(end) || end != "end") return false;
+        for (const WaitingPiece& p : pieces)
+            if (!AreLines(p.Lines)) return false;
+        return ApplyWaitingPieces(pieces, lines);
     }
     std::vector<FileLine> block;
     std::string end;
-    if (!GetLines(in, block, true) || !in.Get(end) || end != "end") return false;
+    if (!GetLines(in, block, true) || !in.Get(end) || end != "end" || !AreLines(block))
+        return false;
     lines.insert(lines.end(), std::make_move_iterator(block.begin()),
                  std::make_move_iterator(block.end()));
     return true;
@@ -110,7 +115,9 @@ bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines, uint64_
     lines.clear();
     std::string end;
     if (wholeEnd) *wholeEnd = text.size();
-    if (kind == 1) return GetLines(in, lines, false) && in.Get(end) && end == "end" && in.AtEnd();
+    if (kind == 1)
+        return GetLines(in, lines, false) && in.Get(end) && end == "end" && in.AtEnd() &&
+               AreLines(lines);
     bool any = false;
     while (!in.AtEnd()) {
         uint64_t blockSerial = 0;

@@ -30,6 +30,7 @@ std::string WaitingKeptBlock(const std::vector<WaitingPiece>& pieces, uint64_t s
 // The lines the pieces make of the lines before them; false when a run reaches past them.
 bool ApplyWaitingPieces(const std::vector<WaitingPiece>& pieces, std::vector<FileLine>& lines);
 
+// A whole block holding a line with a control character in it is damaged: no save writes one.
 // wholeEnd, when given, is where the last whole block ends: what follows it is a block cut
 // short, to be cut away before anything is appended.
 bool ParseWaiting(const std::string& text, std::vector<FileLine>& lines, uint64_t& serial,

@@ -3,7 +3,7 @@
 // writer did to the files, however the folder was copied, and however a file's name is spelt.
 // A journal that is damaged, too large or names files that are not the program's makes up no
 // line and touches nothing that is not the program's.
-#include "damagefixture.h"
+#include "savecrashfixture.h"
 
 #include "model/historyfile.h"
 #include "store/savejournal.h"
@@ -25,10 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SimulatedCrash {
-    std::string step;
-};
-
 camsim::demo::Readings Gauge(int gauge) {
     camsim::demo::Readings r;
     r.WindSpeed = gauge;
@@ -37,10 +33,10 @@ camsim::demo::Readings Gauge(int gauge) {
 
 // Home writes "hh:mm,<temperature>" to its dated file, Beach "hhmm,<temperature>,<rain>" to
 // beach.txt; both keep a history. The gauge reads 5, 8, 10: rains 50, 30, 20.
-class JournalRecovery : public CycleDamage {
+class JournalRecovery : public SaveCrash {
 protected:
     void BuildProfile() override {
-        CycleDamage::BuildProfile();
+        SaveCrash::BuildProfile();
         OSMRoot.UseHistory = true;
         OSMRoot.OSMLocations[1].OutputDefinition = "%Time%,%Te-H%";
         OSMRoot.OSMLocations[2].OutputDefinition = "%sTime%,%Te-B%,%Pr-B%";
@@ -51,13 +47,6 @@ protected:
     const std::vector<Saved> rising{{"13:24", "50"}, {"13:29", "30"}, {"13:34", "20"}};
     const std::vector<std::string> stamps{"20190504_132400", "20190504_132900", "20190504_133400"};
 
-    // The lines of the file that are the program's (another station's start otherwise).
-    std::vector<std::string> OwnLines(const std::string& file) {
-        std::vector<std::string> own;
-        for (const std::string& line : Lines(Out(file)))
-            if (!line.starts_with("other")) own.push_back(line);
-        return own;
-    }
     // Each file a save appends to holds one line of each picture, in order, and so does each
     // location's history (read back from history.txt).
     void ExpectEachOnce(const std::vector<Saved>& pictures, bool history = true) {
@@ -94,25 +83,12 @@ protected:
         Drop(stamps[0], "EST", Gauge(5));
         Tick();
         const std::string second = Drop(stamps[1], "EST", Gauge(8));
-        cycle.SetCrashPoint([&](const std::string& at) {
-            if (at == step) throw SimulatedCrash{at};
-        });
-        EXPECT_THROW(Tick(), SimulatedCrash);
-        cycle.SetCrashPoint({});
+        TickStoppedAt(step);
         return second;
     }
     void TheLastPicture() {
         Drop(stamps[2], "EST", Gauge(10));
         TickCurrent();
-    }
-    // history.txt turned into a folder: every save waits after its lines are appended.
-    void BlockHistory() {
-        fs::rename(dir.Path() / "history.txt", dir.Path() / "history.kept");
-        fs::create_directories(dir.Path() / "history.txt" / "blocked");
-    }
-    void UnblockHistory() {
-        fs::remove_all(dir.Path() / "history.txt");
-        fs::rename(dir.Path() / "history.kept", dir.Path() / "history.txt");
     }
     // The whole working folder copied away and back: every file the same, every file another.
     void CopyTheWorkingFolder() {
@@ -123,7 +99,6 @@ protected:
         fs::rename(copy, dir.Path());
         Attach(dir / "debug.txt", true);
     }
-    std::string JournalPath() { return dir / JournalFileName; }
 };
 
 // What happens while the power is off, after a save that waits for a history.txt that is a
@@ -391,6 +366,101 @@ INSTANTIATE_TEST_SUITE_P(ByHand, DamagedJournal, ::testing::ValuesIn(Damages),
                          [](const ::testing::TestParamInfo<Damage>& info) {
                              return std::string(info.param.Name);
                          });
+
+// A journal holding a line that no save writes, after a power cut that came once the history was
+// rewritten: settled, it would append that line, and a line feed in it would make up a line of
+// its own. Such a journal is damaged: its picture, whose lines stand already, is set aside as
+// that of any damaged journal, and no file gets a line it did not have.
+struct ForeignLine {
+    const char* Name;
+    std::string Text; // what the line becomes
+    void (*Place)(SaveJournal& j, const std::string& line, const std::string& beach);
+};
+
+void IntoATarget(SaveJournal& j, const std::string& line, const std::string&) {
+    ASSERT_FALSE(j.Targets.empty());
+    ASSERT_FALSE(j.Targets.back().Lines.empty());
+    j.Targets.back().Lines.back() = line;
+}
+
+void IntoTheWaitingLines(SaveJournal& j, const std::string& line, const std::string& beach) {
+    j.Waiting.Deferred.push_back({beach, line, {"Beach", 0, false}});
+}
+
+void IntoTheStandingLines(SaveJournal& j, const std::string& line, const std::string& beach) {
+    j.Standing.push_back({beach, {line}});
+}
+
+const ForeignLine ForeignLines[] = {
+    {"LineFeedInASavesLine", "1329,made up\nmade up", IntoATarget},
+    {"LineFeedInAWaitingLine", "1329,made up\nmade up", IntoTheWaitingLines},
+    {"LineFeedInAStandingLine", "1329,made up\nmade up", IntoTheStandingLines},
+    {"CarriageReturn", "1329,made up\r", IntoATarget},
+    {"Nul", std::string("1329,made up\0", 13), IntoATarget},
+    {"Escape", "1329,made up\x1b[2J", IntoTheWaitingLines},
+    {"Delete", "1329,made up\x7f", IntoATarget},
+};
+
+class JournalWithAForeignLine : public JournalRecovery,
+                                public ::testing::WithParamInterface<ForeignLine> {};
+
+TEST_P(JournalWithAForeignLine, IsDamagedAndMakesUpNoLine) {
+    const ForeignLine& c = GetParam();
+    const std::string second = CrashInTheSecondSave("history rewritten");
+    SaveJournal j;
+    ASSERT_TRUE(ParseJournal(Out(JournalFileName), j));
+    c.Place(j, c.Text, dir / "out/beach.txt");
+    WriteText(JournalPath(), JournalText(j));
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_TRUE(Exists(dir / (std::string(JournalFileName) + ".bad")));
+    EXPECT_TRUE(Exists(second + ".bad")) << "set aside, not read again";
+    EXPECT_NE(Log().find(second + " as " + second +
+                         ".bad: its save was interrupted and its journal cannot be read"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(CurrentWindow().Status.find("The save of " + second + " was interrupted"),
+              std::string::npos)
+        << CurrentWindow().Status;
+    TheLastPicture();
+    for (const char* file : {"out/home_20190504.txt", "Home-Observations_2019-05.txt",
+                             "out/beach.txt", "Beach-Observations_2019-05.txt", "history.txt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Out(file).find("made up"), std::string::npos) << Out(file);
+    }
+    EXPECT_FALSE(Exists(dir / WaitingFileName));
+    ExpectEachOnce(rising);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, JournalWithAForeignLine, ::testing::ValuesIn(ForeignLines),
+                         [](const ::testing::TestParamInfo<ForeignLine>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// A tab is no control character: an output definition may hold one, and the journal of its
+// save settles as any other.
+class TabInTheOutputDefinition : public JournalRecovery {
+protected:
+    void BuildProfile() override {
+        JournalRecovery::BuildProfile();
+        OSMRoot.OSMLocations[2].OutputDefinition = "%sTime%\t,%Te-B%,%Pr-B%";
+    }
+};
+
+TEST_F(TabInTheOutputDefinition, ItsJournalSettles) {
+    const std::string second = CrashInTheSecondSave("history rewritten");
+    ASSERT_NE(Out(JournalFileName).find("1329\t,"), std::string::npos) << Out(JournalFileName);
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(dir / (std::string(JournalFileName) + ".bad")));
+    EXPECT_FALSE(Exists(second + ".bad"));
+    EXPECT_FALSE(Exists(second));
+    TheLastPicture();
+    EXPECT_EQ(Count(Out("out/beach.txt"), "\t,"), 3u) << Out("out/beach.txt");
+    ExpectEachOnce(rising);
+}
 
 // A journal is obeyed only within the program's files: a picture outside the input folder is
 // not removed, and a file that is no observation file or archive is neither cut back nor

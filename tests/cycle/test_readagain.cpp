@@ -2,14 +2,17 @@
 // its own sky file, or the one in force that it carried) and the precipitation amount typed for
 // it stand the same in its observation files, its archives and the history, wherever its save
 // stopped and whatever another station appended to a shared file while the power was off.
-#include "damagefixture.h"
+#include "savecrashfixture.h"
 
+#include "model/handentries.h"
 #include "model/historyfile.h"
 #include "store/savejournal.h"
+#include "support/zefstring.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,10 +20,6 @@ using namespace cycletest;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct SimulatedCrash {
-    std::string step;
-};
 
 // A picture without a rise on Beach's gauge, which would start "Rain" of its own.
 camsim::demo::Readings NoRise() {
@@ -48,10 +47,10 @@ const SkySource CarriedSky{"CarriedSky",      "20190504_132200", "Overcast",
 // Home writes "hh:mm,<sky>,<typed amount>,<its unit>" to its dated file, Beach
 // "hhmm,<sky>,<Home's typed amount>" to beach.txt, which another station shares; both keep a
 // history, Home's with its sky and precipitation.
-class ReadAgain : public CycleDamage {
+class ReadAgain : public SaveCrash {
 protected:
     void BuildProfile() override {
-        CycleDamage::BuildProfile();
+        SaveCrash::BuildProfile();
         OSMRoot.UseHistory = true;
         AddValue(1, "Obs-H").Sky = true;
         OSMValueType& typed = AddValue(1, "Pr-H");
@@ -82,21 +81,6 @@ protected:
         WriteText(dir / "sky/sky_2019-05-04_1330.txt", "Fair\n");
         Drop("20190504_133000", "EST", NoRise());
         TickCurrent();
-    }
-    void BlockHistory() {
-        fs::rename(dir.Path() / "history.txt", dir.Path() / "history.kept");
-        fs::create_directories(dir.Path() / "history.txt" / "blocked");
-    }
-    void UnblockHistory() {
-        fs::remove_all(dir.Path() / "history.txt");
-        fs::rename(dir.Path() / "history.kept", dir.Path() / "history.txt");
-    }
-
-    std::vector<std::string> OwnLines(const std::string& file) {
-        std::vector<std::string> own;
-        for (const std::string& line : Lines(Out(file)))
-            if (!line.starts_with("other")) own.push_back(line);
-        return own;
     }
     // Each file holds the three pictures once, the second with the sky and the amount its first
     // reading took; so does the history.
@@ -167,11 +151,7 @@ TEST_P(PowerCutInTheSave, LeavesThePictureWithOneSkyAndOneAmountInEveryFile) {
     const PowerCut& c = GetParam();
     const std::string second = TheSecondPictureRead(*c.Sky);
     if (c.Stop) {
-        cycle.SetCrashPoint([&](const std::string& at) {
-            if (at == c.Stop) throw SimulatedCrash{at};
-        });
-        EXPECT_THROW(Tick(), SimulatedCrash);
-        cycle.SetCrashPoint({});
+        TickStoppedAt(c.Stop);
     } else {
         BlockHistory();
         Tick();
@@ -252,15 +232,112 @@ TEST_F(ReadAgain, AReadingAgainInTheRunTakesTheAmountOfTheFirst) {
     EXPECT_EQ(lines[2], "13:30,Fair,40,m");
 }
 
+// A journal whose sky or amount is none its first reading could have taken (no sky file gives
+// it, the precipitation entry cannot): read again with it, the picture would put a line feed
+// into its lines and the history, or a sky or an amount no one gave. Such a journal is damaged:
+// its picture is set aside, as that of any damaged journal, and no file gets a line of it.
+struct ForeignInputs {
+    const char* Name;
+    std::string Sky;
+    double Amount;
+};
+
+const ForeignInputs ForeignInputRows[] = {
+    {"LineFeedInTheSky", "Overcast\nmade up", 2.5},
+    {"CarriageReturnInTheSky", "Overcast\rmade up", 2.5},
+    {"SkyOf5000Characters", "Overcast" + std::string(4992, 'x'), 2.5},
+    {"AmountOf1e300", "Overcast", 1e300},
+    {"NegativeAmount", "Overcast", -2.5},
+    {"AmountNaN", "Overcast", std::numeric_limits<double>::quiet_NaN()},
+    {"AmountInfinite", "Overcast", std::numeric_limits<double>::infinity()},
+};
+
+class JournalWithForeignInputs : public ReadAgain,
+                                 public ::testing::WithParamInterface<ForeignInputs> {};
+
+TEST_P(JournalWithForeignInputs, IsDamagedAndItsPictureIsSetAside) {
+    const ForeignInputs& c = GetParam();
+    const std::string second = TheSecondPictureRead(CarriedSky);
+    TickStoppedAt("journal written");
+    SaveJournal j;
+    ASSERT_TRUE(ParseJournal(Out(JournalFileName), j));
+    ASSERT_TRUE(j.WithInputs);
+    j.Inputs.Sky = c.Sky;
+    j.Inputs.EnteredPrecipitation = c.Amount;
+    WriteText(JournalPath(), JournalText(j));
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_TRUE(Exists(dir / (std::string(JournalFileName) + ".bad")));
+    EXPECT_TRUE(Exists(second + ".bad")) << "set aside, not read again";
+    EXPECT_NE(CurrentWindow().Status.find("The save of " + second + " was interrupted"),
+              std::string::npos)
+        << CurrentWindow().Status;
+    TheLastPicture();
+    for (const char* file : {"out/home_20190504.txt", "Home-Observations_2019-05.txt",
+                             "out/beach.txt", "Beach-Observations_2019-05.txt"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> lines = OwnLines(file);
+        ASSERT_EQ(lines.size(), 2u) << Out(file);
+        EXPECT_NE(lines[0].find(",Overcast,"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find(",Fair,"), std::string::npos) << lines[1];
+    }
+    for (const char* file : {"out/home_20190504.txt", "Home-Observations_2019-05.txt",
+                             "out/beach.txt", "Beach-Observations_2019-05.txt", "history.txt"}) {
+        SCOPED_TRACE(file);
+        for (const char* made : {"made up", "xxxxxxxx"})
+            EXPECT_EQ(Out(file).find(made), std::string::npos) << made << ": " << Out(file);
+    }
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    ASSERT_TRUE(LoadOSMProfile(dir.Str()).Ok());
+    EXPECT_EQ(OSMRoot.OSMLocations[1].History->EntryCnt, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, JournalWithForeignInputs, ::testing::ValuesIn(ForeignInputRows),
+                         [](const ::testing::TestParamInfo<ForeignInputs>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// The longest sky a sky file gives, with a tab in it, and the largest amount the entry takes
+// are what a reading takes: the picture read again takes them.
+TEST_F(ReadAgain, AJournalWithTheLongestSkyAndAmountIsReadAgainWithThem) {
+    const std::string second = TheSecondPictureRead(CarriedSky);
+    TickStoppedAt("journal written");
+    SaveJournal j;
+    ASSERT_TRUE(ParseJournal(Out(JournalFileName), j));
+    const std::string sky = "Over\tcast" + std::string(MaxConditionLength - 9, 'y');
+    j.Inputs.Sky = sky;
+    j.Inputs.EnteredPrecipitation = 12.5;
+    WriteText(JournalPath(), JournalText(j));
+    SaveJournal back;
+    ASSERT_TRUE(ParseJournal(Out(JournalFileName), back));
+    j.Inputs.EnteredPrecipitation = AtoR(std::string(MaxPrecipEntryLength, '9'));
+    SaveJournal largest;
+    EXPECT_TRUE(ParseJournal(JournalText(j), largest));
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(dir / (std::string(JournalFileName) + ".bad")));
+    EXPECT_FALSE(Exists(second));
+    const std::vector<std::string> lines = Lines(Out("out/home_20190504.txt"));
+    ASSERT_EQ(lines.size(), 2u) << Out("out/home_20190504.txt");
+    // The line is cut at its bound; the history keeps the whole sky.
+    EXPECT_TRUE(lines[1].starts_with("13:24," + sky.substr(0, 200))) << lines[1];
+    ReleaseOSMRoot(OSMRoot);
+    InitOSMRoot(OSMRoot, true);
+    ASSERT_TRUE(LoadOSMProfile(dir.Str()).Ok());
+    const OSMHistoryBuffType& h = *OSMRoot.OSMLocations[1].History;
+    ASSERT_EQ(h.EntryCnt, 2);
+    EXPECT_EQ(h.Readings[1].Sky, sky);
+    EXPECT_EQ(h.Readings[1].PR, "125");
+}
+
 // A journal the program wrote before it kept what a reading took still settles: the picture is
 // read again with what it finds, and each line stands once.
 TEST_F(ReadAgain, AJournalOfTheFormBeforeStillSettles) {
     const std::string second = TheSecondPictureRead(OwnSkyFile);
-    cycle.SetCrashPoint([](const std::string& at) {
-        if (at == "profile rewritten") throw SimulatedCrash{at};
-    });
-    EXPECT_THROW(Tick(), SimulatedCrash);
-    cycle.SetCrashPoint({});
+    TickStoppedAt("profile rewritten");
     std::string text = Out(JournalFileName);
     SaveJournal j;
     ASSERT_TRUE(ParseJournal(text, j));

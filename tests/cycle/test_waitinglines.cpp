@@ -3,6 +3,8 @@
 // follow their location when its output file is named anew.
 #include "damagefixture.h"
 
+#include "store/waitingformat.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -210,5 +212,84 @@ TEST_F(CycleDamage, WaitingLinesOfTheVersionBeforeFindTheirLocationByTheirFile) 
     ASSERT_EQ(Current().WaitingLines().size(), 1u);
     EXPECT_EQ(Current().WaitingLines()[0].Path, nowhere);
 }
+
+// Waiting files damaged by hand: a line holding a line feed or another control character is no
+// line a save waits with, and its block is damaged: a start sets the file aside, as any damaged
+// file, and appends none of its lines, nor the made-up one. Good lines beside it are kept as
+// the reader keeps them: none of a damaged file, and those before a last block cut short by a
+// crash.
+struct DamagedWaiting {
+    const char* Name;
+    std::string (*Text)(const std::string& home);
+    bool SetAside;
+    const char* Landed; // what Home's file holds after the start
+};
+
+std::vector<FileLine> GoodLines(const std::string& home) {
+    return {{home, "23:50 home"}};
+}
+
+std::vector<FileLine> LinesWith(const std::string& home, const std::string& line) {
+    return {{home, "23:55 home"}, {home, line}};
+}
+
+const DamagedWaiting DamagedWaitingFiles[] = {
+    {"LineFeedInALine",
+     [](const std::string& home) { return WaitingText(LinesWith(home, "23:59 home\nmade up"), 1); },
+     true, ""},
+    {"ControlCharacterInALaterBlock",
+     [](const std::string& home) {
+         return WaitingText(GoodLines(home), 1) +
+                WaitingBlock(LinesWith(home, "23:59 made up\x01"), 0, 2);
+     },
+     true, ""},
+    {"CarriageReturnInAKeptBlock",
+     [](const std::string& home) {
+         return WaitingText(GoodLines(home), 1) +
+                WaitingKeptBlock({{0, 1, {}}, {0, 0, LinesWith(home, "23:59 made up\r")}}, 2);
+     },
+     true, ""},
+    {"LineFeedInAnOlderFile",
+     [](const std::string& home) {
+         const auto field = [](const std::string& s) {
+             return std::to_string(s.size()) + ":" + s + "\n";
+         };
+         return "dalmir waiting lines 1\n" + field("1") + field(home) +
+                field("23:59 home\nmade up") + field("end");
+     },
+     true, ""},
+    {"LineFeedInALastBlockCutShort",
+     [](const std::string& home) {
+         const std::string torn = WaitingBlock(LinesWith(home, "23:59 home\nmade up"), 0, 2);
+         return WaitingText(GoodLines(home), 1) + torn.substr(0, torn.size() - 4);
+     },
+     false, "23:50 home\n"},
+};
+
+class DamagedWaitingFile : public CycleDamage,
+                           public ::testing::WithParamInterface<DamagedWaiting> {};
+
+TEST_P(DamagedWaitingFile, MakesUpNoLine) {
+    const DamagedWaiting& c = GetParam();
+    OSMRoot.OSMLocations[1].OutputDefinition = "%Time% home";
+    StoreAndLoadProfile();
+    const std::string home = dir / "out/home_20190503.txt";
+    WriteText(dir / WaitingFileName, c.Text(home));
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_EQ(Exists(dir / (std::string(WaitingFileName) + ".bad")), c.SetAside);
+    if (c.SetAside) {
+        EXPECT_NE(Log().find("the waiting lines cannot be read"), std::string::npos) << Log();
+    }
+    EXPECT_EQ(Exists(home) ? Out("out/home_20190503.txt") : std::string(), c.Landed);
+    EXPECT_TRUE(Current().WaitingLines().empty());
+    EXPECT_FALSE(Exists(dir / WaitingFileName));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, DamagedWaitingFile, ::testing::ValuesIn(DamagedWaitingFiles),
+                         [](const ::testing::TestParamInfo<DamagedWaiting>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace
