@@ -9,20 +9,20 @@
 
 namespace {
 
-int Locations() {
-    return std::clamp<int>(OSMRoot.LocationsCnt, 0, MaxLocations);
+int Locations(const OSMRootType& R) {
+    return std::clamp<int>(R.LocationsCnt, 0, MaxLocations);
 }
 
-int LocationNamed(const std::string& name) {
-    for (int L = 1; L <= Locations(); ++L)
-        if (OSMRoot.OSMLocations[L].Name.str() == name) return L;
+int LocationNamed(const OSMRootType& R, const std::string& name) {
+    for (int L = 1; L <= Locations(R); ++L)
+        if (R.OSMLocations[L].Name.str() == name) return L;
     return 0;
 }
 
-std::string FileOf(const std::string& base, int L, const LineOrigin& origin) {
+std::string FileOf(const OSMRootType& R, const std::string& base, int L, const LineOrigin& origin) {
     const uint8_t l = static_cast<uint8_t>(L);
-    return origin.Archive ? ArchiveFilePath(base, l, origin.Time)
-                          : ObservationFilePath(base, l, origin.Time);
+    return origin.Archive ? ArchiveFilePath(R, base, l, origin.Time)
+                          : ObservationFilePath(R, base, l, origin.Time);
 }
 
 constexpr int64_t Day = 86400;
@@ -31,20 +31,20 @@ constexpr int DaysLookedBack = 400;
 
 } // namespace
 
-std::string CurrentFileOf(const std::string& base, const LineOrigin& origin) {
-    const int L = origin.Location.empty() ? 0 : LocationNamed(origin.Location);
-    return L == 0 ? std::string() : FileOf(base, L, origin);
+std::string CurrentFileOf(const OSMRootType& R, const std::string& base, const LineOrigin& origin) {
+    const int L = origin.Location.empty() ? 0 : LocationNamed(R, origin.Location);
+    return L == 0 ? std::string() : FileOf(R, base, L, origin);
 }
 
-bool OriginOfPath(const std::string& base, const std::string& path, int64_t latest,
-                  LineOrigin& origin) {
+bool OriginOfPath(const OSMRootType& R, const std::string& base, const std::string& path,
+                  int64_t latest, LineOrigin& origin) {
     for (int day = 0; day <= DaysLookedBack; ++day) {
         const int64_t t = latest - day * Day;
         if (t < 0) break;
-        for (int L = 1; L <= Locations(); ++L)
+        for (int L = 1; L <= Locations(R); ++L)
             for (const bool archive : {false, true}) {
-                const LineOrigin o{OSMRoot.OSMLocations[L].Name.str(), t, archive};
-                if (FileOf(base, L, o) != path) continue;
+                const LineOrigin o{R.OSMLocations[L].Name.str(), t, archive};
+                if (FileOf(R, base, L, o) != path) continue;
                 origin = o;
                 return true;
             }
@@ -52,43 +52,44 @@ bool OriginOfPath(const std::string& base, const std::string& path, int64_t late
     return false;
 }
 
-std::string FileNaming(const std::string& base) {
-    std::string naming = base + '\n' + OSMRoot.OutputPath + '\n';
-    for (int L = 1; L <= Locations(); ++L)
-        naming += OSMRoot.OSMLocations[L].Name.str() + '\n' +
-                  OSMRoot.OSMLocations[L].OutputFileName + '\n';
+std::string FileNaming(const OSMRootType& R, const std::string& base) {
+    std::string naming = base + '\n' + R.OutputPath + '\n';
+    for (int L = 1; L <= Locations(R); ++L)
+        naming += R.OSMLocations[L].Name.str() + '\n' + R.OSMLocations[L].OutputFileName + '\n';
     return naming;
 }
 
 std::string ProfileLineFacts::FileOf(const LineOrigin& origin) const {
-    return CurrentFileOf(base_, origin);
+    return CurrentFileOf(tree_, base_, origin);
 }
 
 std::vector<std::string> ProfileLineFacts::FilesAt(int64_t time, bool archive) const {
     std::vector<std::string> files;
-    for (int L = 1; L <= Locations(); ++L)
-        files.push_back(::FileOf(base_, L, {OSMRoot.OSMLocations[L].Name.str(), time, archive}));
+    for (int L = 1; L <= Locations(tree_); ++L)
+        files.push_back(
+            ::FileOf(tree_, base_, L, {tree_.OSMLocations[L].Name.str(), time, archive}));
     return files;
 }
 
 bool ProfileLineFacts::OriginOf(const std::string& path, LineOrigin& origin) const {
-    return OriginOfPath(base_, path, latest_ ? latest_() : Readings.RDate, origin);
+    return OriginOfPath(tree_, base_, path, latest_ ? latest_() : Readings.RDate, origin);
 }
 
 std::string ProfileLineFacts::ProgramFile(const std::string& path, bool archive) const {
     // Another location's observation file is a file it may share; an archive line's own archive
     // is its file.
-    return ProgramFileAt(base_, path, Readings.RDate, ObservationFiles::Excluded,
+    return ProgramFileAt(tree_, base_, path, moment_.value_or(Readings.RDate),
+                         ObservationFiles::Excluded,
                          archive ? Archives::Excluded : Archives::Included);
 }
 
 std::vector<std::string> ProfileLineFacts::Folders() const {
-    return {FolderInBase(base_, ""), FolderInBase(base_, OSMRoot.OutputPath),
-            FolderInBase(base_, OSMRoot.InputPath), FolderInBase(base_, OSMRoot.SkyPath)};
+    return {FolderInBase(base_, ""), FolderInBase(base_, tree_.OutputPath),
+            FolderInBase(base_, tree_.InputPath), FolderInBase(base_, tree_.SkyPath)};
 }
 
 std::string ProfileLineFacts::InputFolder() const {
-    return FolderInBase(base_, OSMRoot.InputPath);
+    return FolderInBase(base_, tree_.InputPath);
 }
 
 bool ProfileLineFacts::IsPictureName(const std::string& name) const {

@@ -99,6 +99,15 @@ std::string ArchiveFilePath(const std::string& base, uint8_t L, int64_t t) {
     return ArchiveFileOf(OSMRoot, base, L, t);
 }
 
+std::string ObservationFilePath(const OSMRootType& R, const std::string& base, uint8_t L,
+                                int64_t t) {
+    return ObservationFileOf(R, base, L, t);
+}
+
+std::string ArchiveFilePath(const OSMRootType& R, const std::string& base, uint8_t L, int64_t t) {
+    return ArchiveFileOf(R, base, L, t);
+}
+
 bool IsArchiveFilePath(const std::string& base, const std::string& path) {
     // The working folder as ArchiveFilePath puts it in front of a name ("" or "<base>/").
     const std::string folder = InBaseFolder(base, "");

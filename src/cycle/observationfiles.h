@@ -16,6 +16,10 @@ std::string ObservationFilePath(const std::string& base, uint8_t L, int64_t t);
 // Location L's monthly archive for a reading of the moment t, in the working folder:
 // "<location>-Observations_YYYY-MM.txt".
 std::string ArchiveFilePath(const std::string& base, uint8_t L, int64_t t);
+// The same two as the tree R (a settings window's copy) names them in place of the live one.
+std::string ObservationFilePath(const OSMRootType& R, const std::string& base, uint8_t L,
+                                int64_t t);
+std::string ArchiveFilePath(const OSMRootType& R, const std::string& base, uint8_t L, int64_t t);
 
 // True when path is spelt exactly as ArchiveFilePath names some location's archive of some
 // month: the name under which the cycle appends a line to an archive.

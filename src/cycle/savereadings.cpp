@@ -249,14 +249,15 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
         const std::string copy =
             InBase(LocationFileName(first.Name) + kind + ShDToC(Readings.RDate) + "_" +
                    ShTToC(Readings.RDate) + ".jpg");
-        // A copy never takes the place of a file a location appends its lines to.
-        bool named = false;
-        for (const bool archive : {false, true})
-            for (const std::string& file : gateFacts_.FilesAt(Readings.RDate, archive))
-                named = named || SameFile(file, copy);
+        // A copy never takes the place of a file a location appends its lines to, as the gate
+        // of those lines knows them.
+        LineGate gate;
+        gate.SetFacts(&gateFacts_);
         JpegResult r;
-        if (named)
+        if (gate.IsLocationFile(copy, Readings.RDate, false))
             r.Error = "it would take the place of a location's observation file";
+        else if (gate.IsLocationFile(copy, Readings.RDate, true))
+            r.Error = "it would take the place of a location's monthly archive";
         else
             r = SaveJpegFile(Jpg, copy);
         if (!r) {

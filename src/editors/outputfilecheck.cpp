@@ -1,10 +1,10 @@
 #include "editors/outputfilecheck.h"
 
+#include "cycle/lineorigins.h"
 #include "cycle/observationfiles.h"
-#include "cycle/outputtokens.h"
+#include "store/linegate.h"
 #include "store/savejournal.h"
 #include "store/storefiles.h"
-#include "support/joinpath.h"
 #include "support/localclock.h"
 #include "support/logger.h"
 #include "support/zefdatetime.h"
@@ -13,21 +13,30 @@
 
 std::vector<std::string> RefusedOutputFiles(const OSMRootType& R, const std::string& Base,
                                             int64_t t) {
+    // The gate the cycle's lines pass, told what this tree names: the window's settings are what
+    // the next picture will be saved by.
+    const ProfileLineFacts facts(R, Base, t);
+    LineGate gate;
+    gate.SetFacts(&facts);
     std::vector<std::string> warnings;
     for (int d = 1; d <= std::min<int>(R.LocationsCnt, MaxLocations); ++d) {
         const OSMLocationType& loc = R.OSMLocations[d];
         if (loc.OutputFileName.empty()) continue;
-        // The path as the cycle builds it for the save, and judged, by this tree rather than the
-        // one in use: the window's settings are what the next picture will be saved by.
-        const std::string path =
-            JoinPath(FolderInBase(Base, R.OutputPath), ConvertAt(loc.OutputFileName, t));
-        const std::string own = ProgramFileAt(R, Base, path, t, ObservationFiles::Excluded);
-        if (own.empty()) continue;
-        warnings.push_back("Location " + std::string(loc.Name) + "'s output file " +
-                           loc.OutputFileName + " is " + own +
-                           ": its observation lines would not be appended there but wait in " +
-                           WaitingFileName + ". Give the location an output file of its own.");
-        Warn("RefusedOutputFiles(); " + warnings.back());
+        const uint8_t l = static_cast<uint8_t>(d);
+        // A line of each kind the save makes: for the observation file and for the archive.
+        for (const bool archive : {false, true}) {
+            const std::string path =
+                archive ? ArchiveFilePath(R, Base, l, t) : ObservationFilePath(R, Base, l, t);
+            GateRefusal refusal;
+            if (gate.Admits(path, {loc.Name.str(), t, archive}, refusal)) continue;
+            warnings.push_back(
+                "Location " + std::string(loc.Name) + "'s " +
+                (archive ? "monthly archive " + path : "output file " + loc.OutputFileName) +
+                " is " + refusal.What + ": its " + (archive ? "archive" : "observation") +
+                " lines would not be appended there but kept in " + WaitingFileName + ", and " +
+                refusal.Lifts + ".");
+            Warn("RefusedOutputFiles(); " + warnings.back());
+        }
     }
     return warnings;
 }

@@ -27,6 +27,17 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
     return p != path.end();
 }
 
+// Whether path is one of the named files: spelt as one, or leading to the same place.
+bool IsOneOf(const std::vector<std::string>& named, const std::string& path) {
+    std::optional<std::filesystem::path> resolved;
+    const auto at = [&]() -> const std::filesystem::path& {
+        if (!resolved) resolved = ResolvedPath(path);
+        return *resolved;
+    };
+    return std::any_of(named.begin(), named.end(),
+                       [&](const std::string& f) { return f == path || ResolvedPath(f) == at(); });
+}
+
 } // namespace
 
 bool LineGate::Admits(const std::string& path, const LineOrigin& origin,
@@ -45,16 +56,8 @@ bool LineGate::Admits(const std::string& path, const LineOrigin& origin,
         named.push_back(std::move(file));
     else
         named = facts_->FilesAt(from.Time, from.Archive);
-    std::optional<std::filesystem::path> resolved;
-    const auto at = [&]() -> const std::filesystem::path& {
-        if (!resolved) resolved = ResolvedPath(path);
-        return *resolved;
-    };
-    const bool isNamed = std::any_of(named.begin(), named.end(), [&](const std::string& f) {
-        return f == path || ResolvedPath(f) == at();
-    });
     const std::string& whose = from.Location;
-    if (!isNamed) {
+    if (!IsOneOf(named, path)) {
         refusal = {"no observation file or archive of the profile",
                    "they wait until a location of the profile names that file"};
         return false;
@@ -73,6 +76,10 @@ bool LineGate::Admits(const std::string& path, const LineOrigin& origin,
         return false;
     }
     return true;
+}
+
+bool LineGate::IsLocationFile(const std::string& path, int64_t time, bool archive) const {
+    return facts_ && IsOneOf(facts_->FilesAt(time, archive), path);
 }
 
 bool LineGate::TakesPicture(const std::string& path, std::string* why) const {

@@ -54,6 +54,10 @@ public:
     // Whether a line made at origin may be appended to path; false with the refusal when not. A
     // line without an origin is judged by the location that names its path, if one does.
     bool Admits(const std::string& path, const LineOrigin& origin, GateRefusal& refusal) const;
+    // Whether path is, by the file it resolves to, the observation file or the archive (as
+    // archive says) that a location of the profile names for a reading of the moment time: a
+    // file the program appends lines to, which nothing else of its own may take the place of.
+    bool IsLocationFile(const std::string& path, int64_t time, bool archive) const;
     // Whether path is a picture of the input folder that a journal may have read again or
     // removed: a name the program takes as a picture there, in that folder. why, when given,
     // says what it is otherwise ("not in the input folder").

@@ -57,8 +57,9 @@ private slots:
         QCOMPARE(asker.Asked[0].Text,
                  std::string("Location Alpha's output file ../dalmir.ini is the profile "
                              "dalmir.ini, which the program rewrites: its observation lines "
-                             "would not be appended there but wait in dalmir.waiting. Give the "
-                             "location an output file of its own."));
+                             "would not be appended there but kept in dalmir.waiting, and they "
+                             "wait until Alpha's Output File names a file that is not one of the "
+                             "program's own."));
         // Told, not refused: the entry is saved as typed, as a shared value name is.
         QCOMPARE(Navigator::ORoot.OSMLocations[1].OutputFileName, std::string("../dalmir.ini"));
         QVERIFY(!Locations::Changes);
@@ -95,8 +96,9 @@ private slots:
         QCOMPARE(asker.Asked[0].Text,
                  std::string("Location Beta's output file history.txt is the history "
                              "history.txt, which the program rewrites: its observation lines "
-                             "would not be appended there but wait in dalmir.waiting. Give the "
-                             "location an output file of its own."));
+                             "would not be appended there but kept in dalmir.waiting, and they "
+                             "wait until Beta's Output File names a file that is not one of the "
+                             "program's own."));
 
         form.ChooseFolder = [working](const std::string&) { return working + "/output"; };
         QTest::mouseClick(form.BbtnOP, Qt::LeftButton);

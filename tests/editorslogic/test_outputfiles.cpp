@@ -1,6 +1,6 @@
 // The Saves that change where lines go tell of an output file the reading cycle would refuse: one
-// that leads, however spelt, to one of the program's own files in the working folder, as the
-// tree being edited names them.
+// that leads, however spelt, outside the folders or to one of the program's own files in the
+// working folder, as the tree being edited names them.
 #include "editors/outputfilecheck.h"
 #include "model/ocrxfer.h"
 #include "model/zqmutils.h"
@@ -45,8 +45,12 @@ TEST_F(OutputFiles, AnOutputFileOverOneOfTheProgramsOwnFilesIsToldWithWhatItIs) 
     std::filesystem::create_symlink("../history.txt", work_.Path() / "output" / "link.txt");
     const struct {
         const char* OutputFile;
-        const char* What; // empty: no warning
+        const char* What;       // empty: no warning
+        const char* Lifts = ""; // empty: another file than the program's own
     } cases[] = {
+        {"../../elsewhere-%sDate%.txt", "outside the folders the profile names",
+         "names a file in them"},
+        {"..//../elsewhere.txt", "outside the folders the profile names", "names a file in them"},
         {"../dalmir.ini", "the profile"},
         {"../history.txt", "the history"},
         {"../auxsettings.ini", "the auxiliary settings"},
@@ -74,9 +78,12 @@ TEST_F(OutputFiles, AnOutputFileOverOneOfTheProgramsOwnFilesIsToldWithWhatItIs) 
         const std::string start =
             "Location Airport's output file " + std::string(c.OutputFile) + " is " + c.What;
         EXPECT_EQ(refused[0].substr(0, start.size()), start) << refused[0];
+        const std::string lifts =
+            *c.Lifts ? c.Lifts : "names a file that is not one of the program's own";
         EXPECT_TRUE(refused[0].ends_with(": its observation lines would not be appended there but "
-                                         "wait in dalmir.waiting. Give the location an output "
-                                         "file of its own."))
+                                         "kept in dalmir.waiting, and they wait until Airport's "
+                                         "Output File " +
+                                         lifts + "."))
             << refused[0];
     }
 }
@@ -87,8 +94,9 @@ TEST_F(OutputFiles, EachRefusedLocationIsNamedAndTheFileIsSpeltAsTheProgramKeeps
                              "Location Beach's output file ../dalmir.ini is the profile " +
                              work_.File("dalmir.ini") +
                              ", which the program rewrites: its observation lines would not be "
-                             "appended there but wait in dalmir.waiting. Give the location an "
-                             "output file of its own."});
+                             "appended there but kept in dalmir.waiting, and they wait until "
+                             "Beach's Output File names a file that is not one of the program's "
+                             "own."});
     tree_->OSMLocations[1].OutputFileName = "../auxsettings.ini";
     const std::vector<std::string> both = Refused();
     ASSERT_EQ(both.size(), 2u);
