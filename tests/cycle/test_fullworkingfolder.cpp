@@ -1,14 +1,19 @@
 // A working folder whose disk is nearly full, or full, while waiting lines are flushed and while a
-// picture that cannot be deleted is remembered, and a waiting file whose last block a crash cut
-// short: every line lands once, and a save's journal goes only once the waiting file and
-// dalmir.saved hold what the save changed, on the disk.
+// picture that cannot be deleted is remembered, or fills part way through an append; a waiting
+// file put back by hand, and one whose last block a crash cut short: every line lands once, and a
+// save's journal goes only once the waiting file and dalmir.saved hold what the save changed, on
+// the disk.
 #include "damagefixture.h"
 
 #include "store/savejournal.h"
 #include "store/storefiles.h"
+#include "store/waitingformat.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -259,6 +264,153 @@ TEST_F(FullWorkingFolder, ATornLastBlockIsCutAwayBeforeTheNextBlockIsAppended) {
               (std::vector<std::string>{"13:24 home", "13:29 home", "13:34 home"}));
     EXPECT_EQ(OwnLines("out/beach.txt"),
               (std::vector<std::string>{"1324 beach", "1329 beach", "1334 beach"}));
+}
+
+// Someone put back an older copy of the waiting file after this run wrote it, and the disk is too
+// full for it to be written whole: the block that keeps what the file holds of the lines is not
+// appended to a file this run did not leave. The save waits until the file can be written whole,
+// and then every line lands once.
+TEST_F(FullWorkingFolder, TheKeptBlockGoesOnlyToTheWaitingFileAsThisRunLeftIt) {
+    StoreAndLoadProfile();
+    fs::rename(dir.Path() / "out", dir.Path() / "out.away");
+    Drop(stamps[0], "EST");
+    Tick();
+    const std::string older = Out("dalmir.waiting");
+    Drop(stamps[1], "EST");
+    Tick();
+    ASSERT_EQ(cycle.WaitingLines().size(), 4u);
+    WriteText(dir / "dalmir.waiting", older);
+    // Home's lines can land, Beach's go on waiting: what the file lists changes.
+    fs::rename(dir.Path() / "out.away", dir.Path() / "out");
+    fs::create_directories(dir.Path() / "out/beach.txt");
+    FillTheDisk(4096);
+    Tick();
+    Tick();
+    EXPECT_EQ(Out("dalmir.waiting"), older);
+    EXPECT_EQ(Log().find("what changed is appended to it"), std::string::npos) << Log();
+    EXPECT_TRUE(Exists(Journal()));
+    EXPECT_EQ(window.Status, std::string("Status: Pictures wait: dalmir.waiting cannot be "
+                                         "written (") +
+                                 NoSpace + "): make room on its disk");
+
+    FreeTheDisk();
+    fs::remove_all(dir.Path() / "out/beach.txt");
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    Restart();
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_FALSE(Exists(Journal()));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting.bad"));
+    EXPECT_EQ(OwnLines("out/home_20190504.txt"),
+              (std::vector<std::string>{"13:24 home", "13:29 home"}));
+    EXPECT_EQ(OwnLines("out/beach.txt"), (std::vector<std::string>{"1324 beach", "1329 beach"}));
+}
+
+// The disk fills part way through a block appended to the waiting file (here: the file may grow
+// only a few bytes): what landed of the block is cut back, so the file stays as the run left it
+// and reads whole at the next start; every line lands once when there is room.
+TEST_F(FullWorkingFolder, AWaitingAppendThatFailsPartWayIsCutBack) {
+    StoreAndLoadProfile();
+    // Many lines for a file no location names wait from an earlier run: the waiting file is the
+    // largest the save writes to.
+    std::vector<FileLine> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back({dir / "nowhere/x.txt", "line " + std::to_string(i)});
+    WriteText(dir / "dalmir.waiting", WaitingText(many, 1));
+    Restart();
+    TickCurrent();
+    fs::rename(dir.Path() / "out", dir.Path() / "out.away");
+    const std::string before = Out("dalmir.waiting");
+    Drop(stamps[0], "EST");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = before.size() + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    TickCurrent();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Out("dalmir.waiting"), before);
+    EXPECT_NE(Log().find("cannot store the waiting lines in " + (dir / "dalmir.waiting")),
+              std::string::npos)
+        << Log();
+
+    for (int i = 0; i < 2; ++i)
+        TickCurrent();
+    Restart();
+    TickCurrent();
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting.bad"));
+    EXPECT_EQ(Current().WaitingLines().size(), many.size() + 2);
+    fs::rename(dir.Path() / "out.away", dir.Path() / "out");
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(OwnLines("out/home_20190504.txt"), (std::vector<std::string>{"13:24 home"}));
+    EXPECT_EQ(OwnLines("out/beach.txt"), (std::vector<std::string>{"1324 beach"}));
+    EXPECT_EQ(Current().WaitingLines().size(), many.size());
+}
+
+// A block appended to the waiting file is on the disk while the journal that counts on it
+// stands: a power cut after the journal went would otherwise find neither.
+TEST_F(FullWorkingFolder, AnAppendedWaitingBlockIsOnTheDiskBeforeTheJournalGoes) {
+    StoreAndLoadProfile();
+    fs::rename(dir.Path() / "out", dir.Path() / "out.away");
+    Drop(stamps[0], "EST");
+    Tick();
+    const std::string first = Out("dalmir.waiting");
+    std::vector<std::string> flushes;
+    WatchFlushes([&](const std::string& path) {
+        if (fs::path(path).filename() != "dalmir.waiting") return;
+        flushes.push_back(std::string(Exists(Journal()) ? "journal" : "no journal") + "," +
+                          (Out("dalmir.waiting").find("13:29 home") != std::string::npos
+                               ? "with 13:29"
+                               : "without"));
+    });
+    Drop(stamps[1], "EST");
+    Tick();
+    WatchFlushes({});
+    ASSERT_TRUE(Out("dalmir.waiting").starts_with(first)) << "appended to, not written anew";
+    EXPECT_FALSE(Exists(Journal()));
+    EXPECT_EQ(flushes, std::vector<std::string>{"journal,with 13:29"});
+}
+
+// A waiting file whose last block is cut short and no journal beside it (a copy made by hand or
+// put back, a journal set aside): the start cuts the torn block away, so the block appended next
+// follows what stood whole and the file reads whole at every start.
+TEST_F(FullWorkingFolder, ATornLastBlockWithoutAJournalIsCutAwayAtTheStart) {
+    StoreAndLoadProfile();
+    const std::string home = dir / "out/home_20190503.txt";
+    const int64_t day = PAbsDate(2019, 5, 3);
+    const std::vector<FileLine> earlier{
+        {home, "23:50 home", {"Home", day + PackSeconds(0, 23, 50, 0), false}}};
+    const std::string torn = WaitingBlock(
+        {earlier[0], {home, "23:55 home", {"Home", day + PackSeconds(0, 23, 55, 0), false}}}, 1, 2);
+    const std::string whole = WaitingText(earlier, 1);
+    WriteText(dir / "dalmir.waiting", whole + torn.substr(0, torn.size() - 5));
+    fs::rename(dir.Path() / "out", dir.Path() / "out.away");
+    Restart();
+    TickCurrent();
+    EXPECT_NE(Log().find("ends in a block cut short by a crash; its " +
+                         std::to_string(torn.size() - 5) + " byte(s) are cut away"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(Out("dalmir.waiting"), whole);
+    Drop(stamps[0], "EST");
+    TickCurrent();
+    TickCurrent();
+    Restart();
+    TickCurrent();
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting.bad"));
+    EXPECT_EQ(Current().WaitingLines().size(), 3u);
+    fs::rename(dir.Path() / "out.away", dir.Path() / "out");
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_EQ(Out("out/home_20190503.txt"), "23:50 home\n");
+    EXPECT_EQ(OwnLines("out/home_20190504.txt"), (std::vector<std::string>{"13:24 home"}));
+    EXPECT_EQ(OwnLines("out/beach.txt"), (std::vector<std::string>{"1324 beach"}));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
 }
 
 } // namespace

@@ -134,9 +134,14 @@ TEST_P(OutputFileGate, TheSaveWarnsExactlyWhenTheCycleRefusesAndInItsWords) {
     std::size_t homeWaiting = 0;
     for (const FileLine& l : cycle.WaitingLines())
         homeWaiting += l.Line == "13:24 home" && !l.Origin.Archive;
-    EXPECT_EQ(homeWaiting, 1u) << Out(WaitingFileName);
-    EXPECT_NE(window.Status.find("line(s) waiting, nothing is lost"), std::string::npos)
-        << window.Status;
+    EXPECT_EQ(homeWaiting, 1u);
+    EXPECT_EQ(Count(Out(WaitingFileName), "13:24 home"), 1u) << Out(WaitingFileName);
+    // The status line says why, as the warning did.
+    const std::string& status = window.Status;
+    EXPECT_NE(status.find("line(s) waiting, nothing is lost: Home's lines for "), std::string::npos)
+        << status;
+    EXPECT_NE(status.find("(refused: it is " + r.What + "); " + r.Lifts), std::string::npos)
+        << status;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOutputFile, OutputFileGate, ::testing::ValuesIn(Rows),
