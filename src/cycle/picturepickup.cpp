@@ -295,7 +295,6 @@ std::string PicturePickup::NextPicture(const std::string& folder) {
     if (!result.empty()) {
         before = StampOf(result);
         window_.SetStatusText(StatusFound);
-        window_.RepaintNow();
     }
     if (pause_) pause_();
     if (!result.empty() && !WrittenWhole(folder, result, before)) result.clear();

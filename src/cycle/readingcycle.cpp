@@ -118,6 +118,7 @@ void ReadingCycle::SetAside(const std::string& path, const std::string& why) {
 
 void ReadingCycle::Timer1Timer() {
     if (ended_) return;
+    const LogBatch oneWrite;
     window_.SetHistoryButtonShown(OSMRoot.UseHistory);
 
     const LocalDateTime now = clock_();
@@ -291,8 +292,8 @@ bool ReadingCycle::PictureStep() {
     const std::string noteBefore = note_;
     note_.clear();
 
+    // Shown while the pick-up waits its second, which serves the window's paints.
     window_.SetStatusText(StatusChecking);
-    window_.RepaintNow();
 
     bool processed = false;
     try {
@@ -444,8 +445,8 @@ bool ReadingCycle::LoadJpg() {
     std::swap(Img, decoded);
     CopyPicture(Img, Jpg); // into the canvas's own buffer: same size, nothing allocated
     InMem = true;
+    // Painted once the scan has drawn on it: one repaint for the whole step.
     window_.ShowPicture();
-    window_.RepaintNow();
     window_.EnablePictureCommands();
 
     // The order JpgName took it in rests on the same reading time.

@@ -150,7 +150,6 @@ void ReadingCycle::ScanOSMValue(uint8_t L, uint8_t V) {
 
     Debug("ScanOSMValue(); Scanned value = " + val.SValue.str());
     CountValue(L, val, good);
-    window_.RepaintNow();
 }
 
 // The characters one by one into the output text, then its number. False when a character is

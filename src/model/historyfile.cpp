@@ -257,8 +257,15 @@ void BuildHistoryText(const OSMRootType& Root, std::string& out) {
         out += '\n';
         int64_t lastDay = -1;
         std::string lastDate;
-        for (int r = 1; r <= entries; ++r)
+        for (int r = 1; r <= entries; ++r) {
+            if (const std::string* known = H.Readings.KnownLine(r)) {
+                out += *known;
+                continue;
+            }
+            const std::size_t at = out.size();
             AppendReading(out, H.Readings[r], lastDay, lastDate);
+            H.Readings.KeepLine(r, std::string_view(out).substr(at));
+        }
     }
 }
 

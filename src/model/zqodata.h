@@ -4,9 +4,11 @@
 #include "model/picture.h"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int16_t INIL = -30000; // a missing number, in integer and double fields
 
@@ -181,14 +183,33 @@ public:
     static constexpr int High = MaxReadings;
     static constexpr bool InRange(int i) { return i >= Low && i <= High; }
 
-    OSMHistoryReadingsType& operator[](int i) { return slots_[Slot(i)]; }
+    // A reading reached for changing is written anew the next time (KnownLine).
+    OSMHistoryReadingsType& operator[](int i) {
+        const std::size_t s = Slot(i);
+        lineKnown_.reset(s);
+        return slots_[s];
+    }
     const OSMHistoryReadingsType& operator[](int i) const { return slots_[Slot(i)]; }
 
     // Moves every reading one index up (the one at MaxReadings drops out) and gives index 1,
     // which now holds the reading that dropped out, for the caller to fill.
     OSMHistoryReadingsType& MakeRoomAtNewest() {
         head_ = head_ == 0 ? MaxReadings - 1 : head_ - 1;
+        lineKnown_.reset(head_);
         return slots_[head_];
+    }
+
+    // The history file's line of the reading at index i as last written, while the reading has
+    // not been reached for changing since (null otherwise). The file is rewritten after every
+    // picture, and all its lines but the newest reading's are those of the time before.
+    const std::string* KnownLine(int i) const {
+        const std::size_t s = Slot(i);
+        return lineKnown_.test(s) ? &lines_[s] : nullptr;
+    }
+    void KeepLine(int i, std::string_view line) const {
+        const std::size_t s = Slot(i);
+        lines_[s].assign(line);
+        lineKnown_.set(s);
     }
 
     template <class Ring, class Reading> class Iterator {
@@ -233,6 +254,8 @@ private:
     }
     std::array<OSMHistoryReadingsType, MaxReadings> slots_{};
     std::size_t head_ = 0; // the slot of index 1
+    mutable std::array<std::string, MaxReadings> lines_{};
+    mutable std::bitset<MaxReadings> lineKnown_;
 };
 
 struct OSMHistoryBuffType {

@@ -36,6 +36,8 @@ struct Logger {
     bool HideLN = false;
     bool HideAT = false;
     bool WriteFailureReported = false;
+    // Batches standing (LogBatch): their lines wait in the stream's buffer.
+    int Batches = 0;
     LocalClockFn Clock = SystemLocalNow;
 };
 
@@ -64,14 +66,19 @@ std::FILE* openLog(const std::string& FileName, bool Append, std::string& Why) {
     if (File == nullptr) {
         Why = "cannot be opened as a stream";
         ::close(Fd);
+        return nullptr;
     }
+    // Room for a whole step's lines of a batch, so they go out in one write.
+    std::setvbuf(File, nullptr, _IOFBF, 64 * 1024);
     return File;
 }
 
-bool writeLine(std::FILE* File, const std::string& Line) {
+bool writeLine(std::FILE* File, const std::string& Line, bool Flush = true) {
     return std::fputs(Line.c_str(), File) >= 0 && std::fputc('\n', File) != EOF &&
-           std::fflush(File) == 0;
+           (!Flush || std::fflush(File) == 0);
 }
+
+void putLine(const std::string& OutString, bool Urgent);
 
 std::string twoDigits(int N) {
     std::string Out = std::to_string(N);
@@ -98,7 +105,9 @@ void logAt(const char* Prefix, const std::string& OutString) {
     // caller's text is never cut.
     std::string Head = CurrentProcedure() + Test(Prefix);
     if (Head.size() > MaxShortText) Head.resize(MaxShortText);
-    PutString(Head + OutString);
+    // An error is on the file at once, with what came before it: should the program go down
+    // next, the log ends with it.
+    putLine(Head + OutString, Prefix[0] == 'E');
 }
 
 // A log begun afresh is still written at its end, not at this program's own place in it: a
@@ -178,6 +187,12 @@ void Announce(const std::string& OutString) {
 }
 
 void PutString(const std::string& OutString) {
+    putLine(OutString, false);
+}
+
+namespace {
+
+void putLine(const std::string& OutString, bool Urgent) {
     Logger& L = state();
     std::string S = OutString;
     if (!L.HideDT) S = timeStamp() + " :" + S;
@@ -189,7 +204,8 @@ void PutString(const std::string& OutString) {
         L.LogBuffer += '\n';
         break;
     case LogState::Attached:
-        if (L.LogFile == nullptr || !writeLine(L.LogFile, S)) reportWriteFailure(L.LogFileName);
+        if (L.LogFile == nullptr || !writeLine(L.LogFile, S, Urgent || L.Batches == 0))
+            reportWriteFailure(L.LogFileName);
         break;
     case LogState::Detached: {
         std::string Why;
@@ -203,6 +219,19 @@ void PutString(const std::string& OutString) {
         break;
     }
     }
+}
+
+} // namespace
+
+LogBatch::LogBatch() {
+    ++state().Batches;
+}
+
+LogBatch::~LogBatch() {
+    Logger& L = state();
+    if (L.Batches > 0) --L.Batches; // a reset in between started the count afresh
+    if (L.Batches > 0 || L.LogOpen != LogState::Attached || L.LogFile == nullptr) return;
+    if (std::fflush(L.LogFile) != 0) reportWriteFailure(L.LogFileName);
 }
 
 void Enter(const std::string& ProcedureName) {

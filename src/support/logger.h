@@ -36,6 +36,17 @@ void Announce(const std::string& OutString); // "ANNOUNCE: ", while announcement
 // Adds line number and time stamp to a line that already holds procedure name and prefix.
 void PutString(const std::string& OutString);
 
+// While a batch stands, the lines logged go to the file together when the last one ends, in one
+// write instead of one each (a picture's step logs dozens); an error line is written at once, with
+// the lines before it.
+class LogBatch {
+public:
+    LogBatch();
+    ~LogBatch();
+    LogBatch(const LogBatch&) = delete;
+    LogBatch& operator=(const LogBatch&) = delete;
+};
+
 // Procedure-name stack of 100 names. An Enter on a full stack is refused with an error line;
 // the Pop that pairs with it then does nothing, so Enter/Pop pairs stay matched.
 void Enter(const std::string& ProcedureName);

@@ -4,9 +4,12 @@
 #include "shared/scratchfolder.h"
 #include "support/logger.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,67 @@ TEST_F(HistoryFile, ABlockIsWrittenAsTheFileLaysItOut) {
                                      "FFFFFFFFFFF\n"
                                      "0,0,0,0,0,0,0,0,0,0,0\n"
                                      "0\n");
+}
+
+// The file is written after every picture from the lines kept of the readings that did not
+// change; whatever reached a reading for changing since (a picture's push, the history window, a
+// reload moving readings, a file read into the buffer), the text is the one a buffer holding the
+// same readings afresh gives.
+TEST_F(HistoryFile, TheTextFollowsEveryChangeSinceTheLastWrite) {
+    // A full buffer: a push takes the slot of a reading whose line was written.
+    ASSERT_EQ(Load(Block("A", "TTTTTTTTTTT", MaxReadings, Readings(MaxReadings)) +
+                   Block("B", "TTTTTTTTTTT", 2, Readings(2))),
+              HistoryLoadResult::Whole);
+    const auto afresh = [this] {
+        OSMRootType copy;
+        InitOSMRoot(copy, true);
+        copy.LocationsCnt = root->LocationsCnt;
+        for (int l = 1; l <= root->LocationsCnt; ++l) {
+            copy.OSMLocations[l].Name = root->OSMLocations[l].Name;
+            OSMHistoryBuffType& to = *copy.OSMLocations[l].History;
+            const OSMHistoryBuffType& from = H(l);
+            to = from;
+            to.Readings = OSMHistoryReadingsRing{};
+            for (int r = 1; r <= from.EntryCnt; ++r)
+                to.Readings[r] = std::as_const(from.Readings)[r];
+        }
+        return OSMHistoryText(copy);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a field", [this] { H(1).Readings[2].Temp = "-3"; }},
+        {"a time", [this] { H(2).Readings[1].Time += 86400; }},
+        {"a push",
+         [this] {
+             OSMHistoryReadingsType& r = H(1).Readings.MakeRoomAtNewest();
+             r = std::as_const(H(1).Readings)[2];
+             r.Sky = "Fog";
+         }},
+        {"readings moved up",
+         [this] {
+             H(1).Readings[1] = std::move(H(1).Readings[2]);
+             H(1).Readings[2] = OSMHistoryReadingsType{};
+             H(1).Readings[2].Time = AtNoon;
+         }},
+        {"a copy changed",
+         [this] {
+             OSMHistoryBuffType copy = H(2);
+             copy.Readings[2].Sun = "5";
+             H(2) = copy;
+         }},
+        {"the file read again",
+         [this] {
+             ASSERT_EQ(Load(Block("A", "TTTTTTTTTTT", 1, Readings(1, "Snow")) +
+                            Block("B", "TTTTTTTTTTT", 2, Readings(2, "Haze"))),
+                       HistoryLoadResult::Whole);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)OSMHistoryText(*root); // the lines as written before the change
+        change();
+        EXPECT_EQ(OSMHistoryText(*root), afresh());
+    }
 }
 
 TEST_F(HistoryFile, WritingWithoutLocationsLeavesTheFileAlone) {

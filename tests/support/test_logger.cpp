@@ -192,6 +192,31 @@ TEST_F(LogTest, AfterDetachLinesAreAppendedToTheSameFile) {
     EXPECT_EQ(ReadText(LogPath), "(3)INFO: later\n");
 }
 
+// A step's lines go to the file together when its batch ends, the inner batch's with the outer
+// one's; an error is on the file at once, with every line before it, so a crash right after it
+// leaves the log ending with it.
+TEST_F(LogTest, ABatchWritesItsLinesAtItsEndAndAnErrorAtOnce) {
+    SetHideDT(true);
+    Attach(false);
+    {
+        const LogBatch step;
+        Info("a");
+        {
+            const LogBatch inner;
+            Warn("b");
+        }
+        EXPECT_EQ(ReadText(LogPath), "");
+        Error("c");
+        EXPECT_EQ(ReadText(LogPath), "(1)INFO: a\n(2)WARNING: b\n(3)ERROR: c\n");
+        Info("d");
+        EXPECT_EQ(readLines(LogPath).size(), 3u);
+    }
+    EXPECT_EQ(readLines(LogPath).back(), "(4)INFO: d");
+    // Without a batch every line is on the file at once, as before.
+    Info("e");
+    EXPECT_EQ(readLines(LogPath).back(), "(5)INFO: e");
+}
+
 // Something other than a file where the log goes is passed over, read or not: nothing waits on
 // it, nothing is written to it, the reason is there for the window to show, and once the log is
 // detached the next line still waits on nothing.
