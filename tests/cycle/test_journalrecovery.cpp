@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-camsim::demo::Readings Gauge(int gauge) {
-    camsim::demo::Readings r;
-    r.WindSpeed = gauge;
-    return r;
-}
-
 // Home writes "hh:mm,<temperature>" to its dated file, Beach "hhmm,<temperature>,<rain>" to
 // beach.txt; both keep a history. The gauge reads 5, 8, 10: rains 50, 30, 20.
 class JournalRecovery : public SaveCrash {
