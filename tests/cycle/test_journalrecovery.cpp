@@ -693,6 +693,33 @@ TEST_P(MixedOrigins, ALineGoesOnlyToTheFileItsOwnOriginLeadsTo) {
     }
 }
 
+// The power went once the line the gate admits had landed (the archive line waits behind it, as
+// an append leaves it). The file is refused for one of the target's lines: it is not the start's
+// to cut back, the line that landed stands once, and the marked one still never lands there.
+TEST_P(MixedOrigins, TheLineThatLandedStandsOnceAndTheFileIsNotCutBack) {
+    const std::string beach = dir / "out/beach.txt";
+    JournalTarget t{beach, {}, {"1329,own line", "1329,archive line"}, {}, 0};
+    t.Origins = {{"Beach", At(13, 29), false}, {"Beach", At(13, 29), true}};
+    const std::string second = WriteSecondsJournal({t}, {});
+    const std::string before = Out("out/beach.txt");
+    WriteText(beach, before + "1329,own line\n");
+    Restart();
+    TickCurrent();
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(Exists(JournalPath()));
+    EXPECT_TRUE(Out("out/beach.txt").starts_with(before + "1329,own line\n"))
+        << Out("out/beach.txt");
+    EXPECT_EQ(Count(Out("out/beach.txt"), "1329,"), 1u) << Out("out/beach.txt");
+    EXPECT_EQ(Count(Out("out/beach.txt"), "archive line"), 0u) << Out("out/beach.txt");
+    if (!GetParam()) {
+        // Read again, the picture writes its other lines once.
+        EXPECT_EQ(OwnLines("out/home_20190504.txt").size(), 2u);
+        EXPECT_EQ(OwnLines("Beach-Observations_2019-05.txt").size(), 2u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FinishedOrReadAgain, MixedOrigins, ::testing::Bool(), FinishedOrNot);
 
 // The journal of a picture read again says its lines stand in beach.txt and Beach's archive, but
