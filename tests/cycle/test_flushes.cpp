@@ -86,13 +86,19 @@ protected:
         FailFlushes(before_);
         CycleDamage::TearDown();
     }
-    // Each file the save appends to holds the picture's line once.
-    void ExpectTheLineOnce() {
+    // Each file a save appends to holds each of the pictures' lines once.
+    void ExpectEachLineOnce(std::size_t pictures) {
         for (const char* file : {"out/home_20190504.txt", "out/beach.txt",
                                  "Home-Observations_2019-05.txt", "Beach-Observations_2019-05.txt"})
-            EXPECT_EQ(Lines(Out(file)).size(), 1u) << file << ":\n" << Out(file);
+            EXPECT_EQ(Lines(Out(file)).size(), pictures) << file << ":\n" << Out(file);
     }
 
+    // A start over the files, and its first steps.
+    void RestartAndLook() {
+        Restart();
+        TickCurrent();
+        TickCurrent();
+    }
     static std::string Normal(const std::string& path) {
         return std::filesystem::path(path).lexically_normal().string();
     }
@@ -143,7 +149,7 @@ TEST_P(FlushThatFails, KeepsThePictureAndItsJournalUntilAFlushWorks) {
     EXPECT_FALSE(Exists(picture));
     EXPECT_FALSE(Exists(dir / JournalFileName));
     EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
-    ExpectTheLineOnce();
+    ExpectEachLineOnce(1);
     Drop("20190504_132900", "EST");
     TickCurrent();
     for (const char* file : {"out/home_20190504.txt", "out/beach.txt"})
@@ -199,9 +205,7 @@ TEST_P(InputFolderFlushThatFails, KeepsTheJournalAndReadsNoPictureUntilAFlushWor
     EXPECT_EQ(Count(Log(), "no picture is read until it is on the disk"), 1u) << "said once:\n"
                                                                               << Log();
     if (GetParam().RestartWhileFailing) {
-        Restart();
-        TickCurrent();
-        TickCurrent();
+        RestartAndLook();
         EXPECT_TRUE(Exists(dir / JournalFileName));
         EXPECT_TRUE(Exists(second));
         EXPECT_NE(CurrentWindow().Status.find("Input/output error"), std::string::npos)
@@ -212,9 +216,7 @@ TEST_P(InputFolderFlushThatFails, KeepsTheJournalAndReadsNoPictureUntilAFlushWor
     TickCurrent();
     EXPECT_FALSE(Exists(dir / JournalFileName));
     EXPECT_FALSE(Exists(second));
-    for (const char* file : {"out/home_20190504.txt", "out/beach.txt",
-                             "Home-Observations_2019-05.txt", "Beach-Observations_2019-05.txt"})
-        EXPECT_EQ(Lines(Out(file)).size(), 2u) << file << ":\n" << Out(file);
+    ExpectEachLineOnce(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, InputFolderFlushThatFails,
@@ -245,9 +247,7 @@ TEST_F(FailingDisk, ACutBackThatIsNotOnTheDiskKeepsTheJournalAndThePicture) {
 
     failingUnder = Normal(home);
     failing = true;
-    Restart();
-    TickCurrent();
-    TickCurrent();
+    RestartAndLook();
     EXPECT_EQ(Lines(Out(home)).size(), 1u) << "cut back";
     EXPECT_TRUE(Exists(dir / JournalFileName)) << "the cut back is not on the disk";
     EXPECT_TRUE(Exists(second));
@@ -261,9 +261,7 @@ TEST_F(FailingDisk, ACutBackThatIsNotOnTheDiskKeepsTheJournalAndThePicture) {
         TickCurrent();
     EXPECT_FALSE(Exists(dir / JournalFileName));
     EXPECT_FALSE(Exists(second));
-    for (const char* file : {"out/home_20190504.txt", "out/beach.txt",
-                             "Home-Observations_2019-05.txt", "Beach-Observations_2019-05.txt"})
-        EXPECT_EQ(Lines(Out(file)).size(), 2u) << file << ":\n" << Out(file);
+    ExpectEachLineOnce(2);
 }
 
 // Lines that waited land once the output folder is back, and the waiting file goes. Its removal

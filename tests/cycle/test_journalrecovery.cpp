@@ -669,21 +669,28 @@ protected:
         WriteText(JournalPath(), JournalText(j));
         return second;
     }
+    // A start over the journal, and the steps that settle it and read what it leaves to read.
+    void StartAndSettle() {
+        Restart();
+        for (int i = 0; i < 3; ++i)
+            TickCurrent();
+    }
 };
 
 // A target of beach.txt whose second line is marked as an archive line: the gate judges each
 // line by its own origin, so the marked one never lands in beach.txt.
-class MixedOrigins : public MadeJournal {};
+class MixedOrigins : public MadeJournal {
+protected:
+    JournalTarget OwnLineThenArchiveLine() {
+        JournalTarget t{dir / "out/beach.txt", {}, {"1329,own line", "1329,archive line"}, {}, 0};
+        t.Origins = {{"Beach", At(13, 29), false}, {"Beach", At(13, 29), true}};
+        return t;
+    }
+};
 
 TEST_P(MixedOrigins, ALineGoesOnlyToTheFileItsOwnOriginLeadsTo) {
-    const std::string beach = dir / "out/beach.txt";
-    JournalTarget t{beach, {}, {"1329,own line", "1329,archive line"}, {}, 0};
-    t.Origins = {{"Beach", At(13, 29), false}, {"Beach", At(13, 29), true}};
-    WriteSecondsJournal({t}, {});
-    Restart();
-    TickCurrent();
-    TickCurrent();
-    TickCurrent();
+    WriteSecondsJournal({OwnLineThenArchiveLine()}, {});
+    StartAndSettle();
     EXPECT_EQ(Count(Out("out/beach.txt"), "archive line"), 0u) << Out("out/beach.txt");
     EXPECT_FALSE(Exists(JournalPath()));
     if (GetParam()) {
@@ -697,16 +704,10 @@ TEST_P(MixedOrigins, ALineGoesOnlyToTheFileItsOwnOriginLeadsTo) {
 // an append leaves it). The file is refused for one of the target's lines: it is not the start's
 // to cut back, the line that landed stands once, and the marked one still never lands there.
 TEST_P(MixedOrigins, TheLineThatLandedStandsOnceAndTheFileIsNotCutBack) {
-    const std::string beach = dir / "out/beach.txt";
-    JournalTarget t{beach, {}, {"1329,own line", "1329,archive line"}, {}, 0};
-    t.Origins = {{"Beach", At(13, 29), false}, {"Beach", At(13, 29), true}};
-    const std::string second = WriteSecondsJournal({t}, {});
+    const std::string second = WriteSecondsJournal({OwnLineThenArchiveLine()}, {});
     const std::string before = Out("out/beach.txt");
-    WriteText(beach, before + "1329,own line\n");
-    Restart();
-    TickCurrent();
-    TickCurrent();
-    TickCurrent();
+    WriteText(dir / "out/beach.txt", before + "1329,own line\n");
+    StartAndSettle();
     EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(Exists(JournalPath()));
     EXPECT_TRUE(Out("out/beach.txt").starts_with(before + "1329,own line\n"))
@@ -732,10 +733,7 @@ TEST_P(FalseClaim, ALineTheFileDoesNotHoldIsWrittenOnce) {
     const std::string second =
         WriteSecondsJournal({}, {{dir / "out/beach.txt", {claimed}},
                                  {dir / "Beach-Observations_2019-05.txt", {claimed}}});
-    Restart();
-    TickCurrent();
-    TickCurrent();
-    TickCurrent();
+    StartAndSettle();
     EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(Exists(JournalPath()));
     if (GetParam()) {
