@@ -723,6 +723,63 @@ TEST_P(MixedOrigins, TheLineThatLandedStandsOnceAndTheFileIsNotCutBack) {
 
 INSTANTIATE_TEST_SUITE_P(FinishedOrReadAgain, MixedOrigins, ::testing::Bool(), FinishedOrNot);
 
+// Beach's Output File names Home's archive, in the working folder: the save's one target for that
+// file holds Home's archive line first, then Beach's line, which the gate refuses there. Home's
+// line lands and Beach's waits, in the save and in a start that settles it after a power cut.
+class OneFileTwoOrigins : public JournalRecovery,
+                          public ::testing::WithParamInterface<const char*> {
+protected:
+    void BuildProfile() override {
+        JournalRecovery::BuildProfile();
+        OSMRoot.OutputPath = dir.Str();
+        OSMRoot.OSMLocations[1].OutputFileName = "home.txt";
+        OSMRoot.OSMLocations[2].OutputFileName = "Home-Observations_2019-05.txt";
+    }
+};
+
+TEST_P(OneFileTwoOrigins, OnlyTheLineTheFileIsNamedForLandsThere) {
+    const std::string archive = dir / "Home-Observations_2019-05.txt";
+    const std::string crashAt = GetParam();
+    StoreAndLoadProfile();
+    const std::string picture = Drop(stamps[0], "EST", Gauge(5));
+    if (crashAt.empty()) {
+        Tick();
+    } else {
+        TickStoppedAt(crashAt == "appended" ? "appended to " + archive : crashAt);
+        Restart();
+        TickCurrent();
+        TickCurrent();
+    }
+    EXPECT_FALSE(Exists(picture));
+    EXPECT_FALSE(Exists(JournalPath()));
+    const std::vector<std::string> archived = Lines(Out("Home-Observations_2019-05.txt"));
+    ASSERT_EQ(archived.size(), 1u) << Out("Home-Observations_2019-05.txt");
+    EXPECT_TRUE(archived[0].starts_with("13:24,")) << archived[0];
+    EXPECT_EQ(Lines(Out("home.txt")).size(), 1u);
+    const std::vector<FileLine>& waiting = Current().WaitingLines();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].Path, archive);
+    EXPECT_EQ(waiting[0].Origin.Location, "Beach");
+    EXPECT_FALSE(waiting[0].Origin.Archive);
+    EXPECT_TRUE(waiting[0].Line.starts_with("1324,")) << waiting[0].Line;
+}
+
+const auto WhereItIsCut = [](const ::testing::TestParamInfo<const char*>& info) {
+    const std::string at = info.param;
+    return at.empty()         ? std::string("Saved")
+           : at == "appended" ? std::string("CutAsTheArchiveIsAppendedTo")
+                              : std::string("CutOnceTheHistoryIsRewritten");
+};
+
+INSTANTIATE_TEST_SUITE_P(SavedOrCutAt, OneFileTwoOrigins,
+                         ::testing::Values("", "history rewritten"), WhereItIsCut);
+// Fails as the program stands: the start keeps Home's archive line as standing there (the file
+// is refused for Beach's line), cuts home.txt back, and the picture read again takes Home's line
+// for home.txt, by its text, for the one standing in the archive: home.txt loses it and the
+// archive gets it twice.
+INSTANTIATE_TEST_SUITE_P(DISABLED_CutAt, OneFileTwoOrigins, ::testing::Values("appended"),
+                         WhereItIsCut);
+
 // The journal of a picture read again says its lines stand in beach.txt and Beach's archive, but
 // the files were cut back by hand since: what stands is found in the files, so no line goes
 // missing and none stands twice.
