@@ -13,6 +13,7 @@
 #include "cycle/readingcycle.h"
 #include "model/jpegio.h"
 #include "model/zqmutils.h"
+#include "shared/readonlyshare.h"
 #include "store/storefiles.h"
 #include "support/logger.h"
 #include "workload/workload.h"
@@ -69,19 +70,6 @@ std::string CameraName(int year, long minute) {
     return name;
 }
 
-PicturePickup::FolderChanges ReadOnly() {
-    PicturePickup::FolderChanges changes;
-    changes.Delete = [](const std::string&, std::string& why) {
-        why = "Read-only file system";
-        return false;
-    };
-    changes.Rename = [](const std::string&, const std::string&, std::string& why) {
-        why = "Read-only file system";
-        return false;
-    };
-    return changes;
-}
-
 // A working folder whose input folder holds `files` files: pictures saved before, each in the
 // list of saved pictures as the version before wrote it (which this one reads as well), or
 // pictures set aside before, which the list does not hold.
@@ -99,15 +87,11 @@ struct Share {
                                        camsim::ConsoleLook{}),
                    Jpeg);
         const std::string folder = FolderInBase(Dir.string(), "in") + "/";
-        std::string list = "dalmir saved pictures 1\n";
+        std::string list = readonlyshare::PreviousVersionListHeader;
         for (long i = 0; i < files; ++i) {
             const std::string path = folder + CameraName(2019, i) + (remembered ? "" : ".bad");
             std::ofstream(path, std::ios::binary).write("\xFF\xD8\xFF\xD9", 4);
-            const FileStamp stamp = *StampOf(path);
-            const auto ticks = stamp.Modified.time_since_epoch().count();
-            list += std::to_string(stamp.Size) + (ticks < 0 ? " -" : " +") +
-                    std::to_string(ticks < 0 ? -ticks : ticks) + " " + std::to_string(path.size()) +
-                    ":" + path + "\n";
+            list += readonlyshare::PreviousVersionListLine(path, *StampOf(path));
         }
         if (remembered) std::ofstream(Dir / "dalmir.saved", std::ios::binary) << list;
     }
@@ -131,7 +115,7 @@ template <typename Step> void RunOnShare(benchmark::State& state, Step step) {
     workload::DemoProfile();
     QuietWindow window;
     ReadingCycle cycle(window, SystemLocalNow, nullptr, share.Dir.string());
-    cycle.SetInputFolderChanges(ReadOnly());
+    cycle.SetInputFolderChanges(readonlyshare::ReadOnlyFolder());
     cycle.CheckOSMData(); // the list is read at the first step of a start
     step(state, share, cycle);
     state.counters["files"] = static_cast<double>(state.range(0));

@@ -43,6 +43,13 @@ inline camsim::demo::Readings Temperature(double te) {
     return r;
 }
 
+// Readings of the demo console whose wind speed, Beach's rain gauge Pr-B, shows `gauge`.
+inline camsim::demo::Readings Gauge(int gauge) {
+    camsim::demo::Readings r;
+    r.WindSpeed = gauge;
+    return r;
+}
+
 class CycleE2E : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -76,27 +77,36 @@ class FailingDisk : public CycleDamage {
 protected:
     void SetUp() override {
         CycleDamage::SetUp();
-        out_ = std::filesystem::path(dir / "out").lexically_normal().string();
+        failingUnder = Normal(dir / "out");
         before_ = FailFlushes([this](const std::string& path) {
-            const std::string p = std::filesystem::path(path).lexically_normal().string();
-            return failing && p.starts_with(out_) ? EIO : 0;
+            return failing && Normal(path).starts_with(failingUnder) ? EIO : 0;
         });
     }
     void TearDown() override {
         FailFlushes(before_);
         CycleDamage::TearDown();
     }
-    // Each file the save appends to holds the picture's line once.
-    void ExpectTheLineOnce() {
+    // Each file a save appends to holds each of the pictures' lines once.
+    void ExpectEachLineOnce(std::size_t pictures) {
         for (const char* file : {"out/home_20190504.txt", "out/beach.txt",
                                  "Home-Observations_2019-05.txt", "Beach-Observations_2019-05.txt"})
-            EXPECT_EQ(Lines(Out(file)).size(), 1u) << file << ":\n" << Out(file);
+            EXPECT_EQ(Lines(Out(file)).size(), pictures) << file << ":\n" << Out(file);
+    }
+
+    // A start over the files, and its first steps.
+    void RestartAndLook() {
+        Restart();
+        TickCurrent();
+        TickCurrent();
+    }
+    static std::string Normal(const std::string& path) {
+        return std::filesystem::path(path).lexically_normal().string();
     }
 
     bool failing = true;
+    std::string failingUnder; // the file or folder whose flushes fail, and all below it
 
 private:
-    std::string out_;
     FlushFailure before_;
 };
 
@@ -139,7 +149,7 @@ TEST_P(FlushThatFails, KeepsThePictureAndItsJournalUntilAFlushWorks) {
     EXPECT_FALSE(Exists(picture));
     EXPECT_FALSE(Exists(dir / JournalFileName));
     EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
-    ExpectTheLineOnce();
+    ExpectEachLineOnce(1);
     Drop("20190504_132900", "EST");
     TickCurrent();
     for (const char* file : {"out/home_20190504.txt", "out/beach.txt"})
@@ -168,6 +178,115 @@ TEST_F(Flushes, TheRemovalOfThePictureIsOnTheDiskBeforeTheJournalGoes) {
     ASSERT_FALSE(Exists(picture));
     EXPECT_FALSE(Exists(dir / JournalFileName));
     EXPECT_EQ(steps, std::vector<std::string>{"no picture,journal"});
+}
+
+// The input folder's disk refuses the flush that puts a saved picture's removal on it: the
+// journal stays, for a power cut could bring the picture back without it, and no picture is read
+// until the removal is on the disk; then each line stands once.
+class InputFolderFlushThatFails : public FailingDisk,
+                                  public ::testing::WithParamInterface<FailingDiskCase> {};
+
+TEST_P(InputFolderFlushThatFails, KeepsTheJournalAndReadsNoPictureUntilAFlushWorks) {
+    failingUnder = Normal(dir / "in");
+    StoreAndLoadProfile();
+    const std::string first = Drop("20190504_132400", "EST");
+    Tick();
+    EXPECT_FALSE(Exists(first));
+    EXPECT_TRUE(Exists(dir / JournalFileName)) << "the removal is not on the disk";
+    const std::string second = Drop("20190504_132900", "EST");
+    Tick();
+    Tick();
+    EXPECT_TRUE(Exists(second)) << "no picture is read while the journal stands";
+    const std::string status = CurrentWindow().Status;
+    EXPECT_NE(status.find("Pictures wait: the removal of " + first +
+                          " cannot be flushed to the disk: Input/output error"),
+              std::string::npos)
+        << status;
+    EXPECT_EQ(Count(Log(), "no picture is read until it is on the disk"), 1u) << "said once:\n"
+                                                                              << Log();
+    if (GetParam().RestartWhileFailing) {
+        RestartAndLook();
+        EXPECT_TRUE(Exists(dir / JournalFileName));
+        EXPECT_TRUE(Exists(second));
+        EXPECT_NE(CurrentWindow().Status.find("Input/output error"), std::string::npos)
+            << CurrentWindow().Status;
+    }
+    failing = false;
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(dir / JournalFileName));
+    EXPECT_FALSE(Exists(second));
+    ExpectEachLineOnce(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, InputFolderFlushThatFails,
+                         ::testing::Values(FailingDiskCase{"InTheSameRun", false},
+                                           FailingDiskCase{"OverARestart", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Thrown at a crash point: no handler of the cycle takes it, as none outlives a kill.
+struct SimulatedCrash {};
+
+// The power went once the second save had appended Home's line. The start cuts that line away
+// and reads the picture again; while the disk refuses to flush the cut-back file, the journal
+// stays (a power cut could bring the cut line back beside the one the picture writes again),
+// and the picture waits.
+TEST_F(FailingDisk, ACutBackThatIsNotOnTheDiskKeepsTheJournalAndThePicture) {
+    failing = false;
+    const std::string home = dir / "out/home_20190504.txt";
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST");
+    Tick();
+    const std::string second = Drop("20190504_132900", "EST");
+    cycle.SetCrashPoint([&](const std::string& at) {
+        if (at == "appended to " + home) throw SimulatedCrash{};
+    });
+    EXPECT_THROW(Tick(), SimulatedCrash);
+    cycle.SetCrashPoint({});
+    ASSERT_EQ(Lines(Out(home)).size(), 2u) << "the second line landed before the power went";
+
+    failingUnder = Normal(home);
+    failing = true;
+    RestartAndLook();
+    EXPECT_EQ(Lines(Out(home)).size(), 1u) << "cut back";
+    EXPECT_TRUE(Exists(dir / JournalFileName)) << "the cut back is not on the disk";
+    EXPECT_TRUE(Exists(second));
+    EXPECT_NE(CurrentWindow().Status.find("the cut back of " + home +
+                                          " cannot be flushed to the disk: Input/output error"),
+              std::string::npos)
+        << CurrentWindow().Status;
+
+    failing = false;
+    for (int i = 0; i < 3; ++i)
+        TickCurrent();
+    EXPECT_FALSE(Exists(dir / JournalFileName));
+    EXPECT_FALSE(Exists(second));
+    ExpectEachLineOnce(2);
+}
+
+// Lines that waited land once the output folder is back, and the waiting file goes. Its removal
+// is on the disk before the journal of that flush goes: a power cut in between would bring the
+// waiting file back without the journal that tells its lines have landed.
+TEST_F(Flushes, TheRemovalOfTheWaitingFileIsOnTheDiskBeforeTheJournalGoes) {
+    StoreAndLoadProfile();
+    std::filesystem::rename(dir.Path() / "out", dir.Path() / "out.away");
+    picture = Drop("20190504_132400", "EST");
+    Tick();
+    ASSERT_TRUE(Exists(dir / "dalmir.waiting"));
+    std::filesystem::rename(dir.Path() / "out.away", dir.Path() / "out");
+    const std::string folder = std::filesystem::path(dir.Str()).lexically_normal().string();
+    std::vector<std::string> steps;
+    WatchFlushes([&](const std::string& path) {
+        if (std::filesystem::path(path).lexically_normal().string() != folder) return;
+        steps.push_back(std::string(Exists(dir / "dalmir.waiting") ? "waiting" : "no waiting") +
+                        "," + (Exists(dir / JournalFileName) ? "journal" : "no journal"));
+    });
+    Tick();
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    EXPECT_FALSE(Exists(dir / JournalFileName));
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "no waiting,journal"), steps.end())
+        << ::testing::PrintToString(steps);
 }
 
 } // namespace

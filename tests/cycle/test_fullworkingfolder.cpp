@@ -4,6 +4,7 @@
 // save's journal goes only once the waiting file and dalmir.saved hold what the save changed, on
 // the disk.
 #include "damagefixture.h"
+#include "shared/readonlyshare.h"
 
 #include "store/savejournal.h"
 #include "store/storefiles.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 using namespace cycletest;
+using readonlyshare::ReadOnlyFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -176,19 +178,6 @@ INSTANTIATE_TEST_SUITE_P(WhileWaitingLinesAreFlushed, FlushOnAFullDisk,
                          [](const ::testing::TestParamInfo<FlushCase>& info) {
                              return std::string(info.param.Name);
                          });
-
-PicturePickup::FolderChanges ReadOnlyFolder() {
-    PicturePickup::FolderChanges changes;
-    changes.Delete = [](const std::string&, std::string& why) {
-        why = "Read-only file system";
-        return false;
-    };
-    changes.Rename = [](const std::string&, const std::string&, std::string& why) {
-        why = "Read-only file system";
-        return false;
-    };
-    return changes;
-}
 
 // The input folder cannot be changed, and dalmir.saved holds so many spent lines that it is due to
 // be written whole when the next picture is remembered; the disk has room only for a line.

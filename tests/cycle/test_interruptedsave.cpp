@@ -25,13 +25,6 @@ struct SimulatedCrash {
     std::string step;
 };
 
-// A picture of the console whose wind speed, Beach's rain gauge Pr-B, shows `gauge`.
-camsim::demo::Readings Gauge(int gauge) {
-    camsim::demo::Readings r;
-    r.WindSpeed = gauge;
-    return r;
-}
-
 // A saved picture: its time (hh:mm) and the rain its Beach line carries, the gauge's rise since
 // the picture before, tenfold.
 struct SavedPicture {

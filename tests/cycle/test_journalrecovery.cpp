@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-camsim::demo::Readings Gauge(int gauge) {
-    camsim::demo::Readings r;
-    r.WindSpeed = gauge;
-    return r;
-}
-
 // Home writes "hh:mm,<temperature>" to its dated file, Beach "hhmm,<temperature>,<rain>" to
 // beach.txt; both keep a history. The gauge reads 5, 8, 10: rains 50, 30, 20.
 class JournalRecovery : public SaveCrash {
@@ -675,21 +669,28 @@ protected:
         WriteText(JournalPath(), JournalText(j));
         return second;
     }
+    // A start over the journal, and the steps that settle it and read what it leaves to read.
+    void StartAndSettle() {
+        Restart();
+        for (int i = 0; i < 3; ++i)
+            TickCurrent();
+    }
 };
 
 // A target of beach.txt whose second line is marked as an archive line: the gate judges each
 // line by its own origin, so the marked one never lands in beach.txt.
-class MixedOrigins : public MadeJournal {};
+class MixedOrigins : public MadeJournal {
+protected:
+    JournalTarget OwnLineThenArchiveLine() {
+        JournalTarget t{dir / "out/beach.txt", {}, {"1329,own line", "1329,archive line"}, {}, 0};
+        t.Origins = {{"Beach", At(13, 29), false}, {"Beach", At(13, 29), true}};
+        return t;
+    }
+};
 
 TEST_P(MixedOrigins, ALineGoesOnlyToTheFileItsOwnOriginLeadsTo) {
-    const std::string beach = dir / "out/beach.txt";
-    JournalTarget t{beach, {}, {"1329,own line", "1329,archive line"}, {}, 0};
-    t.Origins = {{"Beach", At(13, 29), false}, {"Beach", At(13, 29), true}};
-    WriteSecondsJournal({t}, {});
-    Restart();
-    TickCurrent();
-    TickCurrent();
-    TickCurrent();
+    WriteSecondsJournal({OwnLineThenArchiveLine()}, {});
+    StartAndSettle();
     EXPECT_EQ(Count(Out("out/beach.txt"), "archive line"), 0u) << Out("out/beach.txt");
     EXPECT_FALSE(Exists(JournalPath()));
     if (GetParam()) {
@@ -699,7 +700,85 @@ TEST_P(MixedOrigins, ALineGoesOnlyToTheFileItsOwnOriginLeadsTo) {
     }
 }
 
+// The power went once the line the gate admits had landed (the archive line waits behind it, as
+// an append leaves it). The file is refused for one of the target's lines: it is not the start's
+// to cut back, the line that landed stands once, and the marked one still never lands there.
+TEST_P(MixedOrigins, TheLineThatLandedStandsOnceAndTheFileIsNotCutBack) {
+    const std::string second = WriteSecondsJournal({OwnLineThenArchiveLine()}, {});
+    const std::string before = Out("out/beach.txt");
+    WriteText(dir / "out/beach.txt", before + "1329,own line\n");
+    StartAndSettle();
+    EXPECT_FALSE(Exists(second));
+    EXPECT_FALSE(Exists(JournalPath()));
+    EXPECT_TRUE(Out("out/beach.txt").starts_with(before + "1329,own line\n"))
+        << Out("out/beach.txt");
+    EXPECT_EQ(Count(Out("out/beach.txt"), "1329,"), 1u) << Out("out/beach.txt");
+    EXPECT_EQ(Count(Out("out/beach.txt"), "archive line"), 0u) << Out("out/beach.txt");
+    if (!GetParam()) {
+        // Read again, the picture writes its other lines once.
+        EXPECT_EQ(OwnLines("out/home_20190504.txt").size(), 2u);
+        EXPECT_EQ(OwnLines("Beach-Observations_2019-05.txt").size(), 2u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FinishedOrReadAgain, MixedOrigins, ::testing::Bool(), FinishedOrNot);
+
+// Beach's Output File names Home's archive, in the working folder: the save's one target for that
+// file holds Home's archive line first, then Beach's line, which the gate refuses there. Home's
+// line lands and Beach's waits, in the save and in a start that settles it after a power cut.
+class OneFileTwoOrigins : public JournalRecovery,
+                          public ::testing::WithParamInterface<const char*> {
+protected:
+    void BuildProfile() override {
+        JournalRecovery::BuildProfile();
+        OSMRoot.OutputPath = dir.Str();
+        OSMRoot.OSMLocations[1].OutputFileName = "home.txt";
+        OSMRoot.OSMLocations[2].OutputFileName = "Home-Observations_2019-05.txt";
+    }
+};
+
+TEST_P(OneFileTwoOrigins, OnlyTheLineTheFileIsNamedForLandsThere) {
+    const std::string archive = dir / "Home-Observations_2019-05.txt";
+    const std::string crashAt = GetParam();
+    StoreAndLoadProfile();
+    const std::string picture = Drop(stamps[0], "EST", Gauge(5));
+    if (crashAt.empty()) {
+        Tick();
+    } else {
+        TickStoppedAt(crashAt == "appended" ? "appended to " + archive : crashAt);
+        Restart();
+        TickCurrent();
+        TickCurrent();
+    }
+    EXPECT_FALSE(Exists(picture));
+    EXPECT_FALSE(Exists(JournalPath()));
+    const std::vector<std::string> archived = Lines(Out("Home-Observations_2019-05.txt"));
+    ASSERT_EQ(archived.size(), 1u) << Out("Home-Observations_2019-05.txt");
+    EXPECT_TRUE(archived[0].starts_with("13:24,")) << archived[0];
+    EXPECT_EQ(Lines(Out("home.txt")).size(), 1u);
+    const std::vector<FileLine>& waiting = Current().WaitingLines();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].Path, archive);
+    EXPECT_EQ(waiting[0].Origin.Location, "Beach");
+    EXPECT_FALSE(waiting[0].Origin.Archive);
+    EXPECT_TRUE(waiting[0].Line.starts_with("1324,")) << waiting[0].Line;
+}
+
+const auto WhereItIsCut = [](const ::testing::TestParamInfo<const char*>& info) {
+    const std::string at = info.param;
+    return at.empty()         ? std::string("Saved")
+           : at == "appended" ? std::string("CutAsTheArchiveIsAppendedTo")
+                              : std::string("CutOnceTheHistoryIsRewritten");
+};
+
+INSTANTIATE_TEST_SUITE_P(SavedOrCutAt, OneFileTwoOrigins,
+                         ::testing::Values("", "history rewritten"), WhereItIsCut);
+// Fails as the program stands: the start keeps Home's archive line as standing there (the file
+// is refused for Beach's line), cuts home.txt back, and the picture read again takes Home's line
+// for home.txt, by its text, for the one standing in the archive: home.txt loses it and the
+// archive gets it twice.
+INSTANTIATE_TEST_SUITE_P(DISABLED_CutAt, OneFileTwoOrigins, ::testing::Values("appended"),
+                         WhereItIsCut);
 
 // The journal of a picture read again says its lines stand in beach.txt and Beach's archive, but
 // the files were cut back by hand since: what stands is found in the files, so no line goes
@@ -711,10 +790,7 @@ TEST_P(FalseClaim, ALineTheFileDoesNotHoldIsWrittenOnce) {
     const std::string second =
         WriteSecondsJournal({}, {{dir / "out/beach.txt", {claimed}},
                                  {dir / "Beach-Observations_2019-05.txt", {claimed}}});
-    Restart();
-    TickCurrent();
-    TickCurrent();
-    TickCurrent();
+    StartAndSettle();
     EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(Exists(JournalPath()));
     if (GetParam()) {

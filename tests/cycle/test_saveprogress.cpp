@@ -298,13 +298,6 @@ INSTANTIATE_TEST_SUITE_P(Transitions, SaveOutOfOrder, ::testing::ValuesIn(Refuse
 
 // ---------------------------------------------------------------- through the cycle
 
-// A picture whose gauge (Beach's Pr-B) reads `gauge`.
-camsim::demo::Readings Gauge(int gauge) {
-    camsim::demo::Readings r;
-    r.WindSpeed = gauge;
-    return r;
-}
-
 struct Crash {
     std::string step;
 };

@@ -1,11 +1,9 @@
 // An input folder the program may read but not change (a camera's share mounted read-only): a
 // picture it has saved stays there, and neither this run nor the next reads it again, so each
 // picture has its lines once.
-//
-// The tests run as root, whom no folder's permissions stop from deleting or renaming, so the
-// folder that cannot be changed is the pick-up's own way of changing it, made to fail as a
-// read-only file system does.
+// The folder that cannot be changed is the one of shared/readonlyshare.h.
 #include "damagefixture.h"
+#include "shared/readonlyshare.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +17,7 @@
 #include <vector>
 
 using namespace cycletest;
+using readonlyshare::ReadOnlyFolder;
 
 namespace {
 
@@ -26,19 +25,6 @@ namespace fs = std::filesystem;
 
 // Thrown at a crash point: no handler of the cycle takes it, as none outlives a kill.
 struct SimulatedCrash {};
-
-PicturePickup::FolderChanges ReadOnlyFolder() {
-    PicturePickup::FolderChanges changes;
-    changes.Delete = [](const std::string&, std::string& why) {
-        why = "Read-only file system";
-        return false;
-    };
-    changes.Rename = [](const std::string&, const std::string&, std::string& why) {
-        why = "Read-only file system";
-        return false;
-    };
-    return changes;
-}
 
 class UnchangeableInput : public CycleDamage {
 protected:
@@ -316,13 +302,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnchangeableInput, AListThePreviousVersionWroteIsReadAndWrittenAnewInTheCurrentForm) {
     StoreAndLoadProfile();
     // As that version wrote it: each picture by its full path as the folder was spelt then.
-    std::string list = "dalmir saved pictures 1\n";
+    std::string list = readonlyshare::PreviousVersionListHeader;
     for (const char* stamp : {"20190504_132400", "20190504_132900"}) {
         const std::string path = Drop(stamp, "EST", Temperature(12.5));
-        const auto ticks = fs::last_write_time(path).time_since_epoch().count();
-        list += std::to_string(fs::file_size(path)) + (ticks < 0 ? " -" : " +") +
-                std::to_string(ticks < 0 ? -ticks : ticks) + " " + std::to_string(path.size()) +
-                ":" + path + "\n";
+        list += readonlyshare::PreviousVersionListLine(
+            path, FileStamp{fs::file_size(path), fs::last_write_time(path)});
     }
     WriteText(dir / "dalmir.saved", list);
     RestartReadOnly();
