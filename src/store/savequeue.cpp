@@ -138,24 +138,31 @@ std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
             }
         return false;
     };
-    std::vector<FileLine> kept;
-    for (const FileLine& l : fresh) {
-        std::size_t i = 0;
-        while (i < standing.size() && (left[i] == 0 || !SameFile(standing[i].Path, l.Path)))
-            ++i;
-        if (i == standing.size()) {
-            i = 0;
-            while (i < standing.size() && (left[i] == 0 || !byText(i, l)))
+    // Every line is first matched in the file it is addressed to, and only those left over by
+    // their text: a line whose text another one's file holds (a location's observation and
+    // archive lines are one text) is never taken for that one while its own file may hold it.
+    std::vector<bool> stands(fresh.size(), false);
+    const auto match = [&](bool inItsFile) {
+        for (std::size_t n = 0; n < fresh.size(); ++n) {
+            if (stands[n]) continue;
+            const FileLine& l = fresh[n];
+            std::size_t i = 0;
+            while (
+                i < standing.size() &&
+                (left[i] == 0 || !(inItsFile ? SameFile(standing[i].Path, l.Path) : byText(i, l))))
                 ++i;
-        }
-        if (i < standing.size()) {
+            if (i == standing.size()) continue;
             --left[i];
+            stands[n] = true;
             Info("SaveOSMReadings(); the line of " + picture + " for " + l.Path +
                  " stands there already: it is not appended again");
-            continue;
         }
-        kept.push_back(l);
-    }
+    };
+    match(true);
+    match(false);
+    std::vector<FileLine> kept;
+    for (std::size_t n = 0; n < fresh.size(); ++n)
+        if (!stands[n]) kept.push_back(fresh[n]);
     return kept;
 }
 

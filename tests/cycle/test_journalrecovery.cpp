@@ -771,14 +771,11 @@ const auto WhereItIsCut = [](const ::testing::TestParamInfo<const char*>& info) 
                               : std::string("CutOnceTheHistoryIsRewritten");
 };
 
+// Cut as the archive is appended to: the start keeps Home's archive line as standing there (the
+// file is refused for Beach's line) and cuts home.txt back; the picture read again must not take
+// Home's line for home.txt, of the same text, for the one standing in the archive.
 INSTANTIATE_TEST_SUITE_P(SavedOrCutAt, OneFileTwoOrigins,
-                         ::testing::Values("", "history rewritten"), WhereItIsCut);
-// Fails as the program stands: the start keeps Home's archive line as standing there (the file
-// is refused for Beach's line), cuts home.txt back, and the picture read again takes Home's line
-// for home.txt, by its text, for the one standing in the archive: home.txt loses it and the
-// archive gets it twice.
-INSTANTIATE_TEST_SUITE_P(DISABLED_CutAt, OneFileTwoOrigins, ::testing::Values("appended"),
-                         WhereItIsCut);
+                         ::testing::Values("", "appended", "history rewritten"), WhereItIsCut);
 
 // The journal of a picture read again says its lines stand in beach.txt and Beach's archive, but
 // the files were cut back by hand since: what stands is found in the files, so no line goes
