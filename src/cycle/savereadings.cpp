@@ -37,6 +37,9 @@ void ReadingCycle::SaveOSMReadings() {
     // still in the input folder: it goes when this save has ended.
     const SaveInProgress::Start save =
         save_.BeginSave(OSMRoot.SaveSource ? std::string() : FileName);
+    // One save stands between its journal and its end: a second would journal and append its
+    // lines again.
+    if (save.Refused) return;
     const bool held = save.Held;
     const std::string& picture = save.Picture;
     // Each file stands on its own: one that cannot be written is reported, and
