@@ -117,8 +117,8 @@ void SaveQueue::CauseLifted(const std::string& path) {
 
 std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
                                              const std::vector<FileLine>& fresh) const {
-    const std::vector<StandingLines>& standing = save_.Standing;
-    if (standing.empty() || picture.empty() || !SameFile(picture, save_.StandingPicture))
+    const std::vector<StandingLines>& standing = state_.Standing;
+    if (standing.empty() || picture.empty() || !SameFile(picture, state_.StandingPicture))
         return fresh;
     std::vector<std::size_t> left;
     for (const StandingLines& s : standing)
@@ -171,13 +171,13 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
         return false;
     }
     if (!SettleHeldJournal()) {
-        why = !closeFailure_.empty() ? closeFailure_ : UnflushedStatus();
+        why = !state_.CloseFailure.empty() ? state_.CloseFailure : UnflushedStatus();
         return false;
     }
     Readdress();
     const bool again =
-        !save_.Standing.empty() && !picture.empty() && SameFile(picture, save_.StandingPicture);
-    SaveJournal& journal = save_.Journal;
+        !state_.Standing.empty() && !picture.empty() && SameFile(picture, state_.StandingPicture);
+    SaveJournal& journal = state_.Journal;
     journal = SaveJournal{};
     journal.Picture = picture;
     journal.BasesBefore = basesBefore;
@@ -186,12 +186,12 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
     journal.FinalPath = finalPath;
     journal.FinalBefore = IdentityOf(journal.FinalPath);
     SavePlan plan =
-        PlanTargets(waiting_, NotStanding(picture, fresh), [this](const FileLine& first) {
+        PlanTargets(state_.Lines, NotStanding(picture, fresh), [this](const FileLine& first) {
             WaitCause ignored;
             return CanAppendNow(first.Path, first.Origin, ignored);
         });
     journal.Targets = std::move(plan.Targets);
-    journal.Waiting.WaitingSerial = fileSerial_;
+    journal.Waiting.WaitingSerial = state_.Serial;
     journal.Waiting.Untouched = plan.Untouched;
     journal.Waiting.Deferred = std::move(plan.Deferred);
     journal.Marked = true;
@@ -201,33 +201,34 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
         if (n >= 0) journal.HistoryBefore.push_back({l, n});
     }
     // What stood before this save still stands should the power go again.
-    if (again) journal.Standing = save_.Standing;
-    const bool stands = WriteJournal(journal, true, &why);
-    if (stands && again) save_.Standing.clear();
+    if (again) journal.Standing = state_.Standing;
+    const bool stands = WriteJournal(journal, SaveQueueState::Owner::Save, true, &why);
+    if (stands && again) state_.Standing.clear();
     if (stands && written) written();
     CrashPoint("journal written");
     return stands;
 }
 
 bool SaveQueue::AppendLines(std::vector<std::string>& failures) {
-    AppendTargets(save_.Journal.Targets, save_.Journal.Waiting.Deferred, failures);
+    AppendTargets(state_.Journal.Targets, state_.Journal.Waiting.Deferred, failures);
     const bool stored = StoreWaiting();
     CrashPoint("waiting lines stored");
-    return stored && unflushed_.empty();
+    return stored && state_.Unflushed.empty();
 }
 
 bool SaveQueue::Unflushed(const std::string& path) const {
-    return std::find(unflushed_.begin(), unflushed_.end(), path) != unflushed_.end();
+    return std::find(state_.Unflushed.begin(), state_.Unflushed.end(), path) !=
+           state_.Unflushed.end();
 }
 
 std::string SaveQueue::UnflushedStatus() const {
-    if (unflushed_.empty()) return {};
-    const std::string& path = unflushed_.front();
+    if (state_.Unflushed.empty()) return {};
+    const std::string& path = state_.Unflushed.front();
     const auto cause = causes_.find(path);
     std::string text = "the lines written to " + path;
     if (cause != causes_.end()) text += " (" + cause->second.Why + ")";
-    if (unflushed_.size() > 1)
-        text += " and to " + std::to_string(unflushed_.size() - 1) + " more file(s)";
+    if (state_.Unflushed.size() > 1)
+        text += " and to " + std::to_string(state_.Unflushed.size() - 1) + " more file(s)";
     return text + " are not on the disk: " + WhenFlushed;
 }
 
@@ -237,11 +238,11 @@ bool SaveQueue::RetryWaiting() {
     std::vector<JournalTarget> retry;
     std::vector<uint64_t> landed;
     std::vector<bool> found; // the target is the journal's, its lines found in the file
-    for (const FileLine& l : waiting_) {
+    for (const FileLine& l : state_.Lines) {
         const auto ofTheSave =
-            std::find_if(save_.Journal.Targets.begin(), save_.Journal.Targets.end(),
+            std::find_if(state_.Journal.Targets.begin(), state_.Journal.Targets.end(),
                          [&](const JournalTarget& t) { return t.Path == l.Path; });
-        if (ofTheSave == save_.Journal.Targets.end()) continue;
+        if (ofTheSave == state_.Journal.Targets.end()) continue;
         auto t = std::find_if(retry.begin(), retry.end(),
                               [&](const JournalTarget& r) { return r.Path == l.Path; });
         if (t == retry.end()) {
@@ -270,26 +271,30 @@ bool SaveQueue::RetryWaiting() {
         std::vector<std::string> failures;
         AppendTargets(retry, {}, failures, landed);
     }
-    return StoreWaiting() && unflushed_.empty();
+    return StoreWaiting() && state_.Unflushed.empty();
 }
 
-bool SaveQueue::WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason) {
+bool SaveQueue::WriteJournal(const SaveJournal& journal, SaveQueueState::Owner owner, bool quiet,
+                             std::string* reason) {
     std::string why;
-    save_.JournalOpen = WriteFileAtomic(InBase(JournalFileName), JournalText(journal), &why);
+    if (WriteFileAtomic(InBase(JournalFileName), JournalText(journal), &why))
+        state_.JournalWritten(owner);
+    else
+        state_.JournalNotWritten();
     if (reason) *reason = why;
-    if (!save_.JournalOpen && !quiet)
+    if (!state_.JournalOpen && !quiet)
         Error("SaveOSMReadings(); no journal (" + why +
               "): a crash during this save could write its lines twice");
-    return save_.JournalOpen;
+    return state_.JournalOpen;
 }
 
 bool SaveQueue::EndOnTheDisk(std::string& why) const {
-    const std::string& picture = save_.Journal.Picture;
+    const std::string& picture = state_.Journal.Picture;
     if (!picture.empty() && !FileExists(picture) && !SyncFolder(FolderOf(picture), why)) {
         why = "the removal of " + picture + " cannot be flushed to the disk: " + why;
         return false;
     }
-    for (const std::string& path : cutBack_) {
+    for (const std::string& path : state_.CutBack) {
         const bool synced =
             FileExists(path) ? SyncToDisk(path, false, why) : SyncFolder(FolderOf(path), why);
         if (!synced) {
@@ -301,10 +306,10 @@ bool SaveQueue::EndOnTheDisk(std::string& why) const {
 }
 
 bool SaveQueue::Close() {
-    if (!save_.JournalOpen) return true;
+    if (!state_.JournalOpen) return true;
     // A save ends in this order, each step on the disk before the next is taken:
     //   1. its lines appended, each file flushed (an append whose flush fails has not landed:
-    //      the journal stays, and the lines wait, see unflushed_);
+    //      the journal stays, and the lines wait, see state_.Unflushed);
     //   2. the profile and the history rewritten, each rename flushed with its folder;
     //   3. the waiting file written anew, or removed and its folder flushed;
     //   4. the picture removed (or kept in dalmir.saved) and the input folder flushed, and a
@@ -312,18 +317,16 @@ bool SaveQueue::Close() {
     //   5. the journal removed, last.
     // A journal lost before a removal it relies on reached the disk would leave a picture read
     // again after a power cut, or a file cut back to lines that come back: each line twice.
-    if (!unflushed_.empty()) return false;
+    if (!state_.Unflushed.empty()) return false;
     std::string why;
     if (!EndOnTheDisk(why)) {
-        if (why != closeFailure_)
+        if (why != state_.CloseFailure)
             Error("the journal " + InBase(JournalFileName) + " stays: " + why +
                   "; no picture is read until it is on the disk");
-        closeFailure_ = why;
+        state_.HeldByClose(why);
         return false;
     }
-    closeFailure_.clear();
-    cutBack_.clear();
-    save_.JournalOpen = false;
+    state_.Closed();
     if (!DeleteFile(InBase(JournalFileName), why) && FileExists(InBase(JournalFileName)))
         Error("cannot remove the journal " + InBase(JournalFileName) + ": " + why +
               "; at the next start it is taken as a save that did not finish");
@@ -331,30 +334,29 @@ bool SaveQueue::Close() {
 }
 
 bool SaveQueue::SettleHeldJournal() {
-    if (!closeFailure_.empty() && !journalHeld_) {
+    if (!state_.CloseFailure.empty() && !state_.FlushHolds) {
         if (Close()) return true;
-        ShowFailure("Status: Pictures wait: " + closeFailure_);
+        ShowFailure("Status: Pictures wait: " + state_.CloseFailure);
         return false;
     }
-    if (!journalHeld_) return true;
+    if (!state_.FlushHolds) return true;
     const bool stored = RetryWaiting();
-    if (!stored || !unflushed_.empty()) {
-        if (!unflushed_.empty()) ShowFailure("Status: Pictures wait: " + UnflushedStatus());
+    if (!stored || !state_.Unflushed.empty()) {
+        if (!state_.Unflushed.empty()) ShowFailure("Status: Pictures wait: " + UnflushedStatus());
         return false;
     }
-    if (!removeAfter_.empty() && FileExists(removeAfter_)) {
+    if (!state_.RemoveAfter.empty() && FileExists(state_.RemoveAfter)) {
         std::string why;
         if (hooks_.RemoveSaved)
-            hooks_.RemoveSaved(removeAfter_);
-        else if (!DeleteFile(removeAfter_, why))
-            SetAside(removeAfter_, "cannot delete it after its save: " + why);
+            hooks_.RemoveSaved(state_.RemoveAfter);
+        else if (!DeleteFile(state_.RemoveAfter, why))
+            SetAside(state_.RemoveAfter, "cannot delete it after its save: " + why);
     }
+    // Closed, the journal takes the hold with it.
     if (!Close()) {
-        ShowFailure("Status: Pictures wait: " + closeFailure_);
+        ShowFailure("Status: Pictures wait: " + state_.CloseFailure);
         return false;
     }
-    journalHeld_ = false;
-    removeAfter_.clear();
     Info("the lines that were not on the disk are settled");
     ShowWaiting();
     return true;
@@ -403,8 +405,8 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         else
             cause.Why = why;
         if (unflushed) cause.Lifts = WhenFlushed;
-        std::erase(unflushed_, t.Path);
-        if (unflushed) unflushed_.push_back(t.Path);
+        std::erase(state_.Unflushed, t.Path);
+        if (unflushed) state_.Unflushed.push_back(t.Path);
         CrashPoint("appended to " + t.Path);
         const std::size_t landed = t.Lines.size() - failed;
         landedOf.push_back(landed);
@@ -466,10 +468,10 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
             }
         };
         std::vector<std::vector<std::size_t>> taken(targets.size());
-        for (std::size_t i = 0; i < waiting_.size(); ++i) {
-            const auto t = targetAt.find(waiting_[i].Path);
+        for (std::size_t i = 0; i < state_.Lines.size(); ++i) {
+            const auto t = targetAt.find(state_.Lines[i].Path);
             if (t == targetAt.end())
-                add(places[i], waiting_[i]);
+                add(places[i], state_.Lines[i]);
             else
                 taken[t->second].push_back(i);
         }
@@ -483,51 +485,52 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
             }
             for (std::size_t i = landedOf[k]; i < t.Lines.size(); ++i) {
                 if (i < taken[k].size())
-                    add(places[taken[k][i]], waiting_[taken[k][i]]);
+                    add(places[taken[k][i]], state_.Lines[taken[k][i]]);
                 else
                     add(-1,
                         {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
             }
         }
     }
-    kept_ = std::move(pieces);
+    state_.Kept = std::move(pieces);
     // Lines the waiting file holds are gone: it is written anew, else it is added to.
-    if (std::any_of(waiting_.begin(),
-                    waiting_.begin() +
-                        static_cast<std::ptrdiff_t>(std::min(storedLines_, waiting_.size())),
+    if (std::any_of(state_.Lines.begin(),
+                    state_.Lines.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(state_.Stored, state_.Lines.size())),
                     ofATarget))
-        storedLines_ = 0;
-    std::erase_if(waiting_, ofATarget);
-    waiting_.insert(waiting_.end(), deferred.begin(), deferred.end());
-    waiting_.insert(waiting_.end(), std::make_move_iterator(still.begin()),
-                    std::make_move_iterator(still.end()));
-    waitingChanged_ = true;
+        state_.Stored = 0;
+    std::erase_if(state_.Lines, ofATarget);
+    state_.Lines.insert(state_.Lines.end(), deferred.begin(), deferred.end());
+    state_.Lines.insert(state_.Lines.end(), std::make_move_iterator(still.begin()),
+                        std::make_move_iterator(still.end()));
+    state_.Changed = true;
+    state_.CheckInvariants();
     if (landedWaiting > 0) Info(std::to_string(landedWaiting) + " waiting line(s) appended");
 }
 
 std::vector<int64_t> SaveQueue::FilePlaces() const {
     std::vector<int64_t> places;
-    if (fileSerial_ == 0) return places;
-    if (kept_) {
-        for (const WaitingPiece& p : *kept_) {
+    if (state_.Serial == 0) return places;
+    if (state_.Kept) {
+        for (const WaitingPiece& p : *state_.Kept) {
             if (p.Lines.empty())
                 for (uint64_t i = 0; i < p.Count; ++i)
                     places.push_back(static_cast<int64_t>(p.From + i));
             else
                 places.insert(places.end(), p.Lines.size(), -1);
         }
-        if (places.size() != waiting_.size()) places.clear();
+        if (places.size() != state_.Lines.size()) places.clear();
         return places;
     }
-    if (storedLines_ == 0 || storedLines_ > waiting_.size()) return places;
-    places.reserve(waiting_.size());
-    for (std::size_t i = 0; i < waiting_.size(); ++i)
-        places.push_back(i < storedLines_ ? static_cast<int64_t>(i) : -1);
+    if (state_.Stored == 0 || state_.Stored > state_.Lines.size()) return places;
+    places.reserve(state_.Lines.size());
+    for (std::size_t i = 0; i < state_.Lines.size(); ++i)
+        places.push_back(i < state_.Stored ? static_cast<int64_t>(i) : -1);
     return places;
 }
 
 bool SaveQueue::AppendKept(std::string& why) {
-    if (!kept_ || fileSerial_ == 0) return false;
+    if (!state_.Kept || state_.Serial == 0) return false;
     // Only to the file as this run left it: read back, its lines with the pieces must give the
     // lines that wait.
     const std::string path = InBase(WaitingFileName);
@@ -536,10 +539,10 @@ bool SaveQueue::AppendKept(std::string& why) {
     uint64_t serial = 0;
     std::size_t wholeEnd = 0;
     if (!ReadWholeFile(path, text) || !ParseWaiting(text, lines, serial, &wholeEnd) ||
-        serial != fileSerial_ || wholeEnd != text.size() || !ApplyWaitingPieces(*kept_, lines) ||
-        lines != waiting_)
+        serial != state_.Serial || wholeEnd != text.size() ||
+        !ApplyWaitingPieces(*state_.Kept, lines) || lines != state_.Lines)
         return false;
-    return AppendWaiting(WaitingKeptBlock(*kept_, lastSerial_ + 1), why);
+    return AppendWaiting(WaitingKeptBlock(*state_.Kept, state_.LastSerial + 1), why);
 }
 
 bool SaveQueue::AppendWaiting(const std::string& block, std::string& why) {
@@ -579,32 +582,25 @@ bool SaveQueue::AppendWaiting(const std::string& block, std::string& why) {
 }
 
 bool SaveQueue::StoreWaiting() {
-    if (!waitingChanged_) return true;
+    if (!state_.Changed) return true;
     const std::string path = InBase(WaitingFileName);
     std::string why;
     const auto stored = [this] {
-        waitingChanged_ = false;
-        fileSerial_ = ++lastSerial_;
-        storedLines_ = waiting_.size();
-        storeFailure_.clear();
-        kept_.reset();
+        state_.StoredAsNew();
         return true;
     };
-    if (waiting_.empty()) {
+    if (state_.Lines.empty()) {
         // Its removal is on the disk before the journal that counts on it goes.
         if ((DeleteFile(path, why) || !FileExists(path)) && SyncFolder(FolderOf(path), why)) {
-            waitingChanged_ = false;
-            fileSerial_ = 0;
-            storedLines_ = 0;
-            storeFailure_.clear();
-            kept_.reset();
+            state_.FileRemoved();
             return true;
         }
-    } else if (fileSerial_ != 0 && storedLines_ > 0 && storedLines_ < waiting_.size() &&
-               AppendWaiting(WaitingBlock(waiting_, storedLines_, lastSerial_ + 1), why)) {
+    } else if (state_.Serial != 0 && state_.Stored > 0 && state_.Stored < state_.Lines.size() &&
+               AppendWaiting(WaitingBlock(state_.Lines, state_.Stored, state_.LastSerial + 1),
+                             why)) {
         return stored();
-    } else if (RewriteStoreFile(path, WaitingText(waiting_, lastSerial_ + 1), why,
-                                !storeFailure_.empty())) {
+    } else if (RewriteStoreFile(path, WaitingText(state_.Lines, state_.LastSerial + 1), why,
+                                !state_.StoreFailure.empty())) {
         return stored();
     } else if (std::string appendWhy; AppendKept(appendWhy)) {
         // A nearly full disk: the lines that landed are taken out by a block of their own.
@@ -612,20 +608,20 @@ bool SaveQueue::StoreWaiting() {
              "); what changed is appended to it");
         return stored();
     }
-    if (why != storeFailure_)
+    if (why != state_.StoreFailure)
         Error("cannot store the waiting lines in " + path + " (" + why +
               "); they are kept until it can be written");
-    storeFailure_ = why;
+    state_.StoreFailed(why);
     return false;
 }
 
 std::string SaveQueue::StoreHeldBy() const {
-    if (!waitingChanged_ || storeFailure_.empty()) return {};
+    if (!state_.Changed || state_.StoreFailure.empty()) return {};
     if (std::string inTheWay = FileInTheWay(basePath_, WaitingFileName); !inTheWay.empty())
         return inTheWay;
-    const bool full = storeFailure_.find(std::strerror(ENOSPC)) != std::string::npos ||
-                      storeFailure_.find(std::strerror(EDQUOT)) != std::string::npos;
-    return std::string(WaitingFileName) + " cannot be written (" + storeFailure_ +
+    const bool full = state_.StoreFailure.find(std::strerror(ENOSPC)) != std::string::npos ||
+                      state_.StoreFailure.find(std::strerror(EDQUOT)) != std::string::npos;
+    return std::string(WaitingFileName) + " cannot be written (" + state_.StoreFailure +
            "): " + (full ? "make room on its disk" : "make the working folder writable");
 }
 
@@ -641,12 +637,12 @@ void SaveQueue::ShowStoreHeld() {
 }
 
 bool SaveQueue::EndHeldStore() {
-    if (!storeHolds_) return true;
+    if (!state_.StoreHolds) return true;
     if (!StoreWaiting()) {
         ShowStoreHeld();
         return false;
     }
-    storeHolds_ = false;
+    state_.StoreHoldLifted();
     storeHeldSaid_.clear();
     Info("the waiting lines are stored in " + InBase(WaitingFileName) + " again");
     Close();
@@ -655,23 +651,23 @@ bool SaveQueue::EndHeldStore() {
 }
 
 void SaveQueue::ShowWaiting() {
-    if (!waiting_.empty()) ShowFailure("Status: " + WaitingStatus());
+    if (!state_.Lines.empty()) ShowFailure("Status: " + WaitingStatus());
 }
 
 std::string SaveQueue::WaitingStatus() const {
-    if (waiting_.empty()) return {};
-    if (waitingChanged_ && !storeFailure_.empty())
-        return std::to_string(waiting_.size()) +
+    if (state_.Lines.empty()) return {};
+    if (state_.Changed && !state_.StoreFailure.empty())
+        return std::to_string(state_.Lines.size()) +
                " line(s) waiting, kept until the program ends: " + WaitingFileName +
-               " cannot be written (" + storeFailure_ +
+               " cannot be written (" + state_.StoreFailure +
                "); they are stored once it can be (see debug.txt)";
     // The first line's file is the one the others wait behind.
-    const FileLine& first = waiting_.front();
+    const FileLine& first = state_.Lines.front();
     const auto known = causes_.find(first.Path);
     const WaitCause* cause = known == causes_.end() ? nullptr : &known->second;
     const std::size_t others = causes_.size() - (cause ? std::size_t{1} : std::size_t{0});
     std::string text =
-        std::to_string(waiting_.size()) + " line(s) waiting, nothing is lost: " +
+        std::to_string(state_.Lines.size()) + " line(s) waiting, nothing is lost: " +
         (first.Origin.Location.empty() ? std::string() : first.Origin.Location + "'s ") +
         "lines for " + first.Path;
     if (cause) text += " (" + cause->Why + ")";
@@ -680,13 +676,13 @@ std::string SaveQueue::WaitingStatus() const {
 }
 
 void SaveQueue::Settle() {
-    save_.JournalOpen = false;
+    if (!state_.Dropped()) return;
     RecoverJournal();
 }
 
 void SaveQueue::Readdress() {
     const LineGateFacts* facts = gate_.Facts();
-    if (!facts || save_.JournalOpen) return;
+    if (!facts || state_.JournalOpen) return;
     const std::string naming = facts->Naming();
     if (naming_ == naming) return;
     struct Moved {
@@ -697,8 +693,8 @@ void SaveQueue::Readdress() {
     // An older version's lines get their origin from the location that still names their file,
     // asked once for each file.
     std::unordered_map<std::string, std::optional<LineOrigin>> origins;
-    for (std::size_t i = 0; i < waiting_.size(); ++i) {
-        FileLine& l = waiting_[i];
+    for (std::size_t i = 0; i < state_.Lines.size(); ++i) {
+        FileLine& l = state_.Lines[i];
         LineOrigin origin = l.Origin;
         if (origin.Location.empty()) {
             auto [known, isNew] = origins.try_emplace(l.Path);
@@ -717,21 +713,22 @@ void SaveQueue::Readdress() {
         l.Origin = origin;
     }
     if (!moved.empty()) {
-        waitingChanged_ = true;
-        const std::size_t storedBefore = storedLines_;
-        if (moved.front().At < storedLines_) storedLines_ = 0;
+        state_.Changed = true;
+        const std::size_t storedBefore = state_.Stored;
+        if (moved.front().At < state_.Stored) state_.Stored = 0;
         if (!StoreWaiting()) {
             // Addressed anew only once stored: what a crash leaves is what the journal expects.
             for (Moved& m : moved)
-                waiting_[m.At] = std::move(m.Was);
-            waitingChanged_ = false;
-            storedLines_ = storedBefore;
+                state_.Lines[m.At] = std::move(m.Was);
+            state_.Changed = false;
+            state_.Stored = storedBefore;
+            state_.CheckInvariants();
             return;
         }
         std::vector<std::pair<std::string, std::size_t>> to;
         std::unordered_map<std::string_view, std::size_t> toAt;
         for (const Moved& m : moved) {
-            const std::string& path = waiting_[m.At].Path;
+            const std::string& path = state_.Lines[m.At].Path;
             // Only spelt anew (an older version's doubled "/"): the lines go where they went.
             if (SameFile(path, m.Was.Path)) continue;
             const auto [t, isNew] = toAt.try_emplace(path, to.size());
@@ -751,11 +748,11 @@ bool SaveQueue::Flush() {
     if (!EndHeldStore()) return false;
     if (!SettleHeldJournal()) return false;
     // A journal of its own would take the place of the one of a save that stands unfinished.
-    if (waiting_.empty() || save_.JournalOpen) return true;
+    if (state_.Lines.empty() || state_.JournalOpen) return true;
     Readdress();
-    const std::size_t before = waiting_.size();
+    const std::size_t before = state_.Lines.size();
     std::vector<WaitCause> notNow;
-    SavePlan plan = PlanTargets(waiting_, {}, [&](const FileLine& first) {
+    SavePlan plan = PlanTargets(state_.Lines, {}, [&](const FileLine& first) {
         WaitCause cause;
         if (CanAppendNow(first.Path, first.Origin, cause)) return true;
         notNow.push_back(std::move(cause));
@@ -776,7 +773,7 @@ bool SaveQueue::Flush() {
         std::unordered_map<std::string, Count> counts;
         for (const WaitCause& n : notNow)
             counts.try_emplace(n.Path);
-        for (const FileLine& l : waiting_)
+        for (const FileLine& l : state_.Lines)
             if (const auto c = counts.find(l.Path); c != counts.end()) {
                 if (c->second.Lines++ == 0) c->second.First = &l;
             }
@@ -793,30 +790,30 @@ bool SaveQueue::Flush() {
     SaveJournal journal;
     journal.FinalPath = InBase(WaitingFileName);
     journal.FinalBefore = IdentityOf(journal.FinalPath);
-    journal.Waiting.WaitingSerial = fileSerial_;
+    journal.Waiting.WaitingSerial = state_.Serial;
     journal.Waiting.Untouched = plan.Untouched;
     journal.Targets = std::move(plan.Targets);
     // Without a journal (a full disk) nothing is tried.
-    if (!WriteJournal(journal, true)) return true;
-    save_.Journal = std::move(journal);
+    if (!WriteJournal(journal, SaveQueueState::Owner::Flush, true)) return true;
+    state_.Journal = std::move(journal);
     CrashPoint("journal written");
     std::vector<std::string> failures;
-    AppendTargets(save_.Journal.Targets, {}, failures);
+    AppendTargets(state_.Journal.Targets, {}, failures);
     // The journal goes only once the waiting file no longer lists what landed: a start before
     // that would append it again.
     // Nor while lines it lists are written but not on the disk: they are settled from it.
-    if (!unflushed_.empty()) journalHeld_ = true;
+    if (!state_.Unflushed.empty()) state_.HeldByFlush({});
     if (!StoreWaiting()) {
-        storeHolds_ = true;
+        state_.HeldByStore();
         ShowStoreHeld();
         return false;
     }
-    if (journalHeld_) {
+    if (state_.FlushHolds) {
         ShowFailure("Status: Pictures wait: " + UnflushedStatus());
         return false;
     }
     Close();
-    if (waiting_.size() != before || said) ShowWaiting();
+    if (state_.Lines.size() != before || said) ShowWaiting();
     return true;
 }
 
@@ -837,12 +834,7 @@ void SaveQueue::LoadWaiting() {
     uint64_t serial = 0;
     std::size_t wholeEnd = 0;
     if (ReadWholeFile(path, text) && ParseWaiting(text, lines, serial, &wholeEnd)) {
-        waiting_ = std::move(lines);
-        fileSerial_ = serial;
-        lastSerial_ = std::max(lastSerial_, serial);
-        waitingChanged_ = false;
-        storedLines_ = waiting_.size();
-        kept_.reset();
+        bool appendable = true;
         if (wholeEnd < text.size()) {
             // A block appended after the torn one would make the whole file unreadable.
             const std::string torn = std::to_string(text.size() - wholeEnd);
@@ -853,10 +845,12 @@ void SaveQueue::LoadWaiting() {
                 Warn(path + " ends in a block cut short by a crash (" + torn +
                      " byte(s)) that cannot be cut away (" + std::strerror(errno) +
                      "); it is written anew before anything is added");
-                storedLines_ = 0;
+                appendable = false;
             }
         }
-        Info(std::to_string(waiting_.size()) + " line(s) from an earlier run wait for their file");
+        state_.Loaded(std::move(lines), serial, appendable);
+        Info(std::to_string(state_.Lines.size()) +
+             " line(s) from an earlier run wait for their file");
         return;
     }
     SetAside(path, "the waiting lines cannot be read");

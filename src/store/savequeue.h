@@ -5,6 +5,7 @@
 // in the middle of a write left. Its own two files stand in the base folder, beside the profile.
 #include "store/linegate.h"
 #include "store/savejournal.h"
+#include "store/savequeuestate.h"
 
 #include <functional>
 #include <optional>
@@ -116,7 +117,9 @@ public:
     std::string WaitingStatus() const;
 
     // Lines that could not be appended yet, each with its file, in order.
-    const std::vector<FileLine>& Waiting() const { return waiting_; }
+    const std::vector<FileLine>& Waiting() const { return state_.Lines; }
+    // Where the queue stands.
+    const SaveQueueState& State() const { return state_; }
 
 private:
     // What lifts the wait of lines written but not on the disk.
@@ -127,7 +130,8 @@ private:
     std::string InBase(const std::string& name) const;
     // Writes the journal; false (logged unless quiet, with the reason when asked) when it
     // cannot be written.
-    bool WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason = nullptr);
+    bool WriteJournal(const SaveJournal& journal, SaveQueueState::Owner owner, bool quiet,
+                      std::string* reason = nullptr);
     // Appends each target's lines; what cannot be appended waits after the untouched waiting
     // lines and the deferred ones. Failed files go to failures.
     // Each target is appended from the bytes of its lines that landed give (none when not
@@ -203,38 +207,10 @@ private:
     std::string basePath_;
     Hooks hooks_;
     bool started_ = false;
-    // The save in progress as the queue holds it, and what a start left for the picture it reads
-    // again.
-    struct InProgress {
-        SaveJournal Journal;
-        bool JournalOpen = false; // the journal stands until the save's picture is gone
-        // Lines of the picture to be read again that a start found standing in their files.
-        std::string StandingPicture;
-        std::vector<StandingLines> Standing;
-    };
-    InProgress save_;
-    std::vector<FileLine> waiting_;
-    bool waitingChanged_ = false; // waiting_ is not what the waiting file holds
-    std::size_t storedLines_ = 0; // the first lines of waiting_, as the waiting file holds them
-    uint64_t fileSerial_ = 0;     // the serial of the waiting file as it stands (0: none stands)
-    uint64_t lastSerial_ = 0;     // the highest serial given or seen
-    std::string storeFailure_;    // why the waiting file could not be stored, said once
-    // How the waiting lines are made from what the waiting file holds, while storing them needs
-    // more than an append of the lines added.
-    std::optional<std::vector<WaitingPiece>> kept_;
-    // A journal stands until the waiting file is stored: the lines it lists have landed.
-    bool storeHolds_ = false;
+    // The journal, the waiting lines and the waiting file, and where they stand.
+    SaveQueueState state_;
     std::string storeHeldSaid_;         // the hold as last said in the log
     std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
-    // The files whose lines under the standing journal were written but not flushed.
-    std::vector<std::string> unflushed_;
-    // The standing journal has no save around it (a flush of the waiting lines, or a start's):
-    // it is settled at the next Flush, and then the picture it completed goes (removeAfter_).
-    bool journalHeld_ = false;
-    std::string removeAfter_;
-    // Files a start cut back, to be on the disk before the journal goes.
-    std::vector<std::string> cutBack_;
-    std::string closeFailure_; // why the journal could not go yet, as last said
     // Each file's cause of waiting as last said in the log.
     std::unordered_map<std::string, WaitCause> causes_;
     LineGate gate_;
