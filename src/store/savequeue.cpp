@@ -366,10 +366,16 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
                               const std::vector<FileLine>& deferred,
                               std::vector<std::string>& failures,
                               const std::vector<uint64_t>& landedBytes) {
-    std::vector<FileLine> still;
-    bool changed = !deferred.empty();
-    std::size_t landedWaiting = 0;
-    std::vector<std::size_t> landedOf;
+    Appended appended = AppendEach(targets, failures, landedBytes);
+    ReportDeferred(deferred, failures);
+    if (!appended.Changed && deferred.empty()) return;
+    OrderWaiting(targets, deferred, std::move(appended));
+}
+
+SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targets,
+                                          std::vector<std::string>& failures,
+                                          const std::vector<uint64_t>& landedBytes) {
+    Appended out;
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const JournalTarget& t = targets[k];
         // Appended to, one of the program's own files would be spoilt or get its lines twice, and
@@ -409,9 +415,9 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         if (unflushed) state_.Unflushed.push_back(t.Path);
         CrashPoint("appended to " + t.Path);
         const std::size_t landed = t.Lines.size() - failed;
-        landedOf.push_back(landed);
-        landedWaiting += std::min(landed, t.Taken);
-        changed = changed || landed > 0 || t.Lines.size() > t.Taken;
+        out.LandedOf.push_back(landed);
+        out.LandedWaiting += std::min(landed, t.Taken);
+        out.Changed = out.Changed || landed > 0 || t.Lines.size() > t.Taken;
         if (failed == 0) {
             CauseLifted(t.Path);
             continue;
@@ -423,9 +429,14 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         });
         failures.push_back(Failure(t.Path, refused || unflushed, cause.Why));
         for (std::size_t i = landed; i < t.Lines.size(); ++i)
-            still.push_back(
+            out.Still.push_back(
                 {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
     }
+    return out;
+}
+
+void SaveQueue::ReportDeferred(const std::vector<FileLine>& deferred,
+                               std::vector<std::string>& failures) {
     // The lines of each file that cannot be written now wait without a try, in order.
     std::vector<std::string> paths;
     for (const FileLine& l : deferred)
@@ -442,70 +453,80 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         });
         failures.push_back(Failure(path, cause.Refused, cause.Why));
     }
-    if (!changed) return;
+}
+
+std::optional<std::vector<WaitingPiece>>
+SaveQueue::KeptPieces(const std::vector<JournalTarget>& targets,
+                      const std::vector<FileLine>& deferred,
+                      const std::vector<std::size_t>& landedOf) const {
+    // Should the waiting file not fit written anew, what it is to hold is made of runs of what
+    // it holds: the lines that wait as they were, in the order they wait now.
+    const std::vector<int64_t> places = FilePlaces();
+    if (places.empty()) return std::nullopt;
+    std::unordered_map<std::string_view, std::size_t> targetAt;
+    for (std::size_t k = 0; k < targets.size(); ++k)
+        targetAt.try_emplace(targets[k].Path, k);
+    std::vector<WaitingPiece> pieces;
+    const auto add = [&](int64_t place, const FileLine& l) {
+        std::vector<WaitingPiece>& p = pieces;
+        if (place < 0) {
+            if (p.empty() || p.back().Lines.empty()) p.emplace_back();
+            p.back().Lines.push_back(l);
+        } else if (!p.empty() && p.back().Lines.empty() &&
+                   p.back().From + p.back().Count == static_cast<uint64_t>(place)) {
+            ++p.back().Count;
+        } else {
+            p.push_back({static_cast<uint64_t>(place), 1, {}});
+        }
+    };
+    std::vector<std::vector<std::size_t>> taken(targets.size());
+    for (std::size_t i = 0; i < state_.Lines.size(); ++i) {
+        const auto t = targetAt.find(state_.Lines[i].Path);
+        if (t == targetAt.end())
+            add(places[i], state_.Lines[i]);
+        else
+            taken[t->second].push_back(i);
+    }
+    for (const FileLine& l : deferred)
+        add(-1, l);
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const JournalTarget& t = targets[k];
+        if (taken[k].size() != std::min(t.Taken, t.Lines.size())) return std::nullopt;
+        for (std::size_t i = landedOf[k]; i < t.Lines.size(); ++i) {
+            if (i < taken[k].size())
+                add(places[taken[k][i]], state_.Lines[taken[k][i]]);
+            else
+                add(-1, {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+        }
+    }
+    return pieces;
+}
+
+void SaveQueue::OrderWaiting(const std::vector<JournalTarget>& targets,
+                             const std::vector<FileLine>& deferred, Appended&& appended) {
     // What waits: the lines of the files not tried, in their order, then the save's own lines
-    // that were not tried, then what failed; as the journal expects to find it after a crash.
+    // that were not tried, then what failed; as the journal expects to find it after a crash
+    // (WaitingBeforeSave and WaitingBesideSave read it back in this order).
     std::unordered_map<std::string_view, std::size_t> targetAt;
     for (std::size_t k = 0; k < targets.size(); ++k)
         targetAt.try_emplace(targets[k].Path, k);
     const auto ofATarget = [&](const FileLine& l) { return targetAt.contains(l.Path); };
-    // Should the waiting file not fit written anew, what it is to hold is made of runs of what
-    // it holds: the lines that wait as they were, in the order they wait now.
-    const std::vector<int64_t> places = FilePlaces();
-    std::optional<std::vector<WaitingPiece>> pieces;
-    if (!places.empty()) {
-        pieces.emplace();
-        const auto add = [&](int64_t place, const FileLine& l) {
-            std::vector<WaitingPiece>& p = *pieces;
-            if (place < 0) {
-                if (p.empty() || p.back().Lines.empty()) p.emplace_back();
-                p.back().Lines.push_back(l);
-            } else if (!p.empty() && p.back().Lines.empty() &&
-                       p.back().From + p.back().Count == static_cast<uint64_t>(place)) {
-                ++p.back().Count;
-            } else {
-                p.push_back({static_cast<uint64_t>(place), 1, {}});
-            }
-        };
-        std::vector<std::vector<std::size_t>> taken(targets.size());
-        for (std::size_t i = 0; i < state_.Lines.size(); ++i) {
-            const auto t = targetAt.find(state_.Lines[i].Path);
-            if (t == targetAt.end())
-                add(places[i], state_.Lines[i]);
-            else
-                taken[t->second].push_back(i);
-        }
-        for (const FileLine& l : deferred)
-            add(-1, l);
-        for (std::size_t k = 0; k < targets.size() && pieces; ++k) {
-            const JournalTarget& t = targets[k];
-            if (taken[k].size() != std::min(t.Taken, t.Lines.size())) {
-                pieces.reset();
-                break;
-            }
-            for (std::size_t i = landedOf[k]; i < t.Lines.size(); ++i) {
-                if (i < taken[k].size())
-                    add(places[taken[k][i]], state_.Lines[taken[k][i]]);
-                else
-                    add(-1,
-                        {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
-            }
-        }
-    }
-    state_.Kept = std::move(pieces);
+    state_.Kept = KeptPieces(targets, deferred, appended.LandedOf);
+    std::vector<FileLine>& lines = state_.Lines;
     // Lines the waiting file holds are gone: it is written anew, else it is added to.
-    if (std::any_of(state_.Lines.begin(),
-                    state_.Lines.begin() +
-                        static_cast<std::ptrdiff_t>(std::min(state_.Stored, state_.Lines.size())),
+    if (std::any_of(lines.begin(),
+                    lines.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(state_.Stored, lines.size())),
                     ofATarget))
         state_.Stored = 0;
-    std::erase_if(state_.Lines, ofATarget);
-    state_.Lines.insert(state_.Lines.end(), deferred.begin(), deferred.end());
-    state_.Lines.insert(state_.Lines.end(), std::make_move_iterator(still.begin()),
-                        std::make_move_iterator(still.end()));
+    std::erase_if(lines, ofATarget);
+    lines.insert(lines.end(), deferred.begin(), deferred.end());
+    lines.insert(lines.end(), std::make_move_iterator(appended.Still.begin()),
+                 std::make_move_iterator(appended.Still.end()));
     state_.Changed = true;
     state_.CheckInvariants();
-    if (landedWaiting > 0) Info(std::to_string(landedWaiting) + " waiting line(s) appended");
+    if (appended.LandedWaiting > 0)
+        Info(std::to_string(appended.LandedWaiting) + " waiting line(s) appended");
 }
 
 std::vector<int64_t> SaveQueue::FilePlaces() const {

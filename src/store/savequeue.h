@@ -139,6 +139,30 @@ private:
     void AppendTargets(const std::vector<JournalTarget>& targets,
                        const std::vector<FileLine>& deferred, std::vector<std::string>& failures,
                        const std::vector<uint64_t>& landedBytes = {});
+    // What became of the targets' lines: each target's lines that landed, those that did not,
+    // in order, how many of the lines that waited before landed, and whether the waiting lines
+    // change.
+    struct Appended {
+        std::vector<std::size_t> LandedOf;
+        std::vector<FileLine> Still;
+        std::size_t LandedWaiting = 0;
+        bool Changed = false;
+    };
+    // The steps of AppendTargets: each target appended and what failed reported; the files of
+    // the deferred lines reported; the waiting lines put in the order the journal expects; the
+    // block that keeps what the waiting file holds, for a disk too full to write it anew.
+    Appended AppendEach(const std::vector<JournalTarget>& targets,
+                        std::vector<std::string>& failures,
+                        const std::vector<uint64_t>& landedBytes);
+    void ReportDeferred(const std::vector<FileLine>& deferred, std::vector<std::string>& failures);
+    void OrderWaiting(const std::vector<JournalTarget>& targets,
+                      const std::vector<FileLine>& deferred, Appended&& appended);
+    // The waiting lines as OrderWaiting is to leave them, made of runs of what the waiting file
+    // holds and lines of their own; nothing when the file's places are not known or a target's
+    // waiting lines are not the ones it took.
+    std::optional<std::vector<WaitingPiece>>
+    KeptPieces(const std::vector<JournalTarget>& targets, const std::vector<FileLine>& deferred,
+               const std::vector<std::size_t>& landedOf) const;
     // Whether the path's lines under the standing journal were written but not flushed.
     bool Unflushed(const std::string& path) const;
     // Puts on the disk what the journal's end relies on (the picture's removal, the cut-backs of
