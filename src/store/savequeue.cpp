@@ -185,12 +185,13 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
     journal.Inputs = inputs;
     journal.FinalPath = finalPath;
     journal.FinalBefore = IdentityOf(journal.FinalPath);
-    SavePlan plan =
-        PlanTargets(state_.Lines, NotStanding(picture, fresh), [this](const FileLine& first) {
-            WaitCause ignored;
-            return CanAppendNow(first.Path, first.Origin, ignored);
-        });
+    // Each line's file is judged here, once for the save: appending and reporting its lines
+    // take this answer.
+    JudgedPlan judged = PlanAndJudge(NotStanding(picture, fresh));
+    SavePlan& plan = judged.Plan;
     journal.Targets = std::move(plan.Targets);
+    saveAnswers_ = std::move(judged.Answers);
+    saveNotNow_ = std::move(judged.NotNow);
     journal.Waiting.WaitingSerial = state_.Serial;
     journal.Waiting.Untouched = plan.Untouched;
     journal.Waiting.Deferred = std::move(plan.Deferred);
@@ -210,7 +211,8 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
 }
 
 bool SaveQueue::AppendLines(std::vector<std::string>& failures) {
-    AppendTargets(state_.Journal.Targets, state_.Journal.Waiting.Deferred, failures);
+    AppendTargets(state_.Journal.Targets, saveAnswers_, state_.Journal.Waiting.Deferred, failures,
+                  {}, saveNotNow_);
     const bool stored = StoreWaiting();
     CrashPoint("waiting lines stored");
     return stored && state_.Unflushed.empty();
@@ -238,6 +240,7 @@ bool SaveQueue::RetryWaiting() {
     std::vector<JournalTarget> retry;
     std::vector<uint64_t> landed;
     std::vector<bool> found; // the target is the journal's, its lines found in the file
+    std::vector<GateAnswer> answers;
     for (const FileLine& l : state_.Lines) {
         const auto ofTheSave =
             std::find_if(state_.Journal.Targets.begin(), state_.Journal.Targets.end(),
@@ -255,11 +258,13 @@ bool SaveQueue::RetryWaiting() {
                 retry.push_back(*ofTheSave);
                 landed.push_back(stands.Bytes);
                 found.push_back(true);
+                answers.push_back(Judge(retry.back(), 0));
                 continue;
             }
             retry.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {}, {}, 0});
             landed.push_back(0);
             found.push_back(false);
+            answers.emplace_back();
             t = retry.end() - 1;
         }
         if (found[static_cast<std::size_t>(t - retry.begin())]) continue;
@@ -268,8 +273,11 @@ bool SaveQueue::RetryWaiting() {
         t->Taken = t->Lines.size();
     }
     if (!retry.empty()) {
+        // The gate has let the first line of each target built here through (CanAppendNow).
+        for (std::size_t k = 0; k < retry.size(); ++k)
+            if (!found[k]) answers[k] = Judge(retry[k], 1);
         std::vector<std::string> failures;
-        AppendTargets(retry, {}, failures, landed);
+        AppendTargets(retry, answers, {}, failures, landed);
     }
     return StoreWaiting() && state_.Unflushed.empty();
 }
@@ -362,34 +370,60 @@ bool SaveQueue::SettleHeldJournal() {
     return true;
 }
 
+SaveQueue::GateAnswer SaveQueue::Judge(const JournalTarget& t, std::size_t admitted) const {
+    // Appended to, one of the program's own files would be spoilt or get its lines twice, and
+    // one no location names would get lines that are not its own. Each line is judged by its
+    // own origin: the first the gate refuses waits, and the lines after it wait behind it, so
+    // that the file's lines keep their order.
+    GateAnswer answer;
+    answer.Admitted = std::min(admitted, t.Lines.size());
+    while (
+        answer.Admitted < t.Lines.size() &&
+        gate_.Admits(t.Path,
+                     answer.Admitted < t.Origins.size() ? t.Origins[answer.Admitted] : LineOrigin{},
+                     answer.Refusal))
+        ++answer.Admitted;
+    return answer;
+}
+
+SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh) {
+    JudgedPlan judged;
+    judged.Plan = PlanTargets(state_.Lines, fresh, [&](const FileLine& first) {
+        WaitCause cause;
+        if (CanAppendNow(first.Path, first.Origin, cause)) return true;
+        judged.NotNow.push_back(std::move(cause));
+        return false;
+    });
+    // A target's first line is the one its file was asked with: the gate let it through.
+    for (const JournalTarget& t : judged.Plan.Targets)
+        judged.Answers.push_back(Judge(t, 1));
+    return judged;
+}
+
 void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
+                              const std::vector<GateAnswer>& answers,
                               const std::vector<FileLine>& deferred,
                               std::vector<std::string>& failures,
-                              const std::vector<uint64_t>& landedBytes) {
-    Appended appended = AppendEach(targets, failures, landedBytes);
-    ReportDeferred(deferred, failures);
+                              const std::vector<uint64_t>& landedBytes,
+                              const std::vector<WaitCause>& deferredCauses) {
+    Appended appended = AppendEach(targets, answers, failures, landedBytes);
+    ReportDeferred(deferred, deferredCauses, failures);
     if (!appended.Changed && deferred.empty()) return;
     OrderWaiting(targets, deferred, std::move(appended));
 }
 
 SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targets,
+                                          const std::vector<GateAnswer>& answers,
                                           std::vector<std::string>& failures,
                                           const std::vector<uint64_t>& landedBytes) {
     Appended out;
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const JournalTarget& t = targets[k];
-        // Appended to, one of the program's own files would be spoilt or get its lines twice, and
-        // one no location names would get lines that are not its own. Each line is judged by
-        // its own origin: the first the gate refuses waits, and the lines after it wait behind
-        // it, so that the file's lines keep their order.
+        // The plan's answer: the lines after the first the gate refused wait behind it.
+        const GateAnswer answer = k < answers.size() ? answers[k] : Judge(t, 0);
+        const std::size_t admitted = answer.Admitted;
+        const GateRefusal& refusal = answer.Refusal;
         WaitCause cause{t.Path, {}, WhenWritable, false};
-        GateRefusal refusal;
-        std::size_t admitted = 0;
-        while (admitted < t.Lines.size() &&
-               gate_.Admits(t.Path,
-                            admitted < t.Origins.size() ? t.Origins[admitted] : LineOrigin{},
-                            refusal))
-            ++admitted;
         std::string why;
         bool unflushed = false;
         std::size_t failed = t.Lines.size() - admitted;
@@ -436,6 +470,7 @@ SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targ
 }
 
 void SaveQueue::ReportDeferred(const std::vector<FileLine>& deferred,
+                               const std::vector<WaitCause>& causes,
                                std::vector<std::string>& failures) {
     // The lines of each file that cannot be written now wait without a try, in order.
     std::vector<std::string> paths;
@@ -444,8 +479,14 @@ void SaveQueue::ReportDeferred(const std::vector<FileLine>& deferred,
     for (const std::string& path : paths) {
         const auto first = std::find_if(deferred.begin(), deferred.end(),
                                         [&](const FileLine& l) { return l.Path == path; });
+        // Said as the plan found it, which is why they wait.
+        const auto planned = std::find_if(causes.begin(), causes.end(),
+                                          [&](const WaitCause& c) { return c.Path == path; });
         WaitCause cause;
-        CanAppendNow(path, first->Origin, cause);
+        if (planned != causes.end())
+            cause = *planned;
+        else
+            CanAppendNow(path, first->Origin, cause);
         ReportWaiting(cause, [&] {
             const auto lines = std::count_if(deferred.begin(), deferred.end(),
                                              [&](const FileLine& l) { return l.Path == path; });
@@ -772,13 +813,9 @@ bool SaveQueue::Flush() {
     if (state_.Lines.empty() || state_.JournalOpen) return true;
     Readdress();
     const std::size_t before = state_.Lines.size();
-    std::vector<WaitCause> notNow;
-    SavePlan plan = PlanTargets(state_.Lines, {}, [&](const FileLine& first) {
-        WaitCause cause;
-        if (CanAppendNow(first.Path, first.Origin, cause)) return true;
-        notNow.push_back(std::move(cause));
-        return false;
-    });
+    JudgedPlan judged = PlanAndJudge({});
+    SavePlan& plan = judged.Plan;
+    std::vector<WaitCause>& notNow = judged.NotNow;
     // A file that still cannot be written for the same reason is not reported again.
     std::erase_if(notNow, [&](const WaitCause& n) {
         const auto known = causes_.find(n.Path);
@@ -819,7 +856,7 @@ bool SaveQueue::Flush() {
     state_.Journal = std::move(journal);
     CrashPoint("journal written");
     std::vector<std::string> failures;
-    AppendTargets(state_.Journal.Targets, {}, failures);
+    AppendTargets(state_.Journal.Targets, judged.Answers, {}, failures);
     // The journal goes only once the waiting file no longer lists what landed: a start before
     // that would append it again.
     // Nor while lines it lists are written but not on the disk: they are settled from it.

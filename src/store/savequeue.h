@@ -128,6 +128,29 @@ private:
         "takes a flush";
 
     std::string InBase(const std::string& name) const;
+    // Why a file's lines wait.
+    struct WaitCause {
+        std::string Path;
+        std::string Why;      // what keeps them from it
+        std::string Lifts;    // what lifts it
+        bool Refused = false; // by the gate, not by the file as it stands now
+    };
+    // The gate's answer for a target's lines, decided once when its plan is made: how many of
+    // its first lines may go to its file, and why the next may not.
+    struct GateAnswer {
+        std::size_t Admitted = 0;
+        GateRefusal Refusal;
+    };
+    // The targets of the waiting lines and the fresh ones, each with the gate's answer, and why
+    // each file whose lines are not tried waits, in the order the files were asked.
+    struct JudgedPlan {
+        SavePlan Plan;
+        std::vector<GateAnswer> Answers;
+        std::vector<WaitCause> NotNow;
+    };
+    JudgedPlan PlanAndJudge(const std::vector<FileLine>& fresh);
+    // The gate's answer for the target's lines, the first `admitted` of them known to pass.
+    GateAnswer Judge(const JournalTarget& t, std::size_t admitted) const;
     // Writes the journal; false (logged unless quiet, with the reason when asked) when it
     // cannot be written.
     bool WriteJournal(const SaveJournal& journal, SaveQueueState::Owner owner, bool quiet,
@@ -136,9 +159,13 @@ private:
     // lines and the deferred ones. Failed files go to failures.
     // Each target is appended from the bytes of its lines that landed give (none when not
     // given).
+    // answers are the plan's, one for each target; the deferred lines' files wait for
+    // deferredCauses, as the plan found them.
     void AppendTargets(const std::vector<JournalTarget>& targets,
+                       const std::vector<GateAnswer>& answers,
                        const std::vector<FileLine>& deferred, std::vector<std::string>& failures,
-                       const std::vector<uint64_t>& landedBytes = {});
+                       const std::vector<uint64_t>& landedBytes = {},
+                       const std::vector<WaitCause>& deferredCauses = {});
     // What became of the targets' lines: each target's lines that landed, those that did not,
     // in order, how many of the lines that waited before landed, and whether the waiting lines
     // change.
@@ -152,9 +179,10 @@ private:
     // the deferred lines reported; the waiting lines put in the order the journal expects; the
     // block that keeps what the waiting file holds, for a disk too full to write it anew.
     Appended AppendEach(const std::vector<JournalTarget>& targets,
-                        std::vector<std::string>& failures,
+                        const std::vector<GateAnswer>& answers, std::vector<std::string>& failures,
                         const std::vector<uint64_t>& landedBytes);
-    void ReportDeferred(const std::vector<FileLine>& deferred, std::vector<std::string>& failures);
+    void ReportDeferred(const std::vector<FileLine>& deferred, const std::vector<WaitCause>& causes,
+                        std::vector<std::string>& failures);
     void OrderWaiting(const std::vector<JournalTarget>& targets,
                       const std::vector<FileLine>& deferred, Appended&& appended);
     // The waiting lines as OrderWaiting is to leave them, made of runs of what the waiting file
@@ -171,13 +199,6 @@ private:
     // A journal that stands for what its end has not yet put on the disk, with no save around
     // it: settled once the disk takes it (true), else said on the status line (false).
     bool SettleHeldJournal();
-    // Why a file's lines wait.
-    struct WaitCause {
-        std::string Path;
-        std::string Why;      // what keeps them from it
-        std::string Lifts;    // what lifts it
-        bool Refused = false; // by the gate, not by the file as it stands now
-    };
     // Whether a line made at origin may go to path (the gate) and could land there now (its
     // folder is a folder that can be written, the file, if it stands, a regular file); why not.
     bool CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause) const;
@@ -237,6 +258,10 @@ private:
     std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
     // Each file's cause of waiting as last said in the log.
     std::unordered_map<std::string, WaitCause> causes_;
+    // The plan of the save begun: the gate's answer for each of its journal's targets, and why
+    // the files of its deferred lines wait.
+    std::vector<GateAnswer> saveAnswers_;
+    std::vector<WaitCause> saveNotNow_;
     LineGate gate_;
     RecoveryChecks checks_;
 };
