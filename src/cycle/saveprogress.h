@@ -38,12 +38,16 @@
 // the refusal is told (logged as an error; the tests make it a failure), and the transition
 // answers false, so that its caller goes no further.
 #include "cycle/auxsettingsfile.h"
+#include "model/zqodata.h"
 #include "store/journalformat.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 class SaveInProgress {
 public:
@@ -158,6 +162,26 @@ public:
     // A start (or a reload) took back the save of `picture`, whose reading took inputs: the
     // picture is read again with them.
     void TakenBack(const std::string& picture, const ReadingInputs& inputs);
+
+    // What the cycle keeps of the save beside its steps; none of it is stored, and a power cut
+    // leaves none of it: a start reads the picture again from what the journal and the files
+    // hold.
+    // What the scan of the loaded picture takes of the hand entries, and whether it is what its
+    // first reading took (then the pending amount and the entry field are left as they are).
+    ReadingInputs ReadInputs;
+    bool ReadingAgain = false;
+    bool AmountTaken = false;
+    // The sky file the loaded picture read, removed with the picture.
+    std::string SkyFileRead;
+    // The locations whose history took the readings of the save last begun.
+    std::vector<uint8_t> HistoryTaken;
+    // The history a reload took from the tree it released, until a profile is read.
+    struct HeldHistory {
+        int Locations = 0;
+        std::array<OSMHistoryHolder, MaxLocations + 1> Buffers;
+        std::array<std::string, MaxLocations + 1> Names; // of the locations they were taken from
+    };
+    std::optional<HeldHistory> Held;
 
 private:
     // Whether the record is at one of the steps; told when not.

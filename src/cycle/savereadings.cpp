@@ -93,11 +93,11 @@ void ReadingCycle::SaveOSMReadings() {
     std::vector<std::string> waitingFiles;
     try {
         // Pushed once the save can go ahead, each before its location's lines are appended.
-        historyTaken_.clear();
+        save_.HistoryTaken.clear();
         if (OSMRoot.UseHistory)
             for (uint8_t l : built) {
                 LoadHistoryFromReadings(l);
-                historyTaken_.push_back(l);
+                save_.HistoryTaken.push_back(l);
             }
         stored = queue_.AppendLines(waitingFiles);
         save_.LinesAppended();
