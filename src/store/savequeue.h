@@ -3,6 +3,9 @@
 // says how): the journal of the save in progress, the lines that wait for a file that cannot be
 // written yet, and, once before the first step or save, the recovery of what a run that stopped
 // in the middle of a write left. Its own two files stand in the base folder, beside the profile.
+// Where it stands, and what a power cut in each of its states leaves, is savequeuestate.h's.
+// Every line's file is judged by the gate once for each plan (a save's at Begin, a flush's, a
+// retry's); appending and reporting take that answer.
 #include "store/linegate.h"
 #include "store/savejournal.h"
 #include "store/savequeuestate.h"

@@ -3,7 +3,9 @@
 // it from going, and the waiting lines with what the waiting file holds of them. The queue moves
 // it from one state to the next through the transitions below; each checks what must hold of the
 // record (CheckInvariants), and a transition asked for in a state it does not follow is refused:
-// the record stays as it was, the refusal is told, and the caller goes no further.
+// the record stays as it was, the refusal is told, and the caller goes no further. Only the
+// order of the waiting lines is the queue's own to change (a plan's lines appended, lines sent
+// to the file their location names now); it checks the record after it.
 //
 // The states, with what a power cut in each leaves and what a start does with it:
 //   Idle        no journal stands. The waiting file holds the waiting lines (Stored of them, see
@@ -38,7 +40,11 @@
 //   - !Changed: the file holds every one of Lines (or, after a torn block that could not be cut
 //     away, is written anew at the next change: Stored 0);
 //   - Kept, while set, makes Lines from the runs of the file's lines (a block that keeps them),
-//     for a disk too full for a rewrite; it counts exactly Lines.
+//     for a disk too full for a rewrite; the file is read back before it is used.
+// Once a plan's lines are appended, Lines are, in this order: the lines of the files the plan
+// did not try (its journal's Untouched), its deferred lines, then what failed of each target,
+// target by target. A start reads the waiting lines before and beside a journal's save back by
+// this order (WaitingBeforeSave, WaitingBesideSave).
 #include "store/journalformat.h"
 #include "store/waitingformat.h"
 
