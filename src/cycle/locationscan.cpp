@@ -79,7 +79,7 @@ void ReadingCycle::ScanOSMData() {
         Error(std::string("ScanOSMData(); the rescan was not finished: ") + e.what());
         ShowFailure(std::string("Status: Rescan not finished: ") + e.what());
     }
-    readingAgain_ = amountTaken_ = false;
+    save_.ReadingAgain = save_.AmountTaken = false;
     rescanning_ = false;
 }
 

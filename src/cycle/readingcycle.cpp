@@ -342,7 +342,7 @@ void ReadingCycle::ScanPicture() {
     for (int L = 1; L <= OSMRoot.LocationsCnt; ++L)
         ScanOSMLoc(static_cast<uint8_t>(L));
     NoteDifferentialsLeft();
-    readingAgain_ = amountTaken_ = false;
+    save_.ReadingAgain = save_.AmountTaken = false;
     if (statsBefore) MasterStats = *statsBefore;
     FirstScan = false;
     window_.GetOSMStats();
@@ -353,7 +353,7 @@ void ReadingCycle::ScanPicture() {
     // its scan moved (SaveOSMReadings).
     try {
         save_.Scanned(OSMRoot.SaveSource ? std::string() : FileName, skyBefore,
-                      AuxSettings{CurrentExtraSky, ExtraSkyCount}, readInputs_);
+                      AuxSettings{CurrentExtraSky, ExtraSkyCount}, save_.ReadInputs);
         if (Hold) {
             // The picture stays in the input folder until its readings are saved: should the
             // program stop before that, the next start reads it again.
@@ -377,7 +377,7 @@ void ReadingCycle::ScanPicture() {
 void ReadingCycle::RemovePicture(const std::string& path) {
     // Before the picture: once it is gone nothing reads it again, and should the power go in
     // between, the journal carries the sky observation to the picture read again.
-    RemoveSkyFile(std::exchange(skyFileRead_, {}));
+    RemoveSkyFile(std::exchange(save_.SkyFileRead, {}));
     if (!OSMRoot.SaveSource && !path.empty()) {
         pickup_.RemoveSaved(path, "its cycle");
     }
@@ -420,7 +420,7 @@ std::string ReadingCycle::JpgName() {
 
 bool ReadingCycle::LoadJpg() {
     Readings.RDate = 0;
-    skyFileRead_.clear();
+    save_.SkyFileRead.clear();
     FileName = JpgName();
     if (FileName.empty()) return false;
 
@@ -487,7 +487,7 @@ void ReadingCycle::LoadSky(const std::string& SkyFileName) {
     CurrentSky = lines.empty() ? std::string() : lines[0];
     // It goes with the picture, once the picture's save has ended: a picture read again after a
     // power cut before that finds it again.
-    skyFileRead_ = SkyFileName;
+    save_.SkyFileRead = SkyFileName;
 }
 
 void ReadingCycle::ReloadJpg() {

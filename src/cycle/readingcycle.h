@@ -244,15 +244,7 @@ private:
     SaveInProgress save_;
     // The "RELOAD" request whose profile could not be read, kept until one is.
     std::string pendingReload_;
-    // The locations whose history took the readings of the save last begun.
-    std::vector<uint8_t> historyTaken_;
-    // The history a reload took from the tree it released, until a profile is read.
-    struct HeldHistory {
-        int Locations = 0;
-        std::array<OSMHistoryHolder, MaxLocations + 1> Buffers;
-        std::array<std::string, MaxLocations + 1> Names; // of the locations they were taken from
-    };
-    std::optional<HeldHistory> heldHistory_;
+    using HeldHistory = SaveInProgress::HeldHistory;
     // Copy sources and formula arguments that named no value, warned about once each.
     std::unordered_set<std::string> unknownInputs_;
     // Each differential value of the loaded picture with the last reading its scan rose from
@@ -288,13 +280,6 @@ private:
     // The value at its place, when the tree still has it.
     OSMValueType* ValueAt(int L, int V);
     bool rescanning_ = false;
-    // What the scan of the loaded picture takes of the hand entries, and whether it is what its
-    // first reading took (then the pending amount and the entry field are left as they are).
-    ReadingInputs readInputs_;
-    bool readingAgain_ = false;
-    bool amountTaken_ = false;
-    // The sky file the loaded picture read, removed with the picture.
-    std::string skyFileRead_;
     bool rainStartedByPicture_ = false; // a differential rise of the loaded picture started "Rain"
     CrashPointFn crashPoint_;
     // A failure shown on the status line, and the text it covers.

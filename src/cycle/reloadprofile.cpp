@@ -93,7 +93,7 @@ ProfileLoadResult ReadingCycle::ReloadProfile() {
     // The picture scanned while held is saved first, into the history about to be taken.
     SaveHeldScanBeforeRelease();
     // A reload that found no profile left only defaults: the history taken then still waits.
-    if (!heldHistory_) TakeHistoryForReload();
+    if (!save_.Held) TakeHistoryForReload();
     PuntOSMData();
     InitOSMRoot(OSMRoot, true);
     // The program finds its profile (current or older format) in its own folder; another base
@@ -118,17 +118,17 @@ void ReadingCycle::TakeHistoryForReload() {
         OSMRoot.UseHistory && (save_.At() == SaveInProgress::Step::LinesAppended ||
                                save_.At() == SaveInProgress::Step::ProfileWritten);
     if (pushedUnwritten)
-        for (const uint8_t L : historyTaken_)
+        for (const uint8_t L : save_.HistoryTaken)
             if (L <= held.Locations && held.Buffers[L].Held() && held.Buffers[L]->EntryCnt >= 1 &&
                 held.Buffers[L]->Readings[1].Time == Readings.RDate)
                 DropNewestReading(*held.Buffers[L]);
-    heldHistory_ = std::move(held);
+    save_.Held = std::move(held);
 }
 
 void ReadingCycle::KeepHeldHistory(ProfileLoadResult& r) {
-    if (!heldHistory_) return;
-    HeldHistory held = std::move(*heldHistory_);
-    heldHistory_.reset();
+    if (!save_.Held) return;
+    HeldHistory held = std::move(*save_.Held);
+    save_.Held.reset();
     if (!OSMRoot.UseHistory) return;
     // By name: the file's blocks follow the order of the profile that wrote it, but the held
     // buffers are the locations' own, and the reloaded profile may order them otherwise.

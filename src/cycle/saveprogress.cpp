@@ -125,10 +125,10 @@ std::optional<ReadingInputs> SaveInProgress::InputsFor(const std::string& pictur
     return std::nullopt;
 }
 
-void SaveInProgress::Scanned(const std::string& picture, const AuxSettings& skyBefore,
+bool SaveInProgress::Scanned(const std::string& picture, const AuxSettings& skyBefore,
                              const AuxSettings& skyLeft, const ReadingInputs& inputs) {
     if (!From("scanned", {Step::None, Step::Scanned, Step::Held, Step::NotStored, Step::Ending}))
-        return;
+        return false;
     step_ = Step::Scanned;
     picture_ = picture;
     skyBefore_ = skyBefore;
@@ -136,11 +136,13 @@ void SaveInProgress::Scanned(const std::string& picture, const AuxSettings& skyB
     inputs_ = inputs;
     if (!picture.empty() && !takenBack_.empty() && SameFile(picture, takenBack_))
         takenBack_.clear();
+    return true;
 }
 
-void SaveInProgress::ScannedWhileHeld() {
-    if (!From("held", {Step::Scanned})) return;
+bool SaveInProgress::ScannedWhileHeld() {
+    if (!From("held", {Step::Scanned})) return false;
     step_ = Step::Held;
+    return true;
 }
 
 SaveInProgress::Start SaveInProgress::BeginSave(const std::string& scanned) {
@@ -148,6 +150,7 @@ SaveInProgress::Start SaveInProgress::BeginSave(const std::string& scanned) {
     if (!From("save begun",
               {Step::None, Step::Scanned, Step::Held, Step::NotStored, Step::Ending})) {
         save.Picture = picture_;
+        save.Refused = true;
         return save;
     }
     if (step_ == Step::Held || step_ == Step::Scanned) {
@@ -165,57 +168,65 @@ SaveInProgress::Start SaveInProgress::BeginSave(const std::string& scanned) {
     return save;
 }
 
-void SaveInProgress::JournalNotWritten(const Start& save) {
-    if (!From("not stored", {Step::Scanned})) return;
+bool SaveInProgress::JournalNotWritten(const Start& save) {
+    if (!From("not stored", {Step::Scanned})) return false;
     step_ = Step::NotStored;
     picture_ = save.Picture;
     skyBefore_ = save.SkyBefore;
     inputs_ = save.Inputs;
+    return true;
 }
 
-void SaveInProgress::JournalWritten(const Start& save) {
-    if (!From("journal written", {Step::Scanned})) return;
+bool SaveInProgress::JournalWritten(const Start& save) {
+    if (!From("journal written", {Step::Scanned})) return false;
     step_ = Step::JournalWritten;
     picture_ = save.Picture;
     skyBefore_ = save.SkyBefore;
     inputs_ = save.Inputs;
+    return true;
 }
 
-void SaveInProgress::LinesAppended() {
-    if (!From("lines appended", {Step::JournalWritten})) return;
+bool SaveInProgress::LinesAppended() {
+    if (!From("lines appended", {Step::JournalWritten})) return false;
     step_ = Step::LinesAppended;
+    return true;
 }
 
-void SaveInProgress::ProfileWritten() {
-    if (!From("profile written", {Step::LinesAppended})) return;
+bool SaveInProgress::ProfileWritten() {
+    if (!From("profile written", {Step::LinesAppended})) return false;
     step_ = Step::ProfileWritten;
+    return true;
 }
 
-void SaveInProgress::ResultsWritten() {
-    if (!From("results written", {Step::LinesAppended, Step::ProfileWritten})) return;
+bool SaveInProgress::ResultsWritten() {
+    if (!From("results written", {Step::LinesAppended, Step::ProfileWritten})) return false;
     step_ = Step::ResultsWritten;
+    return true;
 }
 
-void SaveInProgress::Stored() {
-    if (!From("stored", {Step::ResultsWritten})) return;
+bool SaveInProgress::Stored() {
+    if (!From("stored", {Step::ResultsWritten})) return false;
     step_ = Step::Ending;
     skyBefore_.reset();
+    return true;
 }
 
-void SaveInProgress::EndedByError() {
+bool SaveInProgress::EndedByError() {
     if (!From("ended by an error", {Step::JournalWritten, Step::LinesAppended, Step::ProfileWritten,
                                     Step::ResultsWritten}))
-        return;
+        return false;
     step_ = Step::Ending;
     skyBefore_.reset();
+    return true;
 }
 
-void SaveInProgress::Removed() {
-    if (!From("removed", {Step::None, Step::Scanned, Step::Ending})) return;
+bool SaveInProgress::Removed() {
+    if (!From("removed", {Step::None, Step::Scanned, Step::Ending})) return false;
     step_ = Step::None;
     picture_.clear();
     skyBefore_.reset();
     inputs_.reset();
+    return true;
 }
 
 void SaveInProgress::TreeReleased() {

@@ -35,14 +35,19 @@
 //                  settled from its journal then, and its picture is read again (NotStored).
 //
 // A transition asked for at a step it does not follow is refused: the record stays where it is,
-// and the refusal is told (logged as an error; the tests make it a failure).
+// the refusal is told (logged as an error; the tests make it a failure), and the transition
+// answers false, so that its caller goes no further.
 #include "cycle/auxsettingsfile.h"
+#include "model/zqodata.h"
 #include "store/journalformat.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 class SaveInProgress {
 public:
@@ -67,6 +72,9 @@ public:
         std::optional<AuxSettings> SkyBefore;
         // What the picture's reading took; nothing for a save without a scan.
         std::optional<ReadingInputs> Inputs;
+        // The save was refused (one stands between its journal and its end): nothing of it is
+        // to be written.
+        bool Refused = false;
     };
 
     Step At() const { return step_; }
@@ -121,31 +129,31 @@ public:
     // counted down from skyBefore; the picture left skyLeft in force, and its reading took
     // inputs. From any step but a save's
     // between its journal and its end.
-    void Scanned(const std::string& picture, const AuxSettings& skyBefore,
+    bool Scanned(const std::string& picture, const AuxSettings& skyBefore,
                  const AuxSettings& skyLeft, const ReadingInputs& inputs = {});
     // Scanned -> Held: the picture was read while the cycle is held.
-    void ScannedWhileHeld();
+    bool ScannedWhileHeld();
     // The save starts (Held or Scanned -> Scanned); a save called without a scan (from None,
     // NotStored or Ending) saves `scanned` with no sky condition to keep.
     Start BeginSave(const std::string& scanned);
     // Scanned -> NotStored: the journal could not be written.
-    void JournalNotWritten(const Start& save);
+    bool JournalNotWritten(const Start& save);
     // Scanned -> JournalWritten: the journal is on the disk.
-    void JournalWritten(const Start& save);
+    bool JournalWritten(const Start& save);
     // JournalWritten -> LinesAppended.
-    void LinesAppended();
+    bool LinesAppended();
     // LinesAppended -> ProfileWritten.
-    void ProfileWritten();
+    bool ProfileWritten();
     // LinesAppended or ProfileWritten -> ResultsWritten: the profile and the history are written.
-    void ResultsWritten();
+    bool ResultsWritten();
     // ResultsWritten -> Ending: the waiting lines are stored too.
-    void Stored();
+    bool Stored();
     // An error ended the save after its journal (JournalWritten to ResultsWritten -> Ending): the
     // picture goes with the journal.
-    void EndedByError();
+    bool EndedByError();
     // The picture is gone (or stays by the profile's wish) and the journal is closed: None. From
     // a step whose picture does not stay.
-    void Removed();
+    bool Removed();
     // The live tree goes: a held picture's readings were saved before (or failed to be, and it
     // is read again); an unfinished save is Released.
     void TreeReleased();
@@ -154,6 +162,26 @@ public:
     // A start (or a reload) took back the save of `picture`, whose reading took inputs: the
     // picture is read again with them.
     void TakenBack(const std::string& picture, const ReadingInputs& inputs);
+
+    // What the cycle keeps of the save beside its steps; none of it is stored, and a power cut
+    // leaves none of it: a start reads the picture again from what the journal and the files
+    // hold.
+    // What the scan of the loaded picture takes of the hand entries, and whether it is what its
+    // first reading took (then the pending amount and the entry field are left as they are).
+    ReadingInputs ReadInputs;
+    bool ReadingAgain = false;
+    bool AmountTaken = false;
+    // The sky file the loaded picture read, removed with the picture.
+    std::string SkyFileRead;
+    // The locations whose history took the readings of the save last begun.
+    std::vector<uint8_t> HistoryTaken;
+    // The history a reload took from the tree it released, until a profile is read.
+    struct HeldHistory {
+        int Locations = 0;
+        std::array<OSMHistoryHolder, MaxLocations + 1> Buffers;
+        std::array<std::string, MaxLocations + 1> Names; // of the locations they were taken from
+    };
+    std::optional<HeldHistory> Held;
 
 private:
     // Whether the record is at one of the steps; told when not.

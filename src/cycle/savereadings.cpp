@@ -37,6 +37,9 @@ void ReadingCycle::SaveOSMReadings() {
     // still in the input folder: it goes when this save has ended.
     const SaveInProgress::Start save =
         save_.BeginSave(OSMRoot.SaveSource ? std::string() : FileName);
+    // One save stands between its journal and its end: a second would journal and append its
+    // lines again.
+    if (save.Refused) return;
     const bool held = save.Held;
     const std::string& picture = save.Picture;
     // Each file stands on its own: one that cannot be written is reported, and
@@ -90,11 +93,11 @@ void ReadingCycle::SaveOSMReadings() {
     std::vector<std::string> waitingFiles;
     try {
         // Pushed once the save can go ahead, each before its location's lines are appended.
-        historyTaken_.clear();
+        save_.HistoryTaken.clear();
         if (OSMRoot.UseHistory)
             for (uint8_t l : built) {
                 LoadHistoryFromReadings(l);
-                historyTaken_.push_back(l);
+                save_.HistoryTaken.push_back(l);
             }
         stored = queue_.AppendLines(waitingFiles);
         save_.LinesAppended();

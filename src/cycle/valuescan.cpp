@@ -250,31 +250,31 @@ bool ReadingCycle::ComputeValue(OSMValueType& val, bool& good) {
 }
 
 void ReadingCycle::ReadWith(const std::optional<ReadingInputs>& firstReading) {
-    readingAgain_ = firstReading.has_value();
-    readInputs_ = firstReading ? *firstReading : ReadingInputs{CurrentSky};
-    amountTaken_ = false;
+    save_.ReadingAgain = firstReading.has_value();
+    save_.ReadInputs = firstReading ? *firstReading : ReadingInputs{CurrentSky};
+    save_.AmountTaken = false;
 }
 
 bool ReadingCycle::TakeEnteredPrecipitation() {
-    if (amountTaken_) return false;
-    if (readingAgain_) {
-        if (!(readInputs_.EnteredPrecipitation > 0)) return false;
+    if (save_.AmountTaken) return false;
+    if (save_.ReadingAgain) {
+        if (!(save_.ReadInputs.EnteredPrecipitation > 0)) return false;
     } else {
         if (!(ManualPrecipitationPending > 0)) return false;
-        readInputs_.EnteredPrecipitation = ManualPrecipitationPending;
+        save_.ReadInputs.EnteredPrecipitation = ManualPrecipitationPending;
         ManualPrecipitationPending = 0.0;
-        readInputs_.PrecipitationInCm = window_.PrecipUnitIsCm();
-        if (readInputs_.PrecipitationInCm) window_.ResetPrecipUnit();
+        save_.ReadInputs.PrecipitationInCm = window_.PrecipUnitIsCm();
+        if (save_.ReadInputs.PrecipitationInCm) window_.ResetPrecipUnit();
         window_.SetPrecipEntryText("0.0");
     }
-    amountTaken_ = true;
+    save_.AmountTaken = true;
     return true;
 }
 
 void ReadingCycle::AddEnteredPrecipitation(OSMValueType& val) {
     if (TakeEnteredPrecipitation()) {
-        val.RValue = (IsNil(val.RValue) ? 0.0 : val.RValue) + readInputs_.EnteredPrecipitation;
-        val.MPrecipUnit = readInputs_.PrecipitationInCm ? "c" : "m";
+        val.RValue = (IsNil(val.RValue) ? 0.0 : val.RValue) + save_.ReadInputs.EnteredPrecipitation;
+        val.MPrecipUnit = save_.ReadInputs.PrecipitationInCm ? "c" : "m";
         FormatValueTexts(val);
     } else if (val.SDValue == Nil) {
         // No rain entered counts as none.

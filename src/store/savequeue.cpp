@@ -117,8 +117,8 @@ void SaveQueue::CauseLifted(const std::string& path) {
 
 std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
                                              const std::vector<FileLine>& fresh) const {
-    const std::vector<StandingLines>& standing = save_.Standing;
-    if (standing.empty() || picture.empty() || !SameFile(picture, save_.StandingPicture))
+    const std::vector<StandingLines>& standing = state_.Standing;
+    if (standing.empty() || picture.empty() || !SameFile(picture, state_.StandingPicture))
         return fresh;
     std::vector<std::size_t> left;
     for (const StandingLines& s : standing)
@@ -178,13 +178,13 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
         return false;
     }
     if (!SettleHeldJournal()) {
-        why = !closeFailure_.empty() ? closeFailure_ : UnflushedStatus();
+        why = !state_.CloseFailure.empty() ? state_.CloseFailure : UnflushedStatus();
         return false;
     }
     Readdress();
     const bool again =
-        !save_.Standing.empty() && !picture.empty() && SameFile(picture, save_.StandingPicture);
-    SaveJournal& journal = save_.Journal;
+        !state_.Standing.empty() && !picture.empty() && SameFile(picture, state_.StandingPicture);
+    SaveJournal& journal = state_.Journal;
     journal = SaveJournal{};
     journal.Picture = picture;
     journal.BasesBefore = basesBefore;
@@ -192,13 +192,14 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
     journal.Inputs = inputs;
     journal.FinalPath = finalPath;
     journal.FinalBefore = IdentityOf(journal.FinalPath);
-    SavePlan plan =
-        PlanTargets(waiting_, NotStanding(picture, fresh), [this](const FileLine& first) {
-            WaitCause ignored;
-            return CanAppendNow(first.Path, first.Origin, ignored);
-        });
+    // Each line's file is judged here, once for the save: appending and reporting its lines
+    // take this answer.
+    JudgedPlan judged = PlanAndJudge(NotStanding(picture, fresh));
+    SavePlan& plan = judged.Plan;
     journal.Targets = std::move(plan.Targets);
-    journal.Waiting.WaitingSerial = fileSerial_;
+    saveAnswers_ = std::move(judged.Answers);
+    saveNotNow_ = std::move(judged.NotNow);
+    journal.Waiting.WaitingSerial = state_.Serial;
     journal.Waiting.Untouched = plan.Untouched;
     journal.Waiting.Deferred = std::move(plan.Deferred);
     journal.Marked = true;
@@ -208,33 +209,35 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
         if (n >= 0) journal.HistoryBefore.push_back({l, n});
     }
     // What stood before this save still stands should the power go again.
-    if (again) journal.Standing = save_.Standing;
-    const bool stands = WriteJournal(journal, true, &why);
-    if (stands && again) save_.Standing.clear();
+    if (again) journal.Standing = state_.Standing;
+    const bool stands = WriteJournal(journal, SaveQueueState::Owner::Save, true, &why);
+    if (stands && again) state_.Standing.clear();
     if (stands && written) written();
     CrashPoint("journal written");
     return stands;
 }
 
 bool SaveQueue::AppendLines(std::vector<std::string>& failures) {
-    AppendTargets(save_.Journal.Targets, save_.Journal.Waiting.Deferred, failures);
+    AppendTargets(state_.Journal.Targets, saveAnswers_, state_.Journal.Waiting.Deferred, failures,
+                  {}, saveNotNow_);
     const bool stored = StoreWaiting();
     CrashPoint("waiting lines stored");
-    return stored && unflushed_.empty();
+    return stored && state_.Unflushed.empty();
 }
 
 bool SaveQueue::Unflushed(const std::string& path) const {
-    return std::find(unflushed_.begin(), unflushed_.end(), path) != unflushed_.end();
+    return std::find(state_.Unflushed.begin(), state_.Unflushed.end(), path) !=
+           state_.Unflushed.end();
 }
 
 std::string SaveQueue::UnflushedStatus() const {
-    if (unflushed_.empty()) return {};
-    const std::string& path = unflushed_.front();
+    if (state_.Unflushed.empty()) return {};
+    const std::string& path = state_.Unflushed.front();
     const auto cause = causes_.find(path);
     std::string text = "the lines written to " + path;
     if (cause != causes_.end()) text += " (" + cause->second.Why + ")";
-    if (unflushed_.size() > 1)
-        text += " and to " + std::to_string(unflushed_.size() - 1) + " more file(s)";
+    if (state_.Unflushed.size() > 1)
+        text += " and to " + std::to_string(state_.Unflushed.size() - 1) + " more file(s)";
     return text + " are not on the disk: " + WhenFlushed;
 }
 
@@ -244,11 +247,12 @@ bool SaveQueue::RetryWaiting() {
     std::vector<JournalTarget> retry;
     std::vector<uint64_t> landed;
     std::vector<bool> found; // the target is the journal's, its lines found in the file
-    for (const FileLine& l : waiting_) {
+    std::vector<GateAnswer> answers;
+    for (const FileLine& l : state_.Lines) {
         const auto ofTheSave =
-            std::find_if(save_.Journal.Targets.begin(), save_.Journal.Targets.end(),
+            std::find_if(state_.Journal.Targets.begin(), state_.Journal.Targets.end(),
                          [&](const JournalTarget& t) { return t.Path == l.Path; });
-        if (ofTheSave == save_.Journal.Targets.end()) continue;
+        if (ofTheSave == state_.Journal.Targets.end()) continue;
         auto t = std::find_if(retry.begin(), retry.end(),
                               [&](const JournalTarget& r) { return r.Path == l.Path; });
         if (t == retry.end()) {
@@ -261,11 +265,13 @@ bool SaveQueue::RetryWaiting() {
                 retry.push_back(*ofTheSave);
                 landed.push_back(stands.Bytes);
                 found.push_back(true);
+                answers.push_back(Judge(retry.back(), 0));
                 continue;
             }
             retry.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {}, {}, 0});
             landed.push_back(0);
             found.push_back(false);
+            answers.emplace_back();
             t = retry.end() - 1;
         }
         if (found[static_cast<std::size_t>(t - retry.begin())]) continue;
@@ -274,29 +280,36 @@ bool SaveQueue::RetryWaiting() {
         t->Taken = t->Lines.size();
     }
     if (!retry.empty()) {
+        // The gate has let the first line of each target built here through (CanAppendNow).
+        for (std::size_t k = 0; k < retry.size(); ++k)
+            if (!found[k]) answers[k] = Judge(retry[k], 1);
         std::vector<std::string> failures;
-        AppendTargets(retry, {}, failures, landed);
+        AppendTargets(retry, answers, {}, failures, landed);
     }
-    return StoreWaiting() && unflushed_.empty();
+    return StoreWaiting() && state_.Unflushed.empty();
 }
 
-bool SaveQueue::WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason) {
+bool SaveQueue::WriteJournal(const SaveJournal& journal, SaveQueueState::Owner owner, bool quiet,
+                             std::string* reason) {
     std::string why;
-    save_.JournalOpen = WriteFileAtomic(InBase(JournalFileName), JournalText(journal), &why);
+    if (WriteFileAtomic(InBase(JournalFileName), JournalText(journal), &why))
+        state_.JournalWritten(owner);
+    else
+        state_.JournalNotWritten();
     if (reason) *reason = why;
-    if (!save_.JournalOpen && !quiet)
+    if (!state_.JournalOpen && !quiet)
         Error("SaveOSMReadings(); no journal (" + why +
               "): a crash during this save could write its lines twice");
-    return save_.JournalOpen;
+    return state_.JournalOpen;
 }
 
 bool SaveQueue::EndOnTheDisk(std::string& why) const {
-    const std::string& picture = save_.Journal.Picture;
+    const std::string& picture = state_.Journal.Picture;
     if (!picture.empty() && !FileExists(picture) && !SyncFolder(FolderOf(picture), why)) {
         why = "the removal of " + picture + " cannot be flushed to the disk: " + why;
         return false;
     }
-    for (const std::string& path : cutBack_) {
+    for (const std::string& path : state_.CutBack) {
         const bool synced =
             FileExists(path) ? SyncToDisk(path, false, why) : SyncFolder(FolderOf(path), why);
         if (!synced) {
@@ -308,10 +321,10 @@ bool SaveQueue::EndOnTheDisk(std::string& why) const {
 }
 
 bool SaveQueue::Close() {
-    if (!save_.JournalOpen) return true;
+    if (!state_.JournalOpen) return true;
     // A save ends in this order, each step on the disk before the next is taken:
     //   1. its lines appended, each file flushed (an append whose flush fails has not landed:
-    //      the journal stays, and the lines wait, see unflushed_);
+    //      the journal stays, and the lines wait, see state_.Unflushed);
     //   2. the profile and the history rewritten, each rename flushed with its folder;
     //   3. the waiting file written anew, or removed and its folder flushed;
     //   4. the picture removed (or kept in dalmir.saved) and the input folder flushed, and a
@@ -319,18 +332,16 @@ bool SaveQueue::Close() {
     //   5. the journal removed, last.
     // A journal lost before a removal it relies on reached the disk would leave a picture read
     // again after a power cut, or a file cut back to lines that come back: each line twice.
-    if (!unflushed_.empty()) return false;
+    if (!state_.Unflushed.empty()) return false;
     std::string why;
     if (!EndOnTheDisk(why)) {
-        if (why != closeFailure_)
+        if (why != state_.CloseFailure)
             Error("the journal " + InBase(JournalFileName) + " stays: " + why +
                   "; no picture is read until it is on the disk");
-        closeFailure_ = why;
+        state_.HeldByClose(why);
         return false;
     }
-    closeFailure_.clear();
-    cutBack_.clear();
-    save_.JournalOpen = false;
+    state_.Closed();
     if (!DeleteFile(InBase(JournalFileName), why) && FileExists(InBase(JournalFileName)))
         Error("cannot remove the journal " + InBase(JournalFileName) + ": " + why +
               "; at the next start it is taken as a save that did not finish");
@@ -338,57 +349,88 @@ bool SaveQueue::Close() {
 }
 
 bool SaveQueue::SettleHeldJournal() {
-    if (!closeFailure_.empty() && !journalHeld_) {
+    if (!state_.CloseFailure.empty() && !state_.FlushHolds) {
         if (Close()) return true;
-        ShowFailure("Status: Pictures wait: " + closeFailure_);
+        ShowFailure("Status: Pictures wait: " + state_.CloseFailure);
         return false;
     }
-    if (!journalHeld_) return true;
+    if (!state_.FlushHolds) return true;
     const bool stored = RetryWaiting();
-    if (!stored || !unflushed_.empty()) {
-        if (!unflushed_.empty()) ShowFailure("Status: Pictures wait: " + UnflushedStatus());
+    if (!stored || !state_.Unflushed.empty()) {
+        if (!state_.Unflushed.empty()) ShowFailure("Status: Pictures wait: " + UnflushedStatus());
         return false;
     }
-    if (!removeAfter_.empty() && FileExists(removeAfter_)) {
+    if (!state_.RemoveAfter.empty() && FileExists(state_.RemoveAfter)) {
         std::string why;
         if (hooks_.RemoveSaved)
-            hooks_.RemoveSaved(removeAfter_);
-        else if (!DeleteFile(removeAfter_, why))
-            SetAside(removeAfter_, "cannot delete it after its save: " + why);
+            hooks_.RemoveSaved(state_.RemoveAfter);
+        else if (!DeleteFile(state_.RemoveAfter, why))
+            SetAside(state_.RemoveAfter, "cannot delete it after its save: " + why);
     }
+    // Closed, the journal takes the hold with it.
     if (!Close()) {
-        ShowFailure("Status: Pictures wait: " + closeFailure_);
+        ShowFailure("Status: Pictures wait: " + state_.CloseFailure);
         return false;
     }
-    journalHeld_ = false;
-    removeAfter_.clear();
     Info("the lines that were not on the disk are settled");
     ShowWaiting();
     return true;
 }
 
+SaveQueue::GateAnswer SaveQueue::Judge(const JournalTarget& t, std::size_t admitted) const {
+    // Appended to, one of the program's own files would be spoilt or get its lines twice, and
+    // one no location names would get lines that are not its own. Each line is judged by its
+    // own origin: the first the gate refuses waits, and the lines after it wait behind it, so
+    // that the file's lines keep their order.
+    GateAnswer answer;
+    answer.Admitted = std::min(admitted, t.Lines.size());
+    while (
+        answer.Admitted < t.Lines.size() &&
+        gate_.Admits(t.Path,
+                     answer.Admitted < t.Origins.size() ? t.Origins[answer.Admitted] : LineOrigin{},
+                     answer.Refusal))
+        ++answer.Admitted;
+    return answer;
+}
+
+SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh) {
+    JudgedPlan judged;
+    judged.Plan = PlanTargets(state_.Lines, fresh, [&](const FileLine& first) {
+        WaitCause cause;
+        if (CanAppendNow(first.Path, first.Origin, cause)) return true;
+        judged.NotNow.push_back(std::move(cause));
+        return false;
+    });
+    // A target's first line is the one its file was asked with: the gate let it through.
+    for (const JournalTarget& t : judged.Plan.Targets)
+        judged.Answers.push_back(Judge(t, 1));
+    return judged;
+}
+
 void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
+                              const std::vector<GateAnswer>& answers,
                               const std::vector<FileLine>& deferred,
                               std::vector<std::string>& failures,
-                              const std::vector<uint64_t>& landedBytes) {
-    std::vector<FileLine> still;
-    bool changed = !deferred.empty();
-    std::size_t landedWaiting = 0;
-    std::vector<std::size_t> landedOf;
+                              const std::vector<uint64_t>& landedBytes,
+                              const std::vector<WaitCause>& deferredCauses) {
+    Appended appended = AppendEach(targets, answers, failures, landedBytes);
+    ReportDeferred(deferred, deferredCauses, failures);
+    if (!appended.Changed && deferred.empty()) return;
+    OrderWaiting(targets, deferred, std::move(appended));
+}
+
+SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targets,
+                                          const std::vector<GateAnswer>& answers,
+                                          std::vector<std::string>& failures,
+                                          const std::vector<uint64_t>& landedBytes) {
+    Appended out;
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const JournalTarget& t = targets[k];
-        // Appended to, one of the program's own files would be spoilt or get its lines twice, and
-        // one no location names would get lines that are not its own. Each line is judged by
-        // its own origin: the first the gate refuses waits, and the lines after it wait behind
-        // it, so that the file's lines keep their order.
+        // The plan's answer: the lines after the first the gate refused wait behind it.
+        const GateAnswer answer = k < answers.size() ? answers[k] : Judge(t, 0);
+        const std::size_t admitted = answer.Admitted;
+        const GateRefusal& refusal = answer.Refusal;
         WaitCause cause{t.Path, {}, WhenWritable, false};
-        GateRefusal refusal;
-        std::size_t admitted = 0;
-        while (admitted < t.Lines.size() &&
-               gate_.Admits(t.Path,
-                            admitted < t.Origins.size() ? t.Origins[admitted] : LineOrigin{},
-                            refusal))
-            ++admitted;
         std::string why;
         bool unflushed = false;
         std::size_t failed = t.Lines.size() - admitted;
@@ -410,13 +452,13 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         else
             cause.Why = why;
         if (unflushed) cause.Lifts = WhenFlushed;
-        std::erase(unflushed_, t.Path);
-        if (unflushed) unflushed_.push_back(t.Path);
+        std::erase(state_.Unflushed, t.Path);
+        if (unflushed) state_.Unflushed.push_back(t.Path);
         CrashPoint("appended to " + t.Path);
         const std::size_t landed = t.Lines.size() - failed;
-        landedOf.push_back(landed);
-        landedWaiting += std::min(landed, t.Taken);
-        changed = changed || landed > 0 || t.Lines.size() > t.Taken;
+        out.LandedOf.push_back(landed);
+        out.LandedWaiting += std::min(landed, t.Taken);
+        out.Changed = out.Changed || landed > 0 || t.Lines.size() > t.Taken;
         if (failed == 0) {
             CauseLifted(t.Path);
             continue;
@@ -428,9 +470,15 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         });
         failures.push_back(Failure(t.Path, refused || unflushed, cause.Why));
         for (std::size_t i = landed; i < t.Lines.size(); ++i)
-            still.push_back(
+            out.Still.push_back(
                 {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
     }
+    return out;
+}
+
+void SaveQueue::ReportDeferred(const std::vector<FileLine>& deferred,
+                               const std::vector<WaitCause>& causes,
+                               std::vector<std::string>& failures) {
     // The lines of each file that cannot be written now wait without a try, in order.
     std::vector<std::string> paths;
     for (const FileLine& l : deferred)
@@ -438,8 +486,14 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
     for (const std::string& path : paths) {
         const auto first = std::find_if(deferred.begin(), deferred.end(),
                                         [&](const FileLine& l) { return l.Path == path; });
+        // Said as the plan found it, which is why they wait.
+        const auto planned = std::find_if(causes.begin(), causes.end(),
+                                          [&](const WaitCause& c) { return c.Path == path; });
         WaitCause cause;
-        CanAppendNow(path, first->Origin, cause);
+        if (planned != causes.end())
+            cause = *planned;
+        else
+            CanAppendNow(path, first->Origin, cause);
         ReportWaiting(cause, [&] {
             const auto lines = std::count_if(deferred.begin(), deferred.end(),
                                              [&](const FileLine& l) { return l.Path == path; });
@@ -447,94 +501,105 @@ void SaveQueue::AppendTargets(const std::vector<JournalTarget>& targets,
         });
         failures.push_back(Failure(path, cause.Refused, cause.Why));
     }
-    if (!changed) return;
+}
+
+std::optional<std::vector<WaitingPiece>>
+SaveQueue::KeptPieces(const std::vector<JournalTarget>& targets,
+                      const std::vector<FileLine>& deferred,
+                      const std::vector<std::size_t>& landedOf) const {
+    // Should the waiting file not fit written anew, what it is to hold is made of runs of what
+    // it holds: the lines that wait as they were, in the order they wait now.
+    const std::vector<int64_t> places = FilePlaces();
+    if (places.empty()) return std::nullopt;
+    std::unordered_map<std::string_view, std::size_t> targetAt;
+    for (std::size_t k = 0; k < targets.size(); ++k)
+        targetAt.try_emplace(targets[k].Path, k);
+    std::vector<WaitingPiece> pieces;
+    const auto add = [&](int64_t place, const FileLine& l) {
+        std::vector<WaitingPiece>& p = pieces;
+        if (place < 0) {
+            if (p.empty() || p.back().Lines.empty()) p.emplace_back();
+            p.back().Lines.push_back(l);
+        } else if (!p.empty() && p.back().Lines.empty() &&
+                   p.back().From + p.back().Count == static_cast<uint64_t>(place)) {
+            ++p.back().Count;
+        } else {
+            p.push_back({static_cast<uint64_t>(place), 1, {}});
+        }
+    };
+    std::vector<std::vector<std::size_t>> taken(targets.size());
+    for (std::size_t i = 0; i < state_.Lines.size(); ++i) {
+        const auto t = targetAt.find(state_.Lines[i].Path);
+        if (t == targetAt.end())
+            add(places[i], state_.Lines[i]);
+        else
+            taken[t->second].push_back(i);
+    }
+    for (const FileLine& l : deferred)
+        add(-1, l);
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const JournalTarget& t = targets[k];
+        if (taken[k].size() != std::min(t.Taken, t.Lines.size())) return std::nullopt;
+        for (std::size_t i = landedOf[k]; i < t.Lines.size(); ++i) {
+            if (i < taken[k].size())
+                add(places[taken[k][i]], state_.Lines[taken[k][i]]);
+            else
+                add(-1, {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+        }
+    }
+    return pieces;
+}
+
+void SaveQueue::OrderWaiting(const std::vector<JournalTarget>& targets,
+                             const std::vector<FileLine>& deferred, Appended&& appended) {
     // What waits: the lines of the files not tried, in their order, then the save's own lines
-    // that were not tried, then what failed; as the journal expects to find it after a crash.
+    // that were not tried, then what failed; as the journal expects to find it after a crash
+    // (WaitingBeforeSave and WaitingBesideSave read it back in this order).
     std::unordered_map<std::string_view, std::size_t> targetAt;
     for (std::size_t k = 0; k < targets.size(); ++k)
         targetAt.try_emplace(targets[k].Path, k);
     const auto ofATarget = [&](const FileLine& l) { return targetAt.contains(l.Path); };
-    // Should the waiting file not fit written anew, what it is to hold is made of runs of what
-    // it holds: the lines that wait as they were, in the order they wait now.
-    const std::vector<int64_t> places = FilePlaces();
-    std::optional<std::vector<WaitingPiece>> pieces;
-    if (!places.empty()) {
-        pieces.emplace();
-        const auto add = [&](int64_t place, const FileLine& l) {
-            std::vector<WaitingPiece>& p = *pieces;
-            if (place < 0) {
-                if (p.empty() || p.back().Lines.empty()) p.emplace_back();
-                p.back().Lines.push_back(l);
-            } else if (!p.empty() && p.back().Lines.empty() &&
-                       p.back().From + p.back().Count == static_cast<uint64_t>(place)) {
-                ++p.back().Count;
-            } else {
-                p.push_back({static_cast<uint64_t>(place), 1, {}});
-            }
-        };
-        std::vector<std::vector<std::size_t>> taken(targets.size());
-        for (std::size_t i = 0; i < waiting_.size(); ++i) {
-            const auto t = targetAt.find(waiting_[i].Path);
-            if (t == targetAt.end())
-                add(places[i], waiting_[i]);
-            else
-                taken[t->second].push_back(i);
-        }
-        for (const FileLine& l : deferred)
-            add(-1, l);
-        for (std::size_t k = 0; k < targets.size() && pieces; ++k) {
-            const JournalTarget& t = targets[k];
-            if (taken[k].size() != std::min(t.Taken, t.Lines.size())) {
-                pieces.reset();
-                break;
-            }
-            for (std::size_t i = landedOf[k]; i < t.Lines.size(); ++i) {
-                if (i < taken[k].size())
-                    add(places[taken[k][i]], waiting_[taken[k][i]]);
-                else
-                    add(-1,
-                        {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
-            }
-        }
-    }
-    kept_ = std::move(pieces);
+    state_.Kept = KeptPieces(targets, deferred, appended.LandedOf);
+    std::vector<FileLine>& lines = state_.Lines;
     // Lines the waiting file holds are gone: it is written anew, else it is added to.
-    if (std::any_of(waiting_.begin(),
-                    waiting_.begin() +
-                        static_cast<std::ptrdiff_t>(std::min(storedLines_, waiting_.size())),
+    if (std::any_of(lines.begin(),
+                    lines.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(state_.Stored, lines.size())),
                     ofATarget))
-        storedLines_ = 0;
-    std::erase_if(waiting_, ofATarget);
-    waiting_.insert(waiting_.end(), deferred.begin(), deferred.end());
-    waiting_.insert(waiting_.end(), std::make_move_iterator(still.begin()),
-                    std::make_move_iterator(still.end()));
-    waitingChanged_ = true;
-    if (landedWaiting > 0) Info(std::to_string(landedWaiting) + " waiting line(s) appended");
+        state_.Stored = 0;
+    std::erase_if(lines, ofATarget);
+    lines.insert(lines.end(), deferred.begin(), deferred.end());
+    lines.insert(lines.end(), std::make_move_iterator(appended.Still.begin()),
+                 std::make_move_iterator(appended.Still.end()));
+    state_.Changed = true;
+    state_.CheckInvariants();
+    if (appended.LandedWaiting > 0)
+        Info(std::to_string(appended.LandedWaiting) + " waiting line(s) appended");
 }
 
 std::vector<int64_t> SaveQueue::FilePlaces() const {
     std::vector<int64_t> places;
-    if (fileSerial_ == 0) return places;
-    if (kept_) {
-        for (const WaitingPiece& p : *kept_) {
+    if (state_.Serial == 0) return places;
+    if (state_.Kept) {
+        for (const WaitingPiece& p : *state_.Kept) {
             if (p.Lines.empty())
                 for (uint64_t i = 0; i < p.Count; ++i)
                     places.push_back(static_cast<int64_t>(p.From + i));
             else
                 places.insert(places.end(), p.Lines.size(), -1);
         }
-        if (places.size() != waiting_.size()) places.clear();
+        if (places.size() != state_.Lines.size()) places.clear();
         return places;
     }
-    if (storedLines_ == 0 || storedLines_ > waiting_.size()) return places;
-    places.reserve(waiting_.size());
-    for (std::size_t i = 0; i < waiting_.size(); ++i)
-        places.push_back(i < storedLines_ ? static_cast<int64_t>(i) : -1);
+    if (state_.Stored == 0 || state_.Stored > state_.Lines.size()) return places;
+    places.reserve(state_.Lines.size());
+    for (std::size_t i = 0; i < state_.Lines.size(); ++i)
+        places.push_back(i < state_.Stored ? static_cast<int64_t>(i) : -1);
     return places;
 }
 
 bool SaveQueue::AppendKept(std::string& why) {
-    if (!kept_ || fileSerial_ == 0) return false;
+    if (!state_.Kept || state_.Serial == 0) return false;
     // Only to the file as this run left it: read back, its lines with the pieces must give the
     // lines that wait.
     const std::string path = InBase(WaitingFileName);
@@ -543,10 +608,10 @@ bool SaveQueue::AppendKept(std::string& why) {
     uint64_t serial = 0;
     std::size_t wholeEnd = 0;
     if (!ReadWholeFile(path, text) || !ParseWaiting(text, lines, serial, &wholeEnd) ||
-        serial != fileSerial_ || wholeEnd != text.size() || !ApplyWaitingPieces(*kept_, lines) ||
-        lines != waiting_)
+        serial != state_.Serial || wholeEnd != text.size() ||
+        !ApplyWaitingPieces(*state_.Kept, lines) || lines != state_.Lines)
         return false;
-    return AppendWaiting(WaitingKeptBlock(*kept_, lastSerial_ + 1), why);
+    return AppendWaiting(WaitingKeptBlock(*state_.Kept, state_.LastSerial + 1), why);
 }
 
 bool SaveQueue::AppendWaiting(const std::string& block, std::string& why) {
@@ -586,32 +651,25 @@ bool SaveQueue::AppendWaiting(const std::string& block, std::string& why) {
 }
 
 bool SaveQueue::StoreWaiting() {
-    if (!waitingChanged_) return true;
+    if (!state_.Changed) return true;
     const std::string path = InBase(WaitingFileName);
     std::string why;
     const auto stored = [this] {
-        waitingChanged_ = false;
-        fileSerial_ = ++lastSerial_;
-        storedLines_ = waiting_.size();
-        storeFailure_.clear();
-        kept_.reset();
+        state_.StoredAsNew();
         return true;
     };
-    if (waiting_.empty()) {
+    if (state_.Lines.empty()) {
         // Its removal is on the disk before the journal that counts on it goes.
         if ((DeleteFile(path, why) || !FileExists(path)) && SyncFolder(FolderOf(path), why)) {
-            waitingChanged_ = false;
-            fileSerial_ = 0;
-            storedLines_ = 0;
-            storeFailure_.clear();
-            kept_.reset();
+            state_.FileRemoved();
             return true;
         }
-    } else if (fileSerial_ != 0 && storedLines_ > 0 && storedLines_ < waiting_.size() &&
-               AppendWaiting(WaitingBlock(waiting_, storedLines_, lastSerial_ + 1), why)) {
+    } else if (state_.Serial != 0 && state_.Stored > 0 && state_.Stored < state_.Lines.size() &&
+               AppendWaiting(WaitingBlock(state_.Lines, state_.Stored, state_.LastSerial + 1),
+                             why)) {
         return stored();
-    } else if (RewriteStoreFile(path, WaitingText(waiting_, lastSerial_ + 1), why,
-                                !storeFailure_.empty())) {
+    } else if (RewriteStoreFile(path, WaitingText(state_.Lines, state_.LastSerial + 1), why,
+                                !state_.StoreFailure.empty())) {
         return stored();
     } else if (std::string appendWhy; AppendKept(appendWhy)) {
         // A nearly full disk: the lines that landed are taken out by a block of their own.
@@ -619,20 +677,20 @@ bool SaveQueue::StoreWaiting() {
              "); what changed is appended to it");
         return stored();
     }
-    if (why != storeFailure_)
+    if (why != state_.StoreFailure)
         Error("cannot store the waiting lines in " + path + " (" + why +
               "); they are kept until it can be written");
-    storeFailure_ = why;
+    state_.StoreFailed(why);
     return false;
 }
 
 std::string SaveQueue::StoreHeldBy() const {
-    if (!waitingChanged_ || storeFailure_.empty()) return {};
+    if (!state_.Changed || state_.StoreFailure.empty()) return {};
     if (std::string inTheWay = FileInTheWay(basePath_, WaitingFileName); !inTheWay.empty())
         return inTheWay;
-    const bool full = storeFailure_.find(std::strerror(ENOSPC)) != std::string::npos ||
-                      storeFailure_.find(std::strerror(EDQUOT)) != std::string::npos;
-    return std::string(WaitingFileName) + " cannot be written (" + storeFailure_ +
+    const bool full = state_.StoreFailure.find(std::strerror(ENOSPC)) != std::string::npos ||
+                      state_.StoreFailure.find(std::strerror(EDQUOT)) != std::string::npos;
+    return std::string(WaitingFileName) + " cannot be written (" + state_.StoreFailure +
            "): " + (full ? "make room on its disk" : "make the working folder writable");
 }
 
@@ -648,12 +706,12 @@ void SaveQueue::ShowStoreHeld() {
 }
 
 bool SaveQueue::EndHeldStore() {
-    if (!storeHolds_) return true;
+    if (!state_.StoreHolds) return true;
     if (!StoreWaiting()) {
         ShowStoreHeld();
         return false;
     }
-    storeHolds_ = false;
+    state_.StoreHoldLifted();
     storeHeldSaid_.clear();
     Info("the waiting lines are stored in " + InBase(WaitingFileName) + " again");
     Close();
@@ -662,23 +720,23 @@ bool SaveQueue::EndHeldStore() {
 }
 
 void SaveQueue::ShowWaiting() {
-    if (!waiting_.empty()) ShowFailure("Status: " + WaitingStatus());
+    if (!state_.Lines.empty()) ShowFailure("Status: " + WaitingStatus());
 }
 
 std::string SaveQueue::WaitingStatus() const {
-    if (waiting_.empty()) return {};
-    if (waitingChanged_ && !storeFailure_.empty())
-        return std::to_string(waiting_.size()) +
+    if (state_.Lines.empty()) return {};
+    if (state_.Changed && !state_.StoreFailure.empty())
+        return std::to_string(state_.Lines.size()) +
                " line(s) waiting, kept until the program ends: " + WaitingFileName +
-               " cannot be written (" + storeFailure_ +
+               " cannot be written (" + state_.StoreFailure +
                "); they are stored once it can be (see debug.txt)";
     // The first line's file is the one the others wait behind.
-    const FileLine& first = waiting_.front();
+    const FileLine& first = state_.Lines.front();
     const auto known = causes_.find(first.Path);
     const WaitCause* cause = known == causes_.end() ? nullptr : &known->second;
     const std::size_t others = causes_.size() - (cause ? std::size_t{1} : std::size_t{0});
     std::string text =
-        std::to_string(waiting_.size()) + " line(s) waiting, nothing is lost: " +
+        std::to_string(state_.Lines.size()) + " line(s) waiting, nothing is lost: " +
         (first.Origin.Location.empty() ? std::string() : first.Origin.Location + "'s ") +
         "lines for " + first.Path;
     if (cause) text += " (" + cause->Why + ")";
@@ -687,13 +745,13 @@ std::string SaveQueue::WaitingStatus() const {
 }
 
 void SaveQueue::Settle() {
-    save_.JournalOpen = false;
+    if (!state_.Dropped()) return;
     RecoverJournal();
 }
 
 void SaveQueue::Readdress() {
     const LineGateFacts* facts = gate_.Facts();
-    if (!facts || save_.JournalOpen) return;
+    if (!facts || state_.JournalOpen) return;
     const std::string naming = facts->Naming();
     if (naming_ == naming) return;
     struct Moved {
@@ -704,8 +762,8 @@ void SaveQueue::Readdress() {
     // An older version's lines get their origin from the location that still names their file,
     // asked once for each file.
     std::unordered_map<std::string, std::optional<LineOrigin>> origins;
-    for (std::size_t i = 0; i < waiting_.size(); ++i) {
-        FileLine& l = waiting_[i];
+    for (std::size_t i = 0; i < state_.Lines.size(); ++i) {
+        FileLine& l = state_.Lines[i];
         LineOrigin origin = l.Origin;
         if (origin.Location.empty()) {
             auto [known, isNew] = origins.try_emplace(l.Path);
@@ -724,21 +782,22 @@ void SaveQueue::Readdress() {
         l.Origin = origin;
     }
     if (!moved.empty()) {
-        waitingChanged_ = true;
-        const std::size_t storedBefore = storedLines_;
-        if (moved.front().At < storedLines_) storedLines_ = 0;
+        state_.Changed = true;
+        const std::size_t storedBefore = state_.Stored;
+        if (moved.front().At < state_.Stored) state_.Stored = 0;
         if (!StoreWaiting()) {
             // Addressed anew only once stored: what a crash leaves is what the journal expects.
             for (Moved& m : moved)
-                waiting_[m.At] = std::move(m.Was);
-            waitingChanged_ = false;
-            storedLines_ = storedBefore;
+                state_.Lines[m.At] = std::move(m.Was);
+            state_.Changed = false;
+            state_.Stored = storedBefore;
+            state_.CheckInvariants();
             return;
         }
         std::vector<std::pair<std::string, std::size_t>> to;
         std::unordered_map<std::string_view, std::size_t> toAt;
         for (const Moved& m : moved) {
-            const std::string& path = waiting_[m.At].Path;
+            const std::string& path = state_.Lines[m.At].Path;
             // Only spelt anew (an older version's doubled "/"): the lines go where they went.
             if (SameFile(path, m.Was.Path)) continue;
             const auto [t, isNew] = toAt.try_emplace(path, to.size());
@@ -758,16 +817,12 @@ bool SaveQueue::Flush() {
     if (!EndHeldStore()) return false;
     if (!SettleHeldJournal()) return false;
     // A journal of its own would take the place of the one of a save that stands unfinished.
-    if (waiting_.empty() || save_.JournalOpen) return true;
+    if (state_.Lines.empty() || state_.JournalOpen) return true;
     Readdress();
-    const std::size_t before = waiting_.size();
-    std::vector<WaitCause> notNow;
-    SavePlan plan = PlanTargets(waiting_, {}, [&](const FileLine& first) {
-        WaitCause cause;
-        if (CanAppendNow(first.Path, first.Origin, cause)) return true;
-        notNow.push_back(std::move(cause));
-        return false;
-    });
+    const std::size_t before = state_.Lines.size();
+    JudgedPlan judged = PlanAndJudge({});
+    SavePlan& plan = judged.Plan;
+    std::vector<WaitCause>& notNow = judged.NotNow;
     // A file that still cannot be written for the same reason is not reported again.
     std::erase_if(notNow, [&](const WaitCause& n) {
         const auto known = causes_.find(n.Path);
@@ -783,7 +838,7 @@ bool SaveQueue::Flush() {
         std::unordered_map<std::string, Count> counts;
         for (const WaitCause& n : notNow)
             counts.try_emplace(n.Path);
-        for (const FileLine& l : waiting_)
+        for (const FileLine& l : state_.Lines)
             if (const auto c = counts.find(l.Path); c != counts.end()) {
                 if (c->second.Lines++ == 0) c->second.First = &l;
             }
@@ -800,30 +855,30 @@ bool SaveQueue::Flush() {
     SaveJournal journal;
     journal.FinalPath = InBase(WaitingFileName);
     journal.FinalBefore = IdentityOf(journal.FinalPath);
-    journal.Waiting.WaitingSerial = fileSerial_;
+    journal.Waiting.WaitingSerial = state_.Serial;
     journal.Waiting.Untouched = plan.Untouched;
     journal.Targets = std::move(plan.Targets);
     // Without a journal (a full disk) nothing is tried.
-    if (!WriteJournal(journal, true)) return true;
-    save_.Journal = std::move(journal);
+    if (!WriteJournal(journal, SaveQueueState::Owner::Flush, true)) return true;
+    state_.Journal = std::move(journal);
     CrashPoint("journal written");
     std::vector<std::string> failures;
-    AppendTargets(save_.Journal.Targets, {}, failures);
+    AppendTargets(state_.Journal.Targets, judged.Answers, {}, failures);
     // The journal goes only once the waiting file no longer lists what landed: a start before
     // that would append it again.
     // Nor while lines it lists are written but not on the disk: they are settled from it.
-    if (!unflushed_.empty()) journalHeld_ = true;
+    if (!state_.Unflushed.empty()) state_.HeldByFlush({});
     if (!StoreWaiting()) {
-        storeHolds_ = true;
+        state_.HeldByStore();
         ShowStoreHeld();
         return false;
     }
-    if (journalHeld_) {
+    if (state_.FlushHolds) {
         ShowFailure("Status: Pictures wait: " + UnflushedStatus());
         return false;
     }
     Close();
-    if (waiting_.size() != before || said) ShowWaiting();
+    if (state_.Lines.size() != before || said) ShowWaiting();
     return true;
 }
 
@@ -844,12 +899,7 @@ void SaveQueue::LoadWaiting() {
     uint64_t serial = 0;
     std::size_t wholeEnd = 0;
     if (ReadWholeFile(path, text) && ParseWaiting(text, lines, serial, &wholeEnd)) {
-        waiting_ = std::move(lines);
-        fileSerial_ = serial;
-        lastSerial_ = std::max(lastSerial_, serial);
-        waitingChanged_ = false;
-        storedLines_ = waiting_.size();
-        kept_.reset();
+        bool appendable = true;
         if (wholeEnd < text.size()) {
             // A block appended after the torn one would make the whole file unreadable.
             const std::string torn = std::to_string(text.size() - wholeEnd);
@@ -860,10 +910,12 @@ void SaveQueue::LoadWaiting() {
                 Warn(path + " ends in a block cut short by a crash (" + torn +
                      " byte(s)) that cannot be cut away (" + std::strerror(errno) +
                      "); it is written anew before anything is added");
-                storedLines_ = 0;
+                appendable = false;
             }
         }
-        Info(std::to_string(waiting_.size()) + " line(s) from an earlier run wait for their file");
+        state_.Loaded(std::move(lines), serial, appendable);
+        Info(std::to_string(state_.Lines.size()) +
+             " line(s) from an earlier run wait for their file");
         return;
     }
     SetAside(path, "the waiting lines cannot be read");

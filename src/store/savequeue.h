@@ -3,8 +3,12 @@
 // says how): the journal of the save in progress, the lines that wait for a file that cannot be
 // written yet, and, once before the first step or save, the recovery of what a run that stopped
 // in the middle of a write left. Its own two files stand in the base folder, beside the profile.
+// Where it stands, and what a power cut in each of its states leaves, is savequeuestate.h's.
+// Every line's file is judged by the gate once for each plan (a save's at Begin, a flush's, a
+// retry's); appending and reporting take that answer.
 #include "store/linegate.h"
 #include "store/savejournal.h"
+#include "store/savequeuestate.h"
 
 #include <functional>
 #include <optional>
@@ -116,7 +120,9 @@ public:
     std::string WaitingStatus() const;
 
     // Lines that could not be appended yet, each with its file, in order.
-    const std::vector<FileLine>& Waiting() const { return waiting_; }
+    const std::vector<FileLine>& Waiting() const { return state_.Lines; }
+    // Where the queue stands.
+    const SaveQueueState& State() const { return state_; }
 
 private:
     // What lifts the wait of lines written but not on the disk.
@@ -125,16 +131,69 @@ private:
         "takes a flush";
 
     std::string InBase(const std::string& name) const;
+    // Why a file's lines wait.
+    struct WaitCause {
+        std::string Path;
+        std::string Why;      // what keeps them from it
+        std::string Lifts;    // what lifts it
+        bool Refused = false; // by the gate, not by the file as it stands now
+    };
+    // The gate's answer for a target's lines, decided once when its plan is made: how many of
+    // its first lines may go to its file, and why the next may not.
+    struct GateAnswer {
+        std::size_t Admitted = 0;
+        GateRefusal Refusal;
+    };
+    // The targets of the waiting lines and the fresh ones, each with the gate's answer, and why
+    // each file whose lines are not tried waits, in the order the files were asked.
+    struct JudgedPlan {
+        SavePlan Plan;
+        std::vector<GateAnswer> Answers;
+        std::vector<WaitCause> NotNow;
+    };
+    JudgedPlan PlanAndJudge(const std::vector<FileLine>& fresh);
+    // The gate's answer for the target's lines, the first `admitted` of them known to pass.
+    GateAnswer Judge(const JournalTarget& t, std::size_t admitted) const;
     // Writes the journal; false (logged unless quiet, with the reason when asked) when it
     // cannot be written.
-    bool WriteJournal(const SaveJournal& journal, bool quiet, std::string* reason = nullptr);
+    bool WriteJournal(const SaveJournal& journal, SaveQueueState::Owner owner, bool quiet,
+                      std::string* reason = nullptr);
     // Appends each target's lines; what cannot be appended waits after the untouched waiting
     // lines and the deferred ones. Failed files go to failures.
     // Each target is appended from the bytes of its lines that landed give (none when not
     // given).
+    // answers are the plan's, one for each target; the deferred lines' files wait for
+    // deferredCauses, as the plan found them.
     void AppendTargets(const std::vector<JournalTarget>& targets,
+                       const std::vector<GateAnswer>& answers,
                        const std::vector<FileLine>& deferred, std::vector<std::string>& failures,
-                       const std::vector<uint64_t>& landedBytes = {});
+                       const std::vector<uint64_t>& landedBytes = {},
+                       const std::vector<WaitCause>& deferredCauses = {});
+    // What became of the targets' lines: each target's lines that landed, those that did not,
+    // in order, how many of the lines that waited before landed, and whether the waiting lines
+    // change.
+    struct Appended {
+        std::vector<std::size_t> LandedOf;
+        std::vector<FileLine> Still;
+        std::size_t LandedWaiting = 0;
+        bool Changed = false;
+    };
+    // The steps of AppendTargets: each target appended and what failed reported; the files of
+    // the deferred lines reported; the waiting lines put in the order the journal expects; the
+    // block that keeps what the waiting file holds, for a disk too full to write it anew.
+    Appended AppendEach(const std::vector<JournalTarget>& targets,
+                        const std::vector<GateAnswer>& answers, std::vector<std::string>& failures,
+                        const std::vector<uint64_t>& landedBytes);
+    void ReportDeferred(const std::vector<FileLine>& deferred, const std::vector<WaitCause>& causes,
+                        std::vector<std::string>& failures);
+    void OrderWaiting(const std::vector<JournalTarget>& targets,
+                      const std::vector<FileLine>& deferred, Appended&& appended);
+    // The waiting lines as OrderWaiting is to leave them, made of runs of what the waiting file
+    // holds and lines of their own; nothing when the file's places are not known or a target's
+    // waiting lines are not the ones it took.
+    std::optional<std::vector<WaitingPiece>>
+    KeptPieces(const std::vector<JournalTarget>& targets, const std::vector<FileLine>& deferred,
+               const std::vector<std::size_t>& landedOf) const;
     // Whether the path's lines under the standing journal were written but not flushed.
     bool Unflushed(const std::string& path) const;
     // Puts on the disk what the journal's end relies on (the picture's removal, the cut-backs of
@@ -143,13 +202,6 @@ private:
     // A journal that stands for what its end has not yet put on the disk, with no save around
     // it: settled once the disk takes it (true), else said on the status line (false).
     bool SettleHeldJournal();
-    // Why a file's lines wait.
-    struct WaitCause {
-        std::string Path;
-        std::string Why;      // what keeps them from it
-        std::string Lifts;    // what lifts it
-        bool Refused = false; // by the gate, not by the file as it stands now
-    };
     // Whether a line made at origin may go to path (the gate) and could land there now (its
     // folder is a folder that can be written, the file, if it stands, a regular file); why not.
     bool CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause) const;
@@ -203,40 +255,16 @@ private:
     std::string basePath_;
     Hooks hooks_;
     bool started_ = false;
-    // The save in progress as the queue holds it, and what a start left for the picture it reads
-    // again.
-    struct InProgress {
-        SaveJournal Journal;
-        bool JournalOpen = false; // the journal stands until the save's picture is gone
-        // Lines of the picture to be read again that a start found standing in their files.
-        std::string StandingPicture;
-        std::vector<StandingLines> Standing;
-    };
-    InProgress save_;
-    std::vector<FileLine> waiting_;
-    bool waitingChanged_ = false; // waiting_ is not what the waiting file holds
-    std::size_t storedLines_ = 0; // the first lines of waiting_, as the waiting file holds them
-    uint64_t fileSerial_ = 0;     // the serial of the waiting file as it stands (0: none stands)
-    uint64_t lastSerial_ = 0;     // the highest serial given or seen
-    std::string storeFailure_;    // why the waiting file could not be stored, said once
-    // How the waiting lines are made from what the waiting file holds, while storing them needs
-    // more than an append of the lines added.
-    std::optional<std::vector<WaitingPiece>> kept_;
-    // A journal stands until the waiting file is stored: the lines it lists have landed.
-    bool storeHolds_ = false;
+    // The journal, the waiting lines and the waiting file, and where they stand.
+    SaveQueueState state_;
     std::string storeHeldSaid_;         // the hold as last said in the log
     std::optional<std::string> naming_; // the naming the waiting lines were last addressed by
-    // The files whose lines under the standing journal were written but not flushed.
-    std::vector<std::string> unflushed_;
-    // The standing journal has no save around it (a flush of the waiting lines, or a start's):
-    // it is settled at the next Flush, and then the picture it completed goes (removeAfter_).
-    bool journalHeld_ = false;
-    std::string removeAfter_;
-    // Files a start cut back, to be on the disk before the journal goes.
-    std::vector<std::string> cutBack_;
-    std::string closeFailure_; // why the journal could not go yet, as last said
     // Each file's cause of waiting as last said in the log.
     std::unordered_map<std::string, WaitCause> causes_;
+    // The plan of the save begun: the gate's answer for each of its journal's targets, and why
+    // the files of its deferred lines wait.
+    std::vector<GateAnswer> saveAnswers_;
+    std::vector<WaitCause> saveNotNow_;
     LineGate gate_;
     RecoveryChecks checks_;
 };

@@ -127,7 +127,7 @@ void SaveQueue::TakeBack(const SaveJournal& j) {
             const bool created = !t.Before.Exists && landed.OwnEnd == 0;
             if (landed.OwnEnd < landed.Size || created) {
                 if (CutBack(t, landed.OwnEnd, why))
-                    cutBack_.push_back(t.Path);
+                    state_.CutBack.push_back(t.Path);
                 else
                     Error("recovery: cannot cut " + t.Path + " back: " + why);
             }
@@ -158,12 +158,10 @@ void SaveQueue::TakeBack(const SaveJournal& j) {
             s->Lines.push_back(l.Line);
         }
     }
-    waiting_ = std::move(before);
-    waitingChanged_ = true;
-    storedLines_ = 0;
+    state_.Replaced(std::move(before));
     StoreWaiting();
-    save_.StandingPicture = j.Picture;
-    save_.Standing = std::move(standing);
+    state_.StandingPicture = j.Picture;
+    state_.Standing = std::move(standing);
     if (hooks_.PutBackBases) hooks_.PutBackBases(j.BasesBefore, j.FinalPath);
     if (hooks_.ReadAgainWith && j.WithInputs) hooks_.ReadAgainWith(j.Picture, j.Inputs);
     Warn("recovery: the save of " + j.Picture +
@@ -220,21 +218,18 @@ void SaveQueue::Complete(const SaveJournal& j) {
         }
         if (unflushed) {
             Warn("recovery: " + t.Path + " " + why + "; its lines wait and the journal stays");
-            unflushed_.push_back(t.Path);
+            state_.Unflushed.push_back(t.Path);
             causes_[t.Path] = {t.Path, why, WhenFlushed, false};
         }
         wait(admitted - failed, admitted);
         wait(std::max(admitted, unflushed ? admitted : standing), f.Lines.size());
     }
-    waiting_ = std::move(still);
-    waitingChanged_ = true;
-    storedLines_ = 0;
+    state_.Replaced(std::move(still));
     StoreWaiting();
     std::string why;
-    if (!unflushed_.empty()) {
+    if (!state_.Unflushed.empty()) {
         // The picture goes only once its lines are on the disk.
-        journalHeld_ = true;
-        removeAfter_ = j.Picture;
+        state_.HeldByFlush(j.Picture);
     } else if (!j.Picture.empty() && FileExists(j.Picture)) {
         if (hooks_.RemoveSaved)
             hooks_.RemoveSaved(j.Picture);
@@ -263,25 +258,25 @@ void SaveQueue::RecoverJournal() {
         Unreadable(path, {}, why);
         return;
     }
-    save_.JournalOpen = true;
-    unflushed_.clear();
-    lastSerial_ = std::max(lastSerial_, j.Waiting.WaitingSerial);
+    if (!state_.Recovering()) return;
+    state_.Unflushed.clear();
+    state_.LastSerial = std::max(state_.LastSerial, j.Waiting.WaitingSerial);
     // Only a picture of the input folder is the program's to read again or to remove.
     if (std::string no; !j.Picture.empty() && !gate_.TakesPicture(j.Picture, &no)) {
         Warn("recovery: the journal names the picture " + j.Picture + ", which is " + no +
              ": it is left as it is");
         j.Picture.clear();
     }
-    save_.Journal = j;
+    state_.Journal = j;
     if (!j.Picture.empty() && FileExists(j.Picture) && !WentThrough(j))
         // Nothing of the save is kept: the picture is read again, and writes it all once.
         TakeBack(j);
     else
         Complete(j); // the save went through, or its readings are gone
-    if (waitingChanged_) {
+    if (state_.Changed) {
         // The waiting file still lists lines that have landed: the journal that tells which
         // stands until it can be written.
-        storeHolds_ = true;
+        state_.HeldByStore();
         ShowStoreHeld();
         return;
     }
@@ -292,11 +287,12 @@ void SaveQueue::RecoverJournal() {
 std::vector<FileLine> SaveQueue::WaitingBeforeSave(const SaveJournal& j) const {
     if (j.Waiting.Complete) return j.Waiting.Before;
     // Not stored since the journal was written: the waiting lines are as they stood.
-    if (!waitingChanged_ && fileSerial_ == j.Waiting.WaitingSerial) return waiting_;
+    if (!state_.Changed && state_.Serial == j.Waiting.WaitingSerial) return state_.Lines;
     std::vector<FileLine> before(
-        waiting_.begin(),
-        waiting_.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(
-                               j.Waiting.Untouched, static_cast<uint64_t>(waiting_.size()))));
+        state_.Lines.begin(),
+        state_.Lines.begin() +
+            static_cast<std::ptrdiff_t>(std::min<uint64_t>(
+                j.Waiting.Untouched, static_cast<uint64_t>(state_.Lines.size()))));
     for (const JournalTarget& t : j.Targets)
         for (std::size_t i = 0; i < t.Taken && i < t.Lines.size(); ++i)
             before.push_back(
@@ -307,12 +303,12 @@ std::vector<FileLine> SaveQueue::WaitingBeforeSave(const SaveJournal& j) const {
 std::vector<FileLine> SaveQueue::WaitingBesideSave(const SaveJournal& j) const {
     if (j.Waiting.Complete) return {};
     std::vector<FileLine> beside;
-    for (const FileLine& l : waiting_)
+    for (const FileLine& l : state_.Lines)
         if (std::none_of(j.Targets.begin(), j.Targets.end(),
                          [&](const JournalTarget& t) { return t.Path == l.Path; }))
             beside.push_back(l);
     // The save's own lines that waited without a try are in the waiting file once it is stored.
-    if (!waitingChanged_ && fileSerial_ == j.Waiting.WaitingSerial)
+    if (!state_.Changed && state_.Serial == j.Waiting.WaitingSerial)
         beside.insert(beside.end(), j.Waiting.Deferred.begin(), j.Waiting.Deferred.end());
     return beside;
 }

@@ -12,6 +12,17 @@
 
 namespace {
 
+// Every test of the cycle fails where the queue breaks what must hold of its record, or is asked
+// for a transition out of order.
+class QueueKeepsItsInvariants : public ::testing::Environment {
+    void SetUp() override {
+        SaveQueueState::OnBroken(
+            [](const std::string& what) { ADD_FAILURE() << "the save queue: " << what; });
+    }
+};
+[[maybe_unused]] const ::testing::Environment* const Checking =
+    ::testing::AddGlobalTestEnvironment(new QueueKeepsItsInvariants);
+
 // Thrown at a crash point: nothing of the queue takes it, as nothing outlives a kill.
 struct Crash {
     std::string step;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,53 @@ TEST_F(CycleWithHistory, AProfileThatCannotBeWrittenIsNamedAtEachTry) {
             << window.Status;
     }
     EXPECT_TRUE(Exists(picture));
+}
+
+// Every file under the working folder with what it holds, but the log.
+std::map<std::string, std::string> FilesUnder(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().filename() != "debug.txt")
+            files[e.path().string()] = ReadText(e.path().string());
+    return files;
+}
+
+// A save asked for while one waits for its profile is refused once, and writes nothing: no
+// journal over the standing one, no line a second time, no profile, no history.
+TEST_F(CycleWithHistory, ASecondSaveOnAWaitingSaveWritesNothingAndIsRefusedOnce) {
+    StoreAndLoadProfile();
+    Tick(); // the start's settling
+    const std::string profile = dir / "dalmir.ini";
+    fs::rename(profile, profile + ".kept");
+    fs::create_directories(fs::path(profile) / "blocked");
+    const std::string picture = Drop("20190504_132400", "EST", Temperature(12.3));
+    Tick();
+    ASSERT_EQ(cycle.SaveProgress().At(), SaveInProgress::Step::LinesAppended);
+    const std::map<std::string, std::string> before = FilesUnder(dir.Path());
+    const Stamp journal = StampOfFile(dir / "dalmir.journal");
+    const std::size_t refusedBefore = Count(Log(), "is refused at");
+
+    // Said in the log as the program says it, not made a failure of the test.
+    const SaveInProgress::OutOfOrderFn told = SaveInProgress::OnOutOfOrder({});
+    cycle.SaveOSMReadings();
+    SaveInProgress::OnOutOfOrder(told);
+
+    EXPECT_EQ(Count(Log(), "is refused at") - refusedBefore, 1u) << Log();
+    EXPECT_EQ(Count(Log(), "the save's step \"save begun\" is refused at \"lines appended\""), 1u)
+        << Log();
+    EXPECT_TRUE(FilesUnder(dir.Path()) == before) << "nothing is written a second time";
+    EXPECT_EQ(StampOfFile(dir / "dalmir.journal"), journal) << "the journal is not written anew";
+    EXPECT_EQ(cycle.SaveProgress().At(), SaveInProgress::Step::LinesAppended);
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u) << Out("out/home_20190504.txt");
+
+    // The waiting save still ends once its profile can be written, with its line once.
+    fs::remove_all(profile);
+    fs::rename(profile + ".kept", profile);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_FALSE(Exists(picture));
+    EXPECT_FALSE(Exists(dir / "dalmir.journal"));
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u) << Out("out/home_20190504.txt");
 }
 
 } // namespace
