@@ -782,6 +782,7 @@ void SaveQueue::Readdress() {
         l.Origin = origin;
     }
     if (!moved.empty()) {
+        const bool changedBefore = state_.Changed;
         state_.Changed = true;
         const std::size_t storedBefore = state_.Stored;
         if (moved.front().At < state_.Stored) state_.Stored = 0;
@@ -789,7 +790,7 @@ void SaveQueue::Readdress() {
             // Addressed anew only once stored: what a crash leaves is what the journal expects.
             for (Moved& m : moved)
                 state_.Lines[m.At] = std::move(m.Was);
-            state_.Changed = false;
+            state_.Changed = changedBefore;
             state_.Stored = storedBefore;
             state_.CheckInvariants();
             return;

@@ -3,10 +3,12 @@
 // step is taken back or completed at the next start.
 #include "shared/scratchfolder.h"
 #include "store/savequeue.h"
+#include "store/storefiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,79 @@ TEST_F(SaveQueueTest, AFlushAppendsTheWaitingLinesOnceTheirFileCanBeWritten) {
     steps.clear();
     q.Flush(); // nothing waits: no journal, no step
     EXPECT_TRUE(steps.empty());
+}
+
+// The profile as the gate sees it: each location's observation file, which a test renames.
+class RenamedFiles : public LineGateFacts {
+public:
+    RenamedFiles(std::string folder, std::map<std::string, std::string> files)
+        : folder_(std::move(folder)), files_(std::move(files)) {}
+    void Rename(const std::string& location, const std::string& file) {
+        files_[location] = file;
+        ++naming_;
+    }
+    std::string FileOf(const LineOrigin& origin) const override {
+        const auto f = files_.find(origin.Location);
+        return f == files_.end() ? std::string() : f->second;
+    }
+    std::vector<std::string> FilesAt(int64_t, bool) const override {
+        std::vector<std::string> all;
+        for (const auto& [location, file] : files_)
+            all.push_back(file);
+        return all;
+    }
+    bool OriginOf(const std::string&, LineOrigin&) const override { return false; }
+    std::string ProgramFile(const std::string&, bool) const override { return {}; }
+    std::vector<std::string> Folders() const override { return {folder_}; }
+    std::string InputFolder() const override { return folder_ + "/in"; }
+    bool IsPictureName(const std::string&) const override { return false; }
+    std::string Naming() const override { return std::to_string(naming_); }
+
+private:
+    std::string folder_;
+    std::map<std::string, std::string> files_;
+    int naming_ = 0;
+};
+
+// Lines the waiting file could not take are still only the program's to keep when their
+// location's file is renamed while it still cannot be written: the status line goes on saying
+// so, and they are stored, sent to the new file, once it can be.
+TEST_F(SaveQueueTest, WaitingLinesNotStoredStayUnstoredWhenTheirFileIsRenamedMeanwhile) {
+    RenamedFiles files(folder.Str(), {{"Away", F("out/away.txt")}, {"Home", F("out/home.txt")}});
+    const FileLine away{F("out/away.txt"), "a1", {"Away", 5, false}};
+    const FileLine home{F("out/home.txt"), "h1", {"Home", 6, false}};
+    const std::string waiting = F(WaitingFileName);
+    {
+        SaveQueue q = Start();
+        q.SetGate(&files);
+        std::vector<std::string> failures;
+        Save(q, "", F("history.txt"), {away}, failures);
+        q.Close();
+        ASSERT_EQ(q.State().Stored, 1u);
+        StoreWriteWatch full;
+        full.Refuse = [waiting](const std::string& path, bool, std::size_t) {
+            return path == waiting ? std::string("No space left on device") : std::string();
+        };
+        WatchStoreWrites(full);
+        Save(q, "", F("history.txt"), {home}, failures);
+        q.Close();
+        const std::string unstored =
+            "Status: 2 line(s) waiting, kept until the program ends: " +
+            std::string(WaitingFileName) +
+            " cannot be written (No space left on device); they are stored once it can be (see "
+            "debug.txt)";
+        EXPECT_EQ(q.WaitingStatus(), unstored.substr(8));
+        files.Rename("Home", F("elsewhere/home.txt"));
+        q.Flush();
+        EXPECT_EQ(shown.back(), unstored);
+        EXPECT_TRUE(q.State().Changed);
+        WatchStoreWrites({});
+        q.Flush();
+        EXPECT_FALSE(q.State().Changed);
+    }
+    SaveQueue again = Start();
+    EXPECT_EQ(again.Waiting(),
+              (std::vector<FileLine>{away, {F("elsewhere/home.txt"), "h1", home.Origin}}));
 }
 
 // A save cut off after its first file: what the next start does with it.
