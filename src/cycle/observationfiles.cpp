@@ -150,7 +150,7 @@ std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const s
     const bool pathStands = ::stat(path.c_str(), &pathStat) == 0;
     const auto same = [&](const std::string& file) {
         if (step) {
-            const StepResolutions::Kept kept = step->File(file);
+            const StepResolutions::Kept& kept = step->File(file);
             return (pathStands && kept.Stands && kept.Device == pathStat.st_dev &&
                     kept.Inode == pathStat.st_ino) ||
                    resolved == kept.Resolved;

@@ -378,45 +378,49 @@ bool SameFile(const std::string& a, const std::string& b) {
     return ResolvedPath(a) == ResolvedPath(b);
 }
 
-fs::path StepResolutions::Absolute(const std::string& path) {
-    const fs::path spelt(path);
-    if (spelt.is_absolute()) return spelt;
+std::string StepResolutions::Absolute(const std::string& path) {
+    if (path.starts_with('/')) return path;
     if (!cwd_) {
         std::error_code ec;
-        cwd_ = fs::current_path(ec);
-        if (ec) cwd_ = fs::path();
+        cwd_ = fs::current_path(ec).string();
+        if (ec) cwd_ = std::string();
     }
-    return cwd_->empty() ? fs::path() : *cwd_ / spelt;
+    if (cwd_->empty()) return {};
+    return path.empty() ? *cwd_ : *cwd_ + "/" + path;
 }
 
-std::optional<fs::path> StepResolutions::StandingFolder(const std::string& absolute) {
+const fs::path* StepResolutions::StandingFolder(const std::string& absolute) {
     // One stat tells whether the path still leads to the folder it led to: a folder replaced,
     // or a link on the way changed to lead elsewhere, is resolved afresh.
     struct stat st {};
     if (::stat(absolute.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         folders_.erase(absolute);
-        return std::nullopt;
+        return nullptr;
     }
     const auto device = static_cast<uint64_t>(st.st_dev);
     const auto inode = static_cast<uint64_t>(st.st_ino);
     auto [folder, isNew] = folders_.try_emplace(absolute);
     if (isNew || folder->second.Device != device || folder->second.Inode != inode)
         folder->second = {ResolvedPath(absolute), device, inode};
-    return folder->second.Resolved;
+    return &folder->second.Resolved;
 }
 
 fs::path StepResolutions::Folder(const std::string& path) {
-    const fs::path absolute = path.empty() ? fs::path() : Absolute(path);
-    if (absolute.empty()) return ResolvedPath(path);
-    const std::optional<fs::path> folder = StandingFolder(absolute.string());
+    const std::string absolute = path.empty() ? std::string() : Absolute(path);
+    const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute);
     return folder ? *folder : ResolvedPath(path);
 }
 
 fs::path StepResolutions::Resolved(const std::string& path) {
-    const fs::path leaf = fs::path(path).filename();
-    const fs::path absolute = path.empty() ? fs::path() : Absolute(path);
-    if (absolute.empty() || leaf.empty() || leaf == "." || leaf == "..") return ResolvedPath(path);
-    const std::optional<fs::path> folder = StandingFolder(absolute.parent_path().string());
+    // Taken apart as a string: the path is asked about for every line.
+    const std::size_t slash = path.rfind('/');
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (leaf.empty() || leaf == "." || leaf == "..") return ResolvedPath(path);
+    const std::string spelt = slash == std::string::npos ? std::string()
+                              : slash == 0               ? std::string("/")
+                                                         : path.substr(0, slash);
+    const std::string absolute = Absolute(spelt);
+    const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute);
     if (!folder) return ResolvedPath(path);
     // The file itself may be a link, made just now: it is followed as ResolvedPath follows it.
     struct stat st {};
@@ -424,27 +428,23 @@ fs::path StepResolutions::Resolved(const std::string& path) {
     return *folder / leaf;
 }
 
-StepResolutions::Kept StepResolutions::File(const std::string& path) {
+const StepResolutions::Kept& StepResolutions::File(const std::string& path) {
     struct stat st {};
     const bool stands = ::lstat(path.c_str(), &st) == 0;
-    const auto fresh = [&] {
-        Kept kept{Resolved(path), false, 0, 0};
-        struct stat target {};
-        if (::stat(path.c_str(), &target) == 0)
-            kept = {kept.Resolved, true, static_cast<uint64_t>(target.st_dev),
-                    static_cast<uint64_t>(target.st_ino)};
-        return kept;
-    };
     // Where a link leads may change without the link changing: it is followed at every question.
-    if (stands && S_ISLNK(st.st_mode)) return fresh();
+    if (stands && S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        const bool leads = ::stat(path.c_str(), &target) == 0;
+        link_ = {Resolved(path), leads, leads ? static_cast<uint64_t>(target.st_dev) : 0,
+                 leads ? static_cast<uint64_t>(target.st_ino) : 0};
+        return link_;
+    }
     // Not a link, the name is the file: the same one as before resolves as before.
-    const auto known = files_.find(path);
-    if (known != files_.end() && known->second.Stands == stands &&
-        (!stands || (known->second.Device == static_cast<uint64_t>(st.st_dev) &&
-                     known->second.Inode == static_cast<uint64_t>(st.st_ino))))
-        return known->second;
-    Kept kept{Resolved(path), stands, stands ? static_cast<uint64_t>(st.st_dev) : 0,
-              stands ? static_cast<uint64_t>(st.st_ino) : 0};
-    files_[path] = kept;
+    const auto device = stands ? static_cast<uint64_t>(st.st_dev) : 0;
+    const auto inode = stands ? static_cast<uint64_t>(st.st_ino) : 0;
+    auto [known, isNew] = files_.try_emplace(path);
+    Kept& kept = known->second;
+    if (isNew || kept.Stands != stands || kept.Device != device || kept.Inode != inode)
+        kept = {Resolved(path), stands, device, inode};
     return kept;
 }

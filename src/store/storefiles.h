@@ -154,19 +154,22 @@ public:
         uint64_t Device = 0;
         uint64_t Inode = 0;
     };
-    Kept File(const std::string& path);
+    // Stands until the next question.
+    const Kept& File(const std::string& path);
 
 private:
-    std::filesystem::path Absolute(const std::string& path);
+    // The path made absolute as written; empty when the working directory is not known.
+    std::string Absolute(const std::string& path);
     // The resolution of a folder that stands; none for one that does not.
-    std::optional<std::filesystem::path> StandingFolder(const std::string& absolute);
+    const std::filesystem::path* StandingFolder(const std::string& absolute);
 
     struct KeptFolder {
         std::filesystem::path Resolved;
         uint64_t Device = 0;
         uint64_t Inode = 0;
     };
-    std::optional<std::filesystem::path> cwd_;
+    std::optional<std::string> cwd_;
     std::unordered_map<std::string, KeptFolder> folders_;
     std::unordered_map<std::string, Kept> files_;
+    Kept link_;
 };

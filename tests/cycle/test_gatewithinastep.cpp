@@ -160,7 +160,7 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
     fs::create_symlink("../nowhere/new.txt", d / "work/out/dangling.txt");
     fs::create_symlink("missing", d / "work/gone");
     const std::string w = (d / "work").string();
-    const std::vector<std::string> paths = {
+    std::vector<std::string> paths = {
         w + "/out/obs.txt",
         w + "/./out/obs.txt",
         w + "/out//obs.txt",
@@ -177,6 +177,11 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
         w + "/out/..",
         w,
     };
+    // The same spelt from the working directory, as the cycle spells its files, and a bare name.
+    const std::string relative = fs::relative(d / "work", fs::current_path()).string();
+    for (std::size_t i = 0, n = paths.size(); i < n; ++i)
+        paths.push_back(relative + paths[i].substr(w.size()));
+    paths.push_back("no-such-file-here.txt");
     StepResolutions step;
     for (int round = 0; round < 2; ++round)
         for (const std::string& p : paths) {
