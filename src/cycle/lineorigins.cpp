@@ -78,9 +78,13 @@ bool ProfileLineFacts::OriginOf(const std::string& path, LineOrigin& origin) con
 std::string ProfileLineFacts::ProgramFile(const std::string& path, bool archive) const {
     // Another location's observation file is a file it may share; an archive line's own archive
     // is its file.
-    return ProgramFileAt(tree_, base_, path, moment_.value_or(Readings.RDate),
-                         ObservationFiles::Excluded,
-                         archive ? Archives::Excluded : Archives::Included);
+    return ProgramFileAt(
+        tree_, base_, path, moment_.value_or(Readings.RDate), ObservationFiles::Excluded,
+        archive ? Archives::Excluded : Archives::Included, step_ ? &*step_ : nullptr);
+}
+
+std::filesystem::path ProfileLineFacts::Resolved(const std::string& path) const {
+    return step_ ? step_->Resolved(path) : ResolvedPath(path);
 }
 
 std::vector<std::string> ProfileLineFacts::Folders() const {

@@ -5,8 +5,10 @@
 #include "model/zqodata.h"
 #include "store/linegate.h"
 #include "store/savejournal.h"
+#include "store/storefiles.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +49,13 @@ public:
     std::string InputFolder() const override;
     bool IsPictureName(const std::string& name) const override;
     std::string Naming() const override { return FileNaming(tree_, base_); }
+    std::filesystem::path Resolved(const std::string& path) const override;
+
+    // From BeginStep to EndStep (one step of the cycle) the program's own files and the folders
+    // are resolved once, by what they were when first asked; the file a line is judged for is
+    // looked at afresh at each question. Outside a step every question is answered afresh.
+    void BeginStep() const { step_.emplace(); }
+    void EndStep() const { step_.reset(); }
 
 private:
     const OSMRootType& tree_;
@@ -54,4 +63,5 @@ private:
     std::function<int64_t()> latest_;
     // The moment whose archive counts among the program's files; unset: the latest reading's.
     std::optional<int64_t> moment_;
+    mutable std::optional<StepResolutions> step_;
 };

@@ -124,7 +124,8 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
 }
 
 std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const std::string& path,
-                          int64_t t, ObservationFiles observationFiles, Archives archives) {
+                          int64_t t, ObservationFiles observationFiles, Archives archives,
+                          StepResolutions* step) {
     const auto named = [&](const std::string& what, const std::string& file) {
         return what + (file == path ? std::string() : " " + file);
     };
@@ -144,15 +145,24 @@ std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const s
     // One file, under this name or another: the same inode, or the same place once resolved. The
     // path is looked at and resolved once: each resolution asks the system about every folder on
     // the way, and a save asks this of each file it appends to.
-    const std::filesystem::path resolved = ResolvedPath(path);
+    const std::filesystem::path resolved = step ? step->Resolved(path) : ResolvedPath(path);
     struct stat pathStat {};
     const bool pathStands = ::stat(path.c_str(), &pathStat) == 0;
     const auto same = [&](const std::string& file) {
+        if (step) {
+            const StepResolutions::Kept& kept = step->File(file);
+            return (pathStands && kept.Stands && kept.Device == pathStat.st_dev &&
+                    kept.Inode == pathStat.st_ino) ||
+                   resolved == kept.Resolved;
+        }
         struct stat fileStat {};
         if (pathStands && ::stat(file.c_str(), &fileStat) == 0 &&
             fileStat.st_dev == pathStat.st_dev && fileStat.st_ino == pathStat.st_ino)
             return true;
         return resolved == ResolvedPath(file);
+    };
+    const auto folderResolved = [&](const std::string& folder) {
+        return step ? step->Folder(folder) : ResolvedPath(folder);
     };
     for (const auto& [what, name, does] : own)
         if (const std::string file = InBaseFolder(base, name); same(file))
@@ -162,7 +172,7 @@ std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const s
     // held: both are found by their names in the working folder, wherever the path leads
     // through links.
     const std::filesystem::path folder = resolved.parent_path();
-    const bool inWorkingFolder = folder == ResolvedPath(FolderInBase(base, ""));
+    const bool inWorkingFolder = folder == folderResolved(FolderInBase(base, ""));
     const std::string resolvedName = resolved.filename().string();
     if (inWorkingFolder)
         for (const char* of : {ProfileFileName, HistoryFileName})
@@ -196,7 +206,7 @@ std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const s
                  {"the sky folder", R.SkyPath, IsSkyFileName}};
     for (const auto& [what, spelt, takes] : taken)
         if (const std::string in = FolderInBase(base, spelt);
-            takes(resolvedName) && folder == ResolvedPath(in))
+            takes(resolvedName) && folder == folderResolved(in))
             return std::string("named as a file the program reads and deletes in ") + what + " " +
                    in;
     return {};

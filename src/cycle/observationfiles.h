@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class StepResolutions;
+
 // Location L's observation file for a reading of the moment t (AbsSeconds): the output folder
 // (with one "/" after it) and the location's output file name with its date and time tokens
 // expanded from t. The base folder stands for the working folder as in InBaseFolder.
@@ -44,7 +46,8 @@ std::string ProgramFileAt(const std::string& base, const std::string& path, int6
                           ObservationFiles observationFiles,
                           Archives archives = Archives::Included);
 // The same judged on the tree R (a settings window's copy) in place of the live one: its folders,
-// its locations' archives and observation files.
+// its locations' archives and observation files. Given a step's resolutions, the program's files
+// and folders are resolved as the step first found them; path itself is looked at afresh.
 std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const std::string& path,
                           int64_t t, ObservationFiles observationFiles,
-                          Archives archives = Archives::Included);
+                          Archives archives = Archives::Included, StepResolutions* step = nullptr);

@@ -163,6 +163,14 @@ bool ReadingCycle::StartUp() {
 
 bool ReadingCycle::CheckOSMData() {
     if (ended_) return false;
+    // The gate asks about the same few files and folders for every line: within the step they
+    // are resolved once, and afresh in the next one, so what changed between two pictures
+    // counts.
+    gateFacts_.BeginStep();
+    const struct StepEnd {
+        const ProfileLineFacts& Facts;
+        ~StepEnd() { Facts.EndStep(); }
+    } stepEnd{gateFacts_};
     // A step takes the place of the picture scanned while held: its readings are saved first.
     SaveHeldScanBeforeRelease();
     if (!queue_.Started()) StartUp();

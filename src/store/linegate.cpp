@@ -11,10 +11,19 @@ namespace {
 // The path made absolute with its "." and ".." taken away as written: where it leads before any
 // link on the way is followed. A link the user made (a file kept on another disk) is theirs; one
 // that leads to a file of the program's is told by ProgramFile, which follows links.
-std::filesystem::path Spelt(const std::string& path) {
+// The working directory is asked once for a path and all the folders it is held against.
+std::filesystem::path Spelt(const std::string& path,
+                            const std::optional<std::filesystem::path>& cwd) {
+    const std::filesystem::path spelt(path);
+    if (path.empty() || spelt.is_absolute() || !cwd) return spelt.lexically_normal();
+    return (*cwd / spelt).lexically_normal();
+}
+
+std::optional<std::filesystem::path> WorkingDirectory() {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    return (ec ? std::filesystem::path(path) : absolute).lexically_normal();
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return std::nullopt;
+    return cwd;
 }
 
 // Whether the path stands in folder or one below it.
@@ -28,17 +37,23 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 }
 
 // Whether path is one of the named files: spelt as one, or leading to the same place.
-bool IsOneOf(const std::vector<std::string>& named, const std::string& path) {
+bool IsOneOf(const LineGateFacts& facts, const std::vector<std::string>& named,
+             const std::string& path) {
     std::optional<std::filesystem::path> resolved;
     const auto at = [&]() -> const std::filesystem::path& {
-        if (!resolved) resolved = ResolvedPath(path);
+        if (!resolved) resolved = facts.Resolved(path);
         return *resolved;
     };
-    return std::any_of(named.begin(), named.end(),
-                       [&](const std::string& f) { return f == path || ResolvedPath(f) == at(); });
+    return std::any_of(named.begin(), named.end(), [&](const std::string& f) {
+        return f == path || facts.Resolved(f) == at();
+    });
 }
 
 } // namespace
+
+std::filesystem::path LineGateFacts::Resolved(const std::string& path) const {
+    return ResolvedPath(path);
+}
 
 bool LineGate::Admits(const std::string& path, const LineOrigin& origin,
                       GateRefusal& refusal) const {
@@ -57,15 +72,16 @@ bool LineGate::Admits(const std::string& path, const LineOrigin& origin,
     else
         named = facts_->FilesAt(from.Time, from.Archive);
     const std::string& whose = from.Location;
-    if (!IsOneOf(named, path)) {
+    if (!IsOneOf(*facts_, named, path)) {
         refusal = {"no observation file or archive of the profile",
                    "they wait until a location of the profile names that file"};
         return false;
     }
     const std::vector<std::string> folders = facts_->Folders();
-    const std::filesystem::path spelt = Spelt(path);
+    const std::optional<std::filesystem::path> cwd = WorkingDirectory();
+    const std::filesystem::path spelt = Spelt(path, cwd);
     if (std::none_of(folders.begin(), folders.end(),
-                     [&](const std::string& f) { return Within(spelt, Spelt(f)); })) {
+                     [&](const std::string& f) { return Within(spelt, Spelt(f, cwd)); })) {
         refusal = {"outside the folders the profile names",
                    "they wait until " + whose + "'s Output File names a file in them"};
         return false;
@@ -79,7 +95,7 @@ bool LineGate::Admits(const std::string& path, const LineOrigin& origin,
 }
 
 bool LineGate::IsLocationFile(const std::string& path, int64_t time, bool archive) const {
-    return facts_ && IsOneOf(facts_->FilesAt(time, archive), path);
+    return facts_ && IsOneOf(*facts_, facts_->FilesAt(time, archive), path);
 }
 
 bool LineGate::TakesPicture(const std::string& path, std::string* why) const {

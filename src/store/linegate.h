@@ -10,6 +10,7 @@
 #include "store/savelines.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     virtual bool IsPictureName(const std::string& name) const = 0;
     // A text that changes whenever FileOf, FilesAt or OriginOf may answer otherwise.
     virtual std::string Naming() const = 0;
+    // Where path leads, as ResolvedPath finds it: the file looked at afresh at each question.
+    virtual std::filesystem::path Resolved(const std::string& path) const;
 };
 
 // Why a line may not go to its file: what the file is ("it is " + What), and what lifts it.

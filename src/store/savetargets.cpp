@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
 #include <unordered_map>
@@ -152,6 +153,9 @@ std::size_t LinesStandingIn(const std::string& path, std::vector<std::string>& l
 
 std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed, std::string& why,
                                           bool* unflushed) {
+    // One descriptor for all the target's lines and their flush: the lines go to, and are
+    // flushed in, the file that was opened, whatever is put at its path meanwhile.
+    AppendingFile file(t.Path);
     std::vector<std::string> failed;
     uint64_t at = 0;
     for (std::size_t i = 0; i < t.Lines.size(); ++i) {
@@ -163,19 +167,20 @@ std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t lande
             // already there
         } else if (landed > at) {
             // The start of this line ends the file: only its rest is appended.
-            const uint64_t keep = IdentityOf(t.Path).Size - (landed - at);
-            const std::string rest = (line + "\n").substr(static_cast<std::size_t>(landed - at));
             std::string restWhy;
+            const std::optional<uint64_t> size = file.Size(restWhy);
+            const uint64_t stands = landed - at;
+            const uint64_t keep = (size ? *size : IdentityOf(t.Path).Size) - stands;
+            const std::string rest = (line + "\n").substr(static_cast<std::size_t>(stands));
             const std::string body = rest.substr(0, rest.size() - 1);
-            if (!AppendLine(t.Path, body, restWhy)) {
+            if (!size || !file.Append(body, restWhy)) {
                 why = restWhy;
                 failed.push_back(line);
                 // The part that stands cannot stay without its end.
-                if (::truncate(t.Path.c_str(), static_cast<off_t>(keep)) != 0)
-                    why += std::string("; the part of the line that landed stays: ") +
-                           std::strerror(errno);
+                if (std::string cutWhy; !file.CutTo(keep, cutWhy))
+                    why += "; the part of the line that landed stays: " + cutWhy;
             }
-        } else if (!AppendLine(t.Path, line, why)) {
+        } else if (!file.Append(line, why)) {
             failed.push_back(line);
         }
         at = end;
@@ -186,7 +191,7 @@ std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t lande
     // landed, and wait as for a file that cannot be written.
     if (failed.size() < t.Lines.size() || landed > 0) {
         std::string syncWhy;
-        if (!SyncToDisk(t.Path, !t.Before.Exists, syncWhy)) {
+        if (!file.Flush(!t.Before.Exists, syncWhy)) {
             why = "it cannot be flushed to the disk: " + syncWhy;
             if (unflushed) *unflushed = true;
             return t.Lines;

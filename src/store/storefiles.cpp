@@ -146,6 +146,89 @@ bool AppendLine(const std::string& path, const std::string& line, std::string& w
     return ok;
 }
 
+AppendingFile::~AppendingFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool AppendingFile::Open(std::string& why) {
+    if (fd_ >= 0) return true;
+    // A file that could not be opened is not tried again for the lines after: they fail with it.
+    if (!openFailure_.empty()) {
+        why = openFailure_;
+        return false;
+    }
+    fd_ = OpenRegularFileForWriting(path_, WriteMode::Append, why);
+    if (fd_ < 0) openFailure_ = why.empty() ? std::string("it cannot be opened") : why;
+    return fd_ >= 0;
+}
+
+bool AppendingFile::Append(const std::string& line, std::string& why) {
+    if (std::string refused = WatchRefuses(path_, false, line.size() + 1); !refused.empty()) {
+        why = std::move(refused);
+        return false;
+    }
+    if (!Open(why)) return false;
+    struct stat st {};
+    const bool sized = ::fstat(fd_, &st) == 0;
+    const std::string data = line + "\n";
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = SystemReason();
+            // Take back the part of the line that landed, so no half line stays.
+            if (sized && done > 0) {
+                [[maybe_unused]] const int r = ::ftruncate(fd_, st.st_size);
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<uint64_t> AppendingFile::Size(std::string& why) {
+    if (!Open(why)) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        why = SystemReason();
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(st.st_size);
+}
+
+bool AppendingFile::CutTo(uint64_t size, std::string& why) {
+    const int cut = fd_ >= 0 ? ::ftruncate(fd_, static_cast<off_t>(size))
+                             : ::truncate(path_.c_str(), static_cast<off_t>(size));
+    if (cut == 0) return true;
+    why = SystemReason();
+    return false;
+}
+
+bool AppendingFile::Flush(bool withFolder, std::string& why) {
+    if (fd_ < 0) return SyncToDisk(path_, withFolder, why);
+    bool ok = true;
+    if (const int failed = FailedFlush(path_); failed != 0) {
+        why = std::strerror(failed);
+        ok = false;
+    } else if (::fdatasync(fd_) != 0) {
+        why = SystemReason();
+        ok = false;
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && ok) {
+        why = SystemReason();
+        ok = false;
+    }
+    if (ok && withFolder) {
+        std::string folder = fs::path(path_).parent_path().string();
+        ok = SyncFolder(folder.empty() ? std::string(".") : folder, why);
+    }
+    if (ok) WatchFlushed(path_);
+    return ok;
+}
+
 bool SyncToDisk(const std::string& path, bool withFolder, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -293,4 +376,75 @@ bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     if (fs::equivalent(a, b, ec)) return true;
     return ResolvedPath(a) == ResolvedPath(b);
+}
+
+std::string StepResolutions::Absolute(const std::string& path) {
+    if (path.starts_with('/')) return path;
+    if (!cwd_) {
+        std::error_code ec;
+        cwd_ = fs::current_path(ec).string();
+        if (ec) cwd_ = std::string();
+    }
+    if (cwd_->empty()) return {};
+    return path.empty() ? *cwd_ : *cwd_ + "/" + path;
+}
+
+const fs::path* StepResolutions::StandingFolder(const std::string& absolute) {
+    // One stat tells whether the path still leads to the folder it led to: a folder replaced,
+    // or a link on the way changed to lead elsewhere, is resolved afresh.
+    struct stat st {};
+    if (::stat(absolute.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        folders_.erase(absolute);
+        return nullptr;
+    }
+    const auto device = static_cast<uint64_t>(st.st_dev);
+    const auto inode = static_cast<uint64_t>(st.st_ino);
+    auto [folder, isNew] = folders_.try_emplace(absolute);
+    if (isNew || folder->second.Device != device || folder->second.Inode != inode)
+        folder->second = {ResolvedPath(absolute), device, inode};
+    return &folder->second.Resolved;
+}
+
+fs::path StepResolutions::Folder(const std::string& path) {
+    const std::string absolute = path.empty() ? std::string() : Absolute(path);
+    const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute);
+    return folder ? *folder : ResolvedPath(path);
+}
+
+fs::path StepResolutions::Resolved(const std::string& path) {
+    // Taken apart as a string: the path is asked about for every line.
+    const std::size_t slash = path.rfind('/');
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (leaf.empty() || leaf == "." || leaf == "..") return ResolvedPath(path);
+    const std::string spelt = slash == std::string::npos ? std::string()
+                              : slash == 0               ? std::string("/")
+                                                         : path.substr(0, slash);
+    const std::string absolute = Absolute(spelt);
+    const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute);
+    if (!folder) return ResolvedPath(path);
+    // The file itself may be a link, made just now: it is followed as ResolvedPath follows it.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return ResolvedPath(path);
+    return *folder / leaf;
+}
+
+const StepResolutions::Kept& StepResolutions::File(const std::string& path) {
+    struct stat st {};
+    const bool stands = ::lstat(path.c_str(), &st) == 0;
+    // Where a link leads may change without the link changing: it is followed at every question.
+    if (stands && S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        const bool leads = ::stat(path.c_str(), &target) == 0;
+        link_ = {Resolved(path), leads, leads ? static_cast<uint64_t>(target.st_dev) : 0,
+                 leads ? static_cast<uint64_t>(target.st_ino) : 0};
+        return link_;
+    }
+    // Not a link, the name is the file: the same one as before resolves as before.
+    const auto device = stands ? static_cast<uint64_t>(st.st_dev) : 0;
+    const auto inode = stands ? static_cast<uint64_t>(st.st_ino) : 0;
+    auto [known, isNew] = files_.try_emplace(path);
+    Kept& kept = known->second;
+    if (isNew || kept.Stands != stands || kept.Device != device || kept.Inode != inode)
+        kept = {Resolved(path), stands, device, inode};
+    return kept;
 }

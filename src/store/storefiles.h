@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 bool FileExists(const std::string& path);
@@ -42,6 +44,33 @@ bool ReadFirstLines(const std::string& path, int count, std::vector<std::string>
 // regular file at `path` (a named pipe, a folder, a device) is never written to nor waited on:
 // false, with what it is as the reason ("it is a named pipe").
 bool AppendLine(const std::string& path, const std::string& line, std::string& why);
+
+// A file a save appends its lines to: opened once, at the first line, each line then written to
+// that one descriptor as AppendLine writes it (the watch asked for each, a line that does not land
+// whole taken back), and flushed there. Closed when it goes.
+class AppendingFile {
+public:
+    explicit AppendingFile(std::string path) : path_(std::move(path)) {}
+    ~AppendingFile();
+    AppendingFile(const AppendingFile&) = delete;
+    AppendingFile& operator=(const AppendingFile&) = delete;
+
+    // As AppendLine: the whole line and a line feed, or nothing of them.
+    bool Append(const std::string& line, std::string& why);
+    // The file's size as its descriptor sees it; none when it cannot be opened.
+    std::optional<uint64_t> Size(std::string& why);
+    // Cuts the file back to size, on its descriptor when it is open.
+    bool CutTo(uint64_t size, std::string& why);
+    // As SyncToDisk: what was written on the disk (and the folder's entry when withFolder), on
+    // the descriptor the lines went through; a file never opened here is opened to be flushed.
+    bool Flush(bool withFolder, std::string& why);
+
+private:
+    bool Open(std::string& why);
+    std::string path_;
+    int fd_ = -1;
+    std::string openFailure_;
+};
 
 // Puts what was written to the file on the disk, and its folder's entry for it too when the
 // file may be new. Nothing happens to what is no regular file (a named pipe is not waited on).
@@ -104,3 +133,43 @@ std::filesystem::path ResolvedPath(const std::string& path);
 // "." and "..", doubled "/", symbolic links on the way, or two links to one existing file. A
 // file that does not exist yet is compared by the path it would be made at, also through a link.
 bool SameFile(const std::string& a, const std::string& b);
+
+// Resolutions kept for one step of the cycle, where the same few folders and files of the
+// profile are asked about for every line: each resolution asks the system about every folder on
+// the way. A folder's resolution is kept for as long as its path leads to that same folder (one
+// that is not there is resolved afresh each time); a file is looked at afresh at every question,
+// by its own name only: where it is a link, or another file than before, it is resolved afresh.
+// What is kept is renewed by the caller at every step.
+class StepResolutions {
+public:
+    // ResolvedPath(path): its folder as kept, its last part looked at afresh.
+    std::filesystem::path Resolved(const std::string& path);
+    // ResolvedPath(path) of a folder the profile names, as kept.
+    std::filesystem::path Folder(const std::string& path);
+    // ResolvedPath(path) of a file, and the file it is (following links; none when it does not
+    // stand): as ResolvedPath and stat answer now.
+    struct Kept {
+        std::filesystem::path Resolved;
+        bool Stands = false;
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
+    };
+    // Stands until the next question.
+    const Kept& File(const std::string& path);
+
+private:
+    // The path made absolute as written; empty when the working directory is not known.
+    std::string Absolute(const std::string& path);
+    // The resolution of a folder that stands; none for one that does not.
+    const std::filesystem::path* StandingFolder(const std::string& absolute);
+
+    struct KeptFolder {
+        std::filesystem::path Resolved;
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
+    };
+    std::optional<std::string> cwd_;
+    std::unordered_map<std::string, KeptFolder> folders_;
+    std::unordered_map<std::string, Kept> files_;
+    Kept link_;
+};
