@@ -218,8 +218,16 @@ void SaveQueue::Complete(const SaveJournal& j) {
         }
         if (unflushed) {
             Warn("recovery: " + t.Path + " " + why + "; its lines wait and the journal stays");
-            state_.Unflushed.push_back(t.Path);
-            causes_[t.Path] = {t.Path, why, WhenFlushed, false};
+            // Under every spelling its lines wait with: a later try looks for them in the file
+            // by that name, and appends what it does not find there.
+            std::vector<std::string> spellings{t.Path};
+            for (const FileLine& l : f.Lines)
+                if (std::find(spellings.begin(), spellings.end(), l.Path) == spellings.end())
+                    spellings.push_back(l.Path);
+            for (const std::string& spelt : spellings) {
+                state_.Unflushed.push_back(spelt);
+                causes_[spelt] = {spelt, why, WhenFlushed, false};
+            }
         }
         wait(admitted - failed, admitted);
         wait(std::max(admitted, unflushed ? admitted : standing), f.Lines.size());

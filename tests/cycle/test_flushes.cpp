@@ -264,6 +264,35 @@ TEST_F(FailingDisk, ACutBackThatIsNotOnTheDiskKeepsTheJournalAndThePicture) {
     ExpectEachLineOnce(2);
 }
 
+// Home and Beach name one observation file two ways. The power went once the save had gone
+// through; the start finds both lines in the file but the disk refuses to flush it, so they wait
+// under the journal. Once a flush works, they are found there under either spelling: each stands
+// once.
+TEST_F(FailingDisk, LinesOfOneFileNamedTwoWaysStandOnceAfterAStartsFlushFailed) {
+    failing = false;
+    OSMRoot.OSMLocations[2].OutputFileName = "./home_%sDate%.txt";
+    StoreAndLoadProfile();
+    const std::string picture = Drop("20190504_132400", "EST");
+    cycle.SetCrashPoint([&](const std::string& at) {
+        if (at == "history rewritten") throw SimulatedCrash{};
+    });
+    EXPECT_THROW(Tick(), SimulatedCrash);
+    cycle.SetCrashPoint({});
+    const char* shared = "out/home_20190504.txt";
+    ASSERT_EQ(Lines(Out(shared)).size(), 2u) << Out(shared);
+
+    failing = true;
+    RestartAndLook();
+    EXPECT_TRUE(Exists(dir / JournalFileName)) << "the lines are not on the disk";
+    failing = false;
+    TickCurrent();
+    TickCurrent();
+    EXPECT_FALSE(Exists(dir / JournalFileName));
+    EXPECT_FALSE(Exists(picture));
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
+    EXPECT_EQ(Lines(Out(shared)).size(), 2u) << Out(shared);
+}
+
 // Lines that waited land once the output folder is back, and the waiting file goes. Its removal
 // is on the disk before the journal of that flush goes: a power cut in between would bring the
 // waiting file back without the journal that tells its lines have landed.
