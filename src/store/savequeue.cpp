@@ -424,29 +424,49 @@ SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targ
                                           std::vector<std::string>& failures,
                                           const std::vector<uint64_t>& landedBytes) {
     Appended out;
+    std::vector<FileIdentity> made; // the files this plan made where none stood
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const JournalTarget& t = targets[k];
         // The plan's answer: the lines after the first the gate refused wait behind it.
         const GateAnswer answer = k < answers.size() ? answers[k] : Judge(t, 0);
         const std::size_t admitted = answer.Admitted;
-        const GateRefusal& refusal = answer.Refusal;
+        GateRefusal refusal = answer.Refusal;
         WaitCause cause{t.Path, {}, WhenWritable, false};
         std::string why;
         bool unflushed = false;
         std::size_t failed = t.Lines.size() - admitted;
+        // The plan judged the file as it stood then: the lines go only into that file, or into
+        // the one an earlier target of the plan made where none stood (a file named two ways).
+        FileIdentity judged = t.Before;
+        if (!judged.Exists)
+            if (const FileIdentity now = IdentityOf(t.Path);
+                now.Exists && std::any_of(made.begin(), made.end(),
+                                          [&](const FileIdentity& m) { return SameInode(m, now); }))
+                judged = now;
+        bool replaced = false;
         if (admitted > 0) {
             const uint64_t from =
                 std::min(k < landedBytes.size() ? landedBytes[k] : 0, LinesBytes(t, admitted));
             if (admitted == t.Lines.size()) {
-                failed += AppendTargetFrom(t, from, why, &unflushed).size();
+                failed += AppendTargetFrom(t, from, why, &unflushed, &judged, &replaced).size();
             } else {
                 JournalTarget allowed = t;
                 allowed.Lines.resize(admitted);
                 if (allowed.Origins.size() > admitted) allowed.Origins.resize(admitted);
-                failed += AppendTargetFrom(allowed, from, why, &unflushed).size();
+                failed +=
+                    AppendTargetFrom(allowed, from, why, &unflushed, &judged, &replaced).size();
             }
         }
-        const bool refused = failed > 0 && failed == t.Lines.size() - admitted;
+        if (!judged.Exists && admitted > 0)
+            if (const FileIdentity now = IdentityOf(t.Path); now.Exists) made.push_back(now);
+        // What was put in its place is judged afresh, to say why its lines wait.
+        bool refusedNow = false;
+        if (replaced) {
+            const GateAnswer again = Judge(t, 0);
+            refusedNow = again.Admitted < t.Lines.size();
+            if (refusedNow) refusal = again.Refusal;
+        }
+        const bool refused = refusedNow || (failed > 0 && failed == t.Lines.size() - admitted);
         if (refused)
             cause = {t.Path, "refused: it is " + refusal.What, refusal.Lifts, true};
         else

@@ -152,10 +152,11 @@ std::size_t LinesStandingIn(const std::string& path, std::vector<std::string>& l
 }
 
 std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed, std::string& why,
-                                          bool* unflushed) {
+                                          bool* unflushed, const FileIdentity* judged,
+                                          bool* replaced) {
     // One descriptor for all the target's lines and their flush: the lines go to, and are
     // flushed in, the file that was opened, whatever is put at its path meanwhile.
-    AppendingFile file(t.Path);
+    AppendingFile file(t.Path, landed == 0 ? judged : nullptr);
     std::vector<std::string> failed;
     uint64_t at = 0;
     for (std::size_t i = 0; i < t.Lines.size(); ++i) {
@@ -185,6 +186,7 @@ std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t lande
         }
         at = end;
     }
+    if (replaced) *replaced = file.Replaced();
     // The picture and the journal that guard these lines go only after this: the lines must
     // outlast a power cut, not only a killed program.
     // A flush the disk refuses leaves them where a power cut may take them: they have not

@@ -26,8 +26,13 @@ SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<Fil
 // of a line that is there ends the file. What of the lines stands in the file is on the disk
 // when it returns; when the disk does not take the flush, none of them has landed: all are
 // returned, unflushed is set, and what was written stays in the file for a later try to find.
+// With judged (nothing of the target in the file yet), the lines go only into the file the gate
+// judged for them: the one it was then, or a new one where none stood; anything else put in its
+// place meanwhile takes none of them, and replaced is set.
 std::vector<std::string> AppendTargetFrom(const JournalTarget& t, uint64_t landed, std::string& why,
-                                          bool* unflushed = nullptr);
+                                          bool* unflushed = nullptr,
+                                          const FileIdentity* judged = nullptr,
+                                          bool* replaced = nullptr);
 // The bytes of the target's first `count` lines, with their line feeds.
 uint64_t LinesBytes(const JournalTarget& t, std::size_t count);
 // How many of `lines` the file holds as whole lines, each line of the file counted once: what

@@ -157,9 +157,41 @@ bool AppendingFile::Open(std::string& why) {
         why = openFailure_;
         return false;
     }
-    fd_ = OpenRegularFileForWriting(path_, WriteMode::Append, why);
+    fd_ = judged_ ? OpenJudged(why) : OpenRegularFileForWriting(path_, WriteMode::Append, why);
     if (fd_ < 0) openFailure_ = why.empty() ? std::string("it cannot be opened") : why;
     return fd_ >= 0;
+}
+
+int AppendingFile::OpenJudged(std::string& why) {
+    constexpr const char* Elsewhere =
+        "something else was put in its place since its lines were judged for it";
+    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (!judged_->Exists) {
+        // Made here, or not at all: a link or a file put there meanwhile is not followed.
+        const int fd = ::open(path_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) {
+            replaced_ = errno == EEXIST;
+            why = replaced_ ? Elsewhere : SystemReason();
+        }
+        return fd;
+    }
+    // Never made anew through a link that took its place.
+    const int fd = ::open(path_.c_str(), flags);
+    if (fd < 0) {
+        replaced_ = errno == ENOENT;
+        why = replaced_ ? "it is gone since its lines were judged for it" : SystemReason();
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_dev) != judged_->Device ||
+        static_cast<uint64_t>(st.st_ino) != judged_->Inode) {
+        ::close(fd);
+        replaced_ = true;
+        why = Elsewhere;
+        return -1;
+    }
+    return fd;
 }
 
 bool AppendingFile::Append(const std::string& line, std::string& why) {

@@ -1,6 +1,8 @@
 #pragma once
 // The small file operations of the store and the cycle above it. None of them throws: each reports
 // failure with a reason the caller logs and shows.
+#include "store/savelines.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,7 +52,13 @@ bool AppendLine(const std::string& path, const std::string& line, std::string& w
 // whole taken back), and flushed there. Closed when it goes.
 class AppendingFile {
 public:
-    explicit AppendingFile(std::string path) : path_(std::move(path)) {}
+    // With judged, the file is opened only as the one the gate judged: that very file when one
+    // stood, else a new one made there; whatever else stands there then is not written to
+    // (Replaced).
+    explicit AppendingFile(std::string path, const FileIdentity* judged = nullptr)
+        : path_(std::move(path)) {
+        if (judged) judged_ = *judged;
+    }
     ~AppendingFile();
     AppendingFile(const AppendingFile&) = delete;
     AppendingFile& operator=(const AppendingFile&) = delete;
@@ -64,12 +72,17 @@ public:
     // As SyncToDisk: what was written on the disk (and the folder's entry when withFolder), on
     // the descriptor the lines went through; a file never opened here is opened to be flushed.
     bool Flush(bool withFolder, std::string& why);
+    // Something else than the judged file stands at the path: nothing was written.
+    bool Replaced() const { return replaced_; }
 
 private:
     bool Open(std::string& why);
+    int OpenJudged(std::string& why);
     std::string path_;
+    std::optional<FileIdentity> judged_;
     int fd_ = -1;
     std::string openFailure_;
+    bool replaced_ = false;
 };
 
 // Puts what was written to the file on the disk, and its folder's entry for it too when the

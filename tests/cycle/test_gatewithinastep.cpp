@@ -1,8 +1,9 @@
 // The gate keeps what it resolved of the profile's folders for one step of the cycle, and looks at
 // the file a line goes to, and at each of the program's own files, afresh at every question: a
 // file put in the place of an observation file, or one of the program's files made a link to it,
-// is refused for the next line, whether that is in the next picture or in the same save between
-// its planning and its appending. And a kept resolution answers as a fresh one does.
+// is refused for the next picture's line. A save judges its files once, when it plans them, and
+// appends only to the very file it judged: one put in its place before the append takes none of
+// its lines. And a kept resolution answers as a fresh one does.
 #include "damagefixture.h"
 #include "store/savelines.h"
 #include "store/storefiles.h"
@@ -39,7 +40,7 @@ void Replace(const fs::path& dir, const std::function<void(const fs::path& home)
     make(home);
 }
 
-const Replacement Replacements[] = {
+const Replacement InItsPlaceOfTheFile[] = {
     {"ALinkToTheProfile",
      [](const fs::path& dir) {
          Replace(dir, [](const fs::path& home) { fs::create_symlink("../dalmir.ini", home); });
@@ -56,13 +57,19 @@ const Replacement Replacements[] = {
          Replace(dir, [](const fs::path& home) { fs::create_symlink("../dalmir.waiting", home); });
      },
      "the waiting lines", "dalmir.waiting"},
-    // The program's file changes, not the observation file.
+};
+
+// The program's file changes, not the observation file.
+const Replacement OwnFileMadeALink[] = {
     {"TheAuxiliarySettingsMadeALinkToIt",
      [](const fs::path& dir) { fs::create_symlink("out/home.txt", dir / "auxsettings.ini"); },
      "the auxiliary settings", ""},
     {"TheOlderFormatProfileMadeAHardLinkToIt",
      [](const fs::path& dir) { fs::create_hard_link(dir / "out/home.txt", dir / "korvex.ini"); },
      "the older-format profile", ""},
+};
+
+const Replacement InItsPlace[] = {
     // A folder on the way made a link: the file is named for a file of the program that is not
     // there yet.
     {"ItsFolderMadeALinkToTheWorkingFolder",
@@ -124,7 +131,9 @@ TEST_P(FileReplacedWithinTheCycle, BetweenTwoPictures) {
     ExpectTheSecondLineWaits();
 }
 
-TEST_P(FileReplacedWithinTheCycle, BetweenTheSavesPlanningAndItsAppending) {
+class FileReplacedWithinASave : public FileReplacedWithinTheCycle {};
+
+TEST_P(FileReplacedWithinASave, BetweenTheSavesPlanningAndItsAppending) {
     SaveTheFirstPicture();
     // The journal is written once the save has judged where its lines go, before any of them is
     // appended.
@@ -140,11 +149,20 @@ TEST_P(FileReplacedWithinTheCycle, BetweenTheSavesPlanningAndItsAppending) {
     ExpectTheSecondLineWaits();
 }
 
-INSTANTIATE_TEST_SUITE_P(EachReplacement, FileReplacedWithinTheCycle,
-                         ::testing::ValuesIn(Replacements),
-                         [](const ::testing::TestParamInfo<Replacement>& info) {
-                             return std::string(info.param.Name);
-                         });
+const auto ReplacementName = [](const ::testing::TestParamInfo<Replacement>& info) {
+    return std::string(info.param.Name);
+};
+
+INSTANTIATE_TEST_SUITE_P(InItsPlace, FileReplacedWithinTheCycle,
+                         ::testing::ValuesIn(InItsPlaceOfTheFile), ReplacementName);
+INSTANTIATE_TEST_SUITE_P(FolderInItsWay, FileReplacedWithinTheCycle,
+                         ::testing::ValuesIn(InItsPlace), ReplacementName);
+INSTANTIATE_TEST_SUITE_P(OwnFileMadeALink, FileReplacedWithinTheCycle,
+                         ::testing::ValuesIn(OwnFileMadeALink), ReplacementName);
+INSTANTIATE_TEST_SUITE_P(InItsPlace, FileReplacedWithinASave,
+                         ::testing::ValuesIn(InItsPlaceOfTheFile), ReplacementName);
+INSTANTIATE_TEST_SUITE_P(FolderInItsWay, FileReplacedWithinASave, ::testing::ValuesIn(InItsPlace),
+                         ReplacementName);
 
 // However the path is spelt and whatever stands on its way, the resolution kept for a step is the
 // fresh one, also after the file was replaced between two questions.
