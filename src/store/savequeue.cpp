@@ -383,6 +383,8 @@ SaveQueue::GateAnswer SaveQueue::Judge(const JournalTarget& t, std::size_t admit
     // own origin: the first the gate refuses waits, and the lines after it wait behind it, so
     // that the file's lines keep their order.
     GateAnswer answer;
+    // Looked at before it is judged; a plan's target was looked at before its first line was.
+    answer.File = admitted == 0 ? IdentityOf(t.Path) : t.Before;
     answer.Admitted = std::min(admitted, t.Lines.size());
     while (
         answer.Admitted < t.Lines.size() &&
@@ -437,27 +439,28 @@ SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targ
         std::size_t failed = t.Lines.size() - admitted;
         // The plan judged the file as it stood then: the lines go only into that file, or into
         // the one an earlier target of the plan made where none stood (a file named two ways).
-        FileIdentity judged = t.Before;
-        if (!judged.Exists)
+        std::optional<FileIdentity> judged = answer.File;
+        if (judged && !judged->Exists)
             if (const FileIdentity now = IdentityOf(t.Path);
                 now.Exists && std::any_of(made.begin(), made.end(),
                                           [&](const FileIdentity& m) { return SameInode(m, now); }))
                 judged = now;
+        const FileIdentity* judgedFile = judged ? &*judged : nullptr;
         bool replaced = false;
         if (admitted > 0) {
             const uint64_t from =
                 std::min(k < landedBytes.size() ? landedBytes[k] : 0, LinesBytes(t, admitted));
             if (admitted == t.Lines.size()) {
-                failed += AppendTargetFrom(t, from, why, &unflushed, &judged, &replaced).size();
+                failed += AppendTargetFrom(t, from, why, &unflushed, judgedFile, &replaced).size();
             } else {
                 JournalTarget allowed = t;
                 allowed.Lines.resize(admitted);
                 if (allowed.Origins.size() > admitted) allowed.Origins.resize(admitted);
                 failed +=
-                    AppendTargetFrom(allowed, from, why, &unflushed, &judged, &replaced).size();
+                    AppendTargetFrom(allowed, from, why, &unflushed, judgedFile, &replaced).size();
             }
         }
-        if (!judged.Exists && admitted > 0)
+        if (judged && !judged->Exists && admitted > 0)
             if (const FileIdentity now = IdentityOf(t.Path); now.Exists) made.push_back(now);
         // What was put in its place is judged afresh, to say why its lines wait.
         bool refusedNow = false;

@@ -143,6 +143,8 @@ private:
     struct GateAnswer {
         std::size_t Admitted = 0;
         GateRefusal Refusal;
+        // The file as it stood when it was judged: the lines go only into that one.
+        std::optional<FileIdentity> File;
     };
     // The targets of the waiting lines and the fresh ones, each with the gate's answer, and why
     // each file whose lines are not tried waits, in the order the files were asked.

@@ -25,7 +25,8 @@ SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<Fil
 // appended (the first failure and all after it: their order is kept); `why` says why. The start
 // of a line that is there ends the file. What of the lines stands in the file is on the disk
 // when it returns; when the disk does not take the flush, none of them has landed: all are
-// returned, unflushed is set, and what was written stays in the file for a later try to find.
+// returned, unflushed is set, and what was written is cut back off the file (a later try writes
+// it again; where the cut fails too, it stays for that try to find).
 // With judged (nothing of the target in the file yet), the lines go only into the file the gate
 // judged for them: the one it was then, or a new one where none stood; anything else put in its
 // place meanwhile takes none of them, and replaced is set.

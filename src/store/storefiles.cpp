@@ -159,6 +159,8 @@ bool AppendingFile::Open(std::string& why) {
     }
     fd_ = judged_ ? OpenJudged(why) : OpenRegularFileForWriting(path_, WriteMode::Append, why);
     if (fd_ < 0) openFailure_ = why.empty() ? std::string("it cannot be opened") : why;
+    if (struct stat st{}; fd_ >= 0 && ::fstat(fd_, &st) == 0)
+        openedSize_ = static_cast<uint64_t>(st.st_size);
     return fd_ >= 0;
 }
 
@@ -203,6 +205,7 @@ bool AppendingFile::Append(const std::string& line, std::string& why) {
     struct stat st {};
     const bool sized = ::fstat(fd_, &st) == 0;
     const std::string data = line + "\n";
+    wrote_ = true;
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
@@ -248,6 +251,8 @@ bool AppendingFile::Flush(bool withFolder, std::string& why) {
         why = SystemReason();
         ok = false;
     }
+    if (!ok && wrote_ && openedSize_ && ::ftruncate(fd_, static_cast<off_t>(*openedSize_)) != 0)
+        why += "; what was written stays in the file: " + SystemReason();
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0 && ok) {
         why = SystemReason();

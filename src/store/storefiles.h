@@ -71,6 +71,8 @@ public:
     bool CutTo(uint64_t size, std::string& why);
     // As SyncToDisk: what was written on the disk (and the folder's entry when withFolder), on
     // the descriptor the lines went through; a file never opened here is opened to be flushed.
+    // When the disk refuses the flush, what was written here is taken back: the system may drop
+    // such pages while still showing them, so a later try must write them again, not find them.
     bool Flush(bool withFolder, std::string& why);
     // Something else than the judged file stands at the path: nothing was written.
     bool Replaced() const { return replaced_; }
@@ -81,6 +83,8 @@ private:
     std::string path_;
     std::optional<FileIdentity> judged_;
     int fd_ = -1;
+    std::optional<uint64_t> openedSize_; // the file's size when it was opened here
+    bool wrote_ = false;
     std::string openFailure_;
     bool replaced_ = false;
 };

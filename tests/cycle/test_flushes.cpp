@@ -132,6 +132,10 @@ TEST_P(FlushThatFails, KeepsThePictureAndItsJournalUntilAFlushWorks) {
               std::string::npos)
         << status;
     EXPECT_NE(status.find("once its disk takes a flush"), std::string::npos) << status;
+    // What the disk did not take is taken back off the file: the system may have dropped it
+    // while still showing it, so it is written again once a flush works, not found there.
+    for (const char* file : {"out/home_20190504.txt", "out/beach.txt"})
+        EXPECT_EQ(Lines(Out(file)).size(), 0u) << file << ": " << Out(file);
     EXPECT_EQ(Count(Log(), "the picture's save waits: the lines written to"), 1u) << "said once:\n"
                                                                                   << Log();
     if (GetParam().RestartWhileFailing) {
