@@ -44,7 +44,7 @@ std::vector<FileTargets> ByFile(const std::vector<JournalTarget>& targets) {
 bool SaveQueue::Obeyed(const std::string& path, const LineOrigin& origin,
                        std::size_t waiting) const {
     GateRefusal refusal;
-    if (gate_.Admits(path, origin, refusal)) return true;
+    if (Admits(path, origin, refusal)) return true;
     Warn("recovery: the journal names " + path + ", which is " + refusal.What +
          ": it is left as it is" +
          (waiting == 0 ? std::string()
@@ -186,43 +186,53 @@ void SaveQueue::Complete(const SaveJournal& j) {
             for (std::size_t i = from; i < to; ++i)
                 still.push_back(f.Lines[i]);
         };
-        std::string why;
-        // Each line is judged by its own origin: nothing of a line the gate refuses, nor of one
-        // after it, is written, and nothing of it is dropped; what of them stands in the file
-        // (searched read only) stands once.
-        GateRefusal refusal;
-        std::size_t admitted = 0;
-        while (admitted < f.Lines.size() && gate_.Admits(t.Path, f.Lines[admitted].Origin, refusal))
-            ++admitted;
-        if (f.Lines.empty() && !Obeyed(t.Path, LineOrigin{}, 0)) continue;
-        const Landed landed = LandedOf(t);
-        if (!landed.Known) {
-            Warn("recovery: " + t.Path + " is gone or shorter than the journal left it; its " +
-                 std::to_string(t.Lines.size()) + " line(s) wait to be appended");
-            wait(0, f.Lines.size());
-            continue;
-        }
-        const std::size_t standing = WholeLines(t, landed.Bytes);
-        if (admitted < f.Lines.size())
-            Obeyed(t.Path, f.Lines[admitted].Origin, f.Lines.size() - std::max(admitted, standing));
-        bool unflushed = false;
-        std::size_t failed = 0;
-        if (admitted == f.Lines.size()) {
-            failed = AppendTargetFrom(t, landed.Bytes, why, &unflushed).size();
-        } else if (admitted > 0) {
-            JournalTarget allowed = t;
-            allowed.Lines.resize(admitted);
-            failed = AppendTargetFrom(allowed, std::min(landed.Bytes, LinesBytes(t, admitted)), why,
-                                      &unflushed)
-                         .size();
-        }
-        if (unflushed) {
-            Warn("recovery: " + t.Path + " " + why + "; its lines wait and the journal stays");
-            state_.Unflushed.push_back(t.Path);
-            causes_[t.Path] = {t.Path, why, WhenFlushed, false};
-        }
-        wait(admitted - failed, admitted);
-        wait(std::max(admitted, unflushed ? admitted : standing), f.Lines.size());
+        const auto settle = [&] {
+            std::string why;
+            // Each line is judged by its own origin: nothing of a line the gate refuses, nor of one
+            // after it, is written, and nothing of it is dropped; what of them stands in the file
+            // (searched read only) stands once.
+            GateRefusal refusal;
+            std::size_t admitted = 0;
+            while (admitted < f.Lines.size() && Admits(t.Path, f.Lines[admitted].Origin, refusal))
+                ++admitted;
+            if (f.Lines.empty() && !Obeyed(t.Path, LineOrigin{}, 0)) return;
+            const Landed landed = LandedOf(t);
+            if (!landed.Known) {
+                Warn("recovery: " + t.Path + " is gone or shorter than the journal left it; its " +
+                     std::to_string(t.Lines.size()) + " line(s) wait to be appended");
+                wait(0, f.Lines.size());
+                return;
+            }
+            const std::size_t standing = WholeLines(t, landed.Bytes);
+            if (admitted < f.Lines.size())
+                Obeyed(t.Path, f.Lines[admitted].Origin,
+                       f.Lines.size() - std::max(admitted, standing));
+            bool unflushed = false;
+            std::size_t failed = 0;
+            if (admitted == f.Lines.size()) {
+                failed = AppendTargetFrom(t, landed.Bytes, why, &unflushed).size();
+            } else if (admitted > 0) {
+                JournalTarget allowed = t;
+                allowed.Lines.resize(admitted);
+                failed = AppendTargetFrom(allowed, std::min(landed.Bytes, LinesBytes(t, admitted)),
+                                          why, &unflushed)
+                             .size();
+            }
+            if (unflushed) {
+                Warn("recovery: " + t.Path + " " + why + "; its lines wait and the journal stays");
+                state_.Unflushed.push_back(t.Path);
+                causes_[t.Path] = {t.Path, why, WhenFlushed, false};
+            }
+            wait(admitted - failed, admitted);
+            wait(std::max(admitted, unflushed ? admitted : standing), f.Lines.size());
+        };
+        settle();
+        // The file's lines that the journal did not list wait behind its own, as they did.
+        for (const JournalTarget& own : j.Targets)
+            if (own.Behind > 0 && SameFile(own.Path, t.Path)) {
+                std::vector<FileLine> behind = BehindLines(own);
+                still.insert(still.end(), behind.begin(), behind.end());
+            }
     }
     state_.Replaced(std::move(still));
     StoreWaiting();
@@ -293,10 +303,13 @@ std::vector<FileLine> SaveQueue::WaitingBeforeSave(const SaveJournal& j) const {
         state_.Lines.begin() +
             static_cast<std::ptrdiff_t>(std::min<uint64_t>(
                 j.Waiting.Untouched, static_cast<uint64_t>(state_.Lines.size()))));
-    for (const JournalTarget& t : j.Targets)
+    for (const JournalTarget& t : j.Targets) {
         for (std::size_t i = 0; i < t.Taken && i < t.Lines.size(); ++i)
             before.push_back(
                 {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+        std::vector<FileLine> behind = BehindLines(t);
+        before.insert(before.end(), behind.begin(), behind.end());
+    }
     return before;
 }
 
