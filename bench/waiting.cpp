@@ -90,16 +90,13 @@ struct Outage {
         tree.LocationsCnt = 1;
         tree.OSMLocations[1].Name = "Airport";
         tree.OSMLocations[1].OutputFileName = "Airport_%sDate%.txt";
-        const int64_t first = PAbsDate(2025, 11, 12);
+        const int64_t first = PAbsDate(2025, 11, 12); // AbsSeconds
         std::vector<FileLine> lines;
         for (int i = 0; i < WaitingLines; ++i) {
             const int day = static_cast<int>(static_cast<long long>(i) * days / WaitingLines);
-            const int second = i % 86400;
-            const int64_t time =
-                PackSeconds(first + day, second / 3600, second / 60 % 60, second % 60);
+            const int64_t time = first + day * 86400LL + i % 86400;
             obs = ObservationFilePath(tree, base, 1, time);
-            std::string line = DtoC8(static_cast<int32_t>(first + day)) + " " +
-                               std::to_string(10000 + i) +
+            std::string line = obs.substr(obs.size() - 12, 8) + " " + std::to_string(10000 + i) +
                                ",Mostly Cloudy,21.4,1013.2,64,12.5,270,14.2,nil,nil,0.0,m";
             ownSize += obs.size() + line.size();
             lines.push_back({obs, std::move(line), {"Airport", time, false}});

@@ -92,16 +92,15 @@ bool SaveQueue::Admits(const std::string& path, const LineOrigin& origin,
 }
 
 void SaveQueue::NoteAppend(const std::string& path, bool writeFailed, bool landed) {
-    struct stat st {};
-    const uint64_t disk = ::stat(FolderOf(path).c_str(), &st) == 0 ? st.st_dev : 0;
     if (writeFailed) {
-        appendFailed_[path] = disk;
+        appendFailed_[path] = FolderOf(path);
         return;
     }
     if (!landed) return;
-    // Room came on that disk: each of its files is tried whole again.
+    // Room came in that folder: each of its files is tried whole again.
+    const std::string folder = FolderOf(path);
     std::erase_if(appendFailed_, [&](const auto& failed) {
-        return failed.first == path || (disk != 0 && failed.second == disk);
+        return failed.first == path || failed.second == folder;
     });
 }
 
@@ -447,8 +446,8 @@ SaveQueue::GateAnswer SaveQueue::Judge(const JournalTarget& t, std::size_t admit
 
 SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh, bool retry) {
     JudgedPlan judged;
-    // The disks that a file tried with its first line alone stands for in this plan.
-    std::vector<uint64_t> triedDisks;
+    // The folders that a file tried with its first line alone stands for in this plan.
+    std::vector<std::string> triedFolders;
     std::unordered_set<std::string> firstAlone;
     judged.Plan = PlanTargets(state_.Lines, fresh, [&](const FileLine& first) {
         WaitCause cause;
@@ -467,12 +466,12 @@ SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh
             return false;
         }
         if (failed == appendFailed_.end()) return true;
-        // One line for each disk tells whether room came: the other files wait for it, and
-        // their cause stands as it was said.
-        const uint64_t disk = failed->second;
-        if (disk != 0 && std::find(triedDisks.begin(), triedDisks.end(), disk) != triedDisks.end())
+        // One line for each folder tells whether room came: the other files there wait for it,
+        // and their cause stands as it was said.
+        const std::string& folder = failed->second;
+        if (std::find(triedFolders.begin(), triedFolders.end(), folder) != triedFolders.end())
             return false;
-        triedDisks.push_back(disk);
+        triedFolders.push_back(folder);
         firstAlone.insert(first.Path);
         return true;
     });

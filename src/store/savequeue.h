@@ -8,7 +8,7 @@
 // retry's); appending and reporting take that answer, and within a step (BeginStep) a question
 // the gate has answered is not asked again.
 // A file whose append failed (a full disk) is tried again with its first waiting line alone, on
-// the steps without a save's journal (Flush), one file for each disk: its other lines stay in the
+// the steps without a save's journal (Flush), one file for each folder: its other lines stay in the
 // waiting file, and the journal lists that one line and counts the others (Behind). Until that
 // line lands a save does not try the file: its lines are added to the waiting file.
 #include "store/linegate.h"
@@ -166,7 +166,7 @@ private:
         std::vector<WaitCause> NotNow;
     };
     // For a flush (retry), a file whose append failed is tried with its first waiting line
-    // alone, one such file for each disk; a save does not try it.
+    // alone, one such file for each folder; a save does not try it.
     JudgedPlan PlanAndJudge(const std::vector<FileLine>& fresh, bool retry);
     // The gate's answer for the target's lines, the first `admitted` of them known to pass.
     GateAnswer Judge(const JournalTarget& t, std::size_t admitted) const;
@@ -223,7 +223,7 @@ private:
     // is tried with its first line alone until one lands.
     bool AppendFailed(const std::string& path) const { return appendFailed_.contains(path); }
     // Notes how the target's append went: a write that failed marks its file, a line that
-    // landed lifts the mark of every file on its disk.
+    // landed lifts the mark of every file in its folder.
     void NoteAppend(const std::string& path, bool writeFailed, bool landed);
     // The file's waiting lines that the target's journal does not list, as the waiting lines
     // stand: the last Behind of them.
@@ -299,6 +299,6 @@ private:
     // optional: let through).
     bool inStep_ = false;
     mutable std::unordered_map<std::string, std::optional<GateRefusal>> gateAnswers_;
-    // The files whose last append failed, with the disk their folder is on (0: not known).
-    std::unordered_map<std::string, uint64_t> appendFailed_;
+    // The files whose last append failed, with their folder.
+    std::unordered_map<std::string, std::string> appendFailed_;
 };
