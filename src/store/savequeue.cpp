@@ -461,17 +461,17 @@ SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh
             judged.NotNow.push_back(std::move(cause));
             return false;
         }
+        // One line for each folder tells whether room came: the other files there wait for it,
+        // unasked, and their cause stands as it was said.
+        if (failed != appendFailed_.end() && std::find(triedFolders.begin(), triedFolders.end(),
+                                                       failed->second) != triedFolders.end())
+            return false;
         if (!CanAppendNow(first.Path, first.Origin, cause)) {
             judged.NotNow.push_back(std::move(cause));
             return false;
         }
         if (failed == appendFailed_.end()) return true;
-        // One line for each folder tells whether room came: the other files there wait for it,
-        // and their cause stands as it was said.
-        const std::string& folder = failed->second;
-        if (std::find(triedFolders.begin(), triedFolders.end(), folder) != triedFolders.end())
-            return false;
-        triedFolders.push_back(folder);
+        triedFolders.push_back(failed->second);
         firstAlone.insert(first.Path);
         return true;
     });
