@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -186,53 +187,53 @@ void SaveQueue::Complete(const SaveJournal& j) {
             for (std::size_t i = from; i < to; ++i)
                 still.push_back(f.Lines[i]);
         };
-        const auto settle = [&] {
-            std::string why;
-            // Each line is judged by its own origin: nothing of a line the gate refuses, nor of one
-            // after it, is written, and nothing of it is dropped; what of them stands in the file
-            // (searched read only) stands once.
-            GateRefusal refusal;
-            std::size_t admitted = 0;
-            while (admitted < f.Lines.size() && Admits(t.Path, f.Lines[admitted].Origin, refusal))
-                ++admitted;
-            if (f.Lines.empty() && !Obeyed(t.Path, LineOrigin{}, 0)) return;
-            const Landed landed = LandedOf(t);
-            if (!landed.Known) {
-                Warn("recovery: " + t.Path + " is gone or shorter than the journal left it; its " +
-                     std::to_string(t.Lines.size()) + " line(s) wait to be appended");
-                wait(0, f.Lines.size());
-                return;
-            }
-            const std::size_t standing = WholeLines(t, landed.Bytes);
-            if (admitted < f.Lines.size())
-                Obeyed(t.Path, f.Lines[admitted].Origin,
-                       f.Lines.size() - std::max(admitted, standing));
-            bool unflushed = false;
-            std::size_t failed = 0;
-            if (admitted == f.Lines.size()) {
-                failed = AppendTargetFrom(t, landed.Bytes, why, &unflushed).size();
-            } else if (admitted > 0) {
-                JournalTarget allowed = t;
-                allowed.Lines.resize(admitted);
-                failed = AppendTargetFrom(allowed, std::min(landed.Bytes, LinesBytes(t, admitted)),
-                                          why, &unflushed)
-                             .size();
-            }
-            if (unflushed) {
-                Warn("recovery: " + t.Path + " " + why + "; its lines wait and the journal stays");
-                state_.Unflushed.push_back(t.Path);
-                causes_[t.Path] = {t.Path, why, WhenFlushed, false};
-            }
-            wait(admitted - failed, admitted);
-            wait(std::max(admitted, unflushed ? admitted : standing), f.Lines.size());
-        };
-        settle();
-        // The file's lines that the journal did not list wait behind its own, as they did.
-        for (const JournalTarget& own : j.Targets)
-            if (own.Behind > 0 && SameFile(own.Path, t.Path)) {
-                std::vector<FileLine> behind = BehindLines(own);
-                still.insert(still.end(), behind.begin(), behind.end());
-            }
+        std::string why;
+        // Each line is judged by its own origin: nothing of a line the gate refuses, nor of one
+        // after it, is written, and nothing of it is dropped; what of them stands in the file
+        // (searched read only) stands once.
+        GateRefusal refusal;
+        std::size_t admitted = 0;
+        while (admitted < f.Lines.size() && Admits(t.Path, f.Lines[admitted].Origin, refusal))
+            ++admitted;
+        if (f.Lines.empty() && !Obeyed(t.Path, LineOrigin{}, 0)) continue;
+        const Landed landed = LandedOf(t);
+        if (!landed.Known) {
+            Warn("recovery: " + t.Path + " is gone or shorter than the journal left it; its " +
+                 std::to_string(t.Lines.size()) + " line(s) wait to be appended");
+            wait(0, f.Lines.size());
+            continue;
+        }
+        const std::size_t standing = WholeLines(t, landed.Bytes);
+        if (admitted < f.Lines.size())
+            Obeyed(t.Path, f.Lines[admitted].Origin, f.Lines.size() - std::max(admitted, standing));
+        bool unflushed = false;
+        std::size_t failed = 0;
+        if (admitted == f.Lines.size()) {
+            failed = AppendTargetFrom(t, landed.Bytes, why, &unflushed).size();
+        } else if (admitted > 0) {
+            JournalTarget allowed = t;
+            allowed.Lines.resize(admitted);
+            failed = AppendTargetFrom(allowed, std::min(landed.Bytes, LinesBytes(t, admitted)), why,
+                                      &unflushed)
+                         .size();
+        }
+        if (unflushed) {
+            Warn("recovery: " + t.Path + " " + why + "; its lines wait and the journal stays");
+            state_.Unflushed.push_back(t.Path);
+            causes_[t.Path] = {t.Path, why, WhenFlushed, false};
+        }
+        wait(admitted - failed, admitted);
+        wait(std::max(admitted, unflushed ? admitted : standing), f.Lines.size());
+    }
+    // The file's lines that the journal did not list wait behind its own, as they did.
+    for (const JournalTarget& t : j.Targets) {
+        if (t.Behind == 0) continue;
+        const auto last = std::find_if(still.rbegin(), still.rend(),
+                                       [&](const FileLine& l) { return l.Path == t.Path; });
+        std::vector<FileLine> behind = BehindLines(t);
+        still.insert(last == still.rend() ? still.end() : last.base(),
+                     std::make_move_iterator(behind.begin()),
+                     std::make_move_iterator(behind.end()));
     }
     state_.Replaced(std::move(still));
     StoreWaiting();
