@@ -233,6 +233,47 @@ BENCHMARK(BM_SaveBeside200000WaitingLines)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// A step with a picture, as the cycle takes it: the waiting lines are tried, then the picture's
+// save; with the gate's answers kept within the step (as the cycle keeps them), or asked again by
+// the save.
+void BM_StepWithASaveBeside200000WaitingLines(benchmark::State& state) {
+    Outage outage(static_cast<int>(state.range(0)), DiskOf(state));
+    SaveQueue q(outage.base, {});
+    outage.Gate(q, true);
+    q.StartUp();
+    q.Flush();
+    const bool kept = state.range(1) != 0;
+    long long steps = 0;
+    const long long before = BytesWritten();
+    for (auto _ : state) {
+        const std::string line = "20251231 " + std::to_string(steps) + ",21.4,1013.2";
+        std::string why;
+        std::vector<std::string> failures;
+        if (kept) q.BeginStep();
+        q.Flush();
+        q.Begin("", (outage.folder / "history.txt").string(),
+                {{outage.obs, line, {"Airport", outage.saveTime, false}},
+                 {outage.archive, line, {"Airport", outage.saveTime, true}}},
+                {}, why);
+        q.AppendLines(failures);
+        q.Close();
+        if (kept) q.EndStep();
+        ++steps;
+    }
+    state.counters["bytes_written_per_step"] =
+        static_cast<double>(BytesWritten() - before) / static_cast<double>(steps);
+}
+BENCHMARK(BM_StepWithASaveBeside200000WaitingLines)
+    ->ArgNames({"files", "kept", "full"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({400, 0, 0})
+    ->Args({400, 1, 0})
+    ->Args({400, 0, 1})
+    ->Args({400, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 // The output folder is back: the first step appends every waiting line to its file and empties
 // the waiting file; the time of that one step (seconds: each line is appended on its own).
 void BM_StepAppending200000WaitingLines(benchmark::State& state) {
