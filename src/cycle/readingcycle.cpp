@@ -171,6 +171,14 @@ bool ReadingCycle::CheckOSMData() {
         const ProfileLineFacts& Facts;
         ~StepEnd() { Facts.EndStep(); }
     } stepEnd{gateFacts_};
+    // Within the step the profile stays as it is: the gate's answers are kept until it ends.
+    struct Step {
+        SaveQueue& Queue;
+        explicit Step(SaveQueue& queue) : Queue(queue) { Queue.BeginStep(); }
+        ~Step() { Queue.EndStep(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+    } step(queue_);
     // A step takes the place of the picture scanned while held: its readings are saved first.
     SaveHeldScanBeforeRelease();
     if (!queue_.Started()) StartUp();

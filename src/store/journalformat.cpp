@@ -18,7 +18,9 @@ namespace {
 
 // The journals of the first kinds, without the differential values, with a copy of every
 // waiting line, without the picture's time and history marks, or without what its reading took,
-// are still read: one may be left by the program before it was updated.
+// are still read: one may be left by the program before it was updated. The sixth form adds what
+// waits behind each target; a journal without such lines is written in the fifth, as before.
+constexpr const char* JournalHeaderWithBehind = "dalmir journal 6";
 constexpr const char* JournalHeader = "dalmir journal 5";
 constexpr const char* JournalHeaderWithoutInputs = "dalmir journal 4";
 constexpr const char* JournalHeaderWithoutMarks = "dalmir journal 3";
@@ -28,7 +30,9 @@ constexpr const char* JournalHeaderWithoutBases = "dalmir journal 1";
 } // namespace
 
 std::string JournalText(const SaveJournal& j) {
-    std::string out = std::string(JournalHeader) + "\n";
+    const bool behind = std::any_of(j.Targets.begin(), j.Targets.end(),
+                                    [](const JournalTarget& t) { return t.Behind > 0; });
+    std::string out = std::string(behind ? JournalHeaderWithBehind : JournalHeader) + "\n";
     Put(out, j.Picture);
     Put(out, j.FinalPath);
     Put(out, j.FinalBefore);
@@ -69,6 +73,11 @@ std::string JournalText(const SaveJournal& j) {
     Put(out, j.Inputs.Sky);
     PutReal(out, j.Inputs.EnteredPrecipitation);
     Put(out, j.Inputs.PrecipitationInCm ? 1 : 0);
+    if (behind) {
+        Put(out, j.Targets.size());
+        for (const JournalTarget& t : j.Targets)
+            Put(out, t.Behind);
+    }
     Put(out, "end");
     return out;
 }
@@ -136,13 +145,33 @@ bool GetInputs(Fields& in, SaveJournal& j) {
     return true;
 }
 
+// The field the journal's sixth form adds after the inputs: for each target, how many of its
+// file's waiting lines wait behind its own.
+bool GetBehind(Fields& in, SaveJournal& j) {
+    uint64_t targets = 0;
+    if (!in.GetCount(targets) || targets != j.Targets.size()) return false;
+    for (JournalTarget& t : j.Targets) {
+        uint64_t behind = 0;
+        if (!in.GetCount(behind)) return false;
+        t.Behind = static_cast<std::size_t>(behind);
+    }
+    return true;
+}
+
+// Every form the program has written, the newest first.
+const std::initializer_list<const char*> JournalHeaders = {
+    JournalHeaderWithBehind,     JournalHeader,
+    JournalHeaderWithoutInputs,  JournalHeaderWithoutMarks,
+    JournalHeaderWithAllWaiting, JournalHeaderWithoutBases};
+
 } // namespace
 
 bool ParseJournal(const std::string& text, SaveJournal& j) {
-    const int kind =
-        KindOf(text, {JournalHeader, JournalHeaderWithoutInputs, JournalHeaderWithoutMarks,
-                      JournalHeaderWithAllWaiting, JournalHeaderWithoutBases});
-    if (kind < 0) return false;
+    const int newest = KindOf(text, JournalHeaders);
+    if (newest < 0) return false;
+    const bool withBehind = newest == 0;
+    // Counted from the fifth form, as the forms before the sixth were.
+    const int kind = std::max(newest - 1, 0);
     const bool withInputs = kind == 0;
     const bool marked = kind < 2;
     const bool allWaiting = kind > 2;
@@ -193,14 +222,13 @@ bool ParseJournal(const std::string& text, SaveJournal& j) {
     }
     if (marked && !GetMarks(in, j)) return false;
     if (withInputs && !GetInputs(in, j)) return false;
+    if (withBehind && !GetBehind(in, j)) return false;
     std::string end;
     return in.Get(end) && end == "end" && in.AtEnd();
 }
 
 std::string JournalPicture(const std::string& text) {
-    if (KindOf(text, {JournalHeader, JournalHeaderWithoutInputs, JournalHeaderWithoutMarks,
-                      JournalHeaderWithAllWaiting, JournalHeaderWithoutBases}) < 0)
-        return {};
+    if (KindOf(text, JournalHeaders) < 0) return {};
     Fields in(std::string_view(text).substr(text.find('\n') + 1));
     std::string picture;
     return in.Get(picture) ? picture : std::string();

@@ -14,6 +14,10 @@ struct JournalTarget {
     std::vector<std::string> Lines;  // in the order they are appended
     std::vector<LineOrigin> Origins; // one for each line (none in an older journal)
     std::size_t Taken = 0;           // the first lines, which waited before the save
+    // The file's waiting lines after its own that the journal does not list (a file tried with
+    // its first waiting line alone): they stay in the waiting file, behind the target's lines.
+    // Kept since the journal's sixth form, which is written only for a journal that has them.
+    std::size_t Behind = 0;
 };
 
 // The last reading a differential value rises from, with the value's place in the tree (1-based)

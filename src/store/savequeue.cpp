@@ -61,10 +61,62 @@ void SaveQueue::ShowFailure(const std::string& text) {
     if (hooks_.ShowFailure) hooks_.ShowFailure(text);
 }
 
+void SaveQueue::BeginStep() {
+    gateAnswers_.clear();
+    inStep_ = true;
+}
+
+void SaveQueue::EndStep() {
+    gateAnswers_.clear();
+    inStep_ = false;
+}
+
+bool SaveQueue::Admits(const std::string& path, const LineOrigin& origin,
+                       GateRefusal& refusal) const {
+    if (!inStep_ || !gate_.Facts()) return gate_.Admits(path, origin, refusal);
+    // What the gate judges a line by: its file, and its location's files for its reading time.
+    std::string key = path;
+    key += '\0';
+    key += origin.Location;
+    key += '\0';
+    key += origin.Archive ? '1' : '0';
+    key += std::to_string(origin.Time);
+    auto [known, isNew] = gateAnswers_.try_emplace(std::move(key));
+    if (isNew) {
+        GateRefusal asked;
+        if (!gate_.Admits(path, origin, asked)) known->second = std::move(asked);
+    }
+    if (!known->second) return true;
+    refusal = *known->second;
+    return false;
+}
+
+void SaveQueue::NoteAppend(const std::string& path, bool writeFailed, bool landed) {
+    if (writeFailed) {
+        appendFailed_[path] = FolderOf(path);
+        return;
+    }
+    if (!landed) return;
+    // Room came in that folder: each of its files is tried whole again.
+    const std::string folder = FolderOf(path);
+    std::erase_if(appendFailed_, [&](const auto& failed) {
+        return failed.first == path || failed.second == folder;
+    });
+}
+
+std::vector<FileLine> SaveQueue::BehindLines(const JournalTarget& t) const {
+    std::vector<FileLine> behind;
+    if (t.Behind == 0) return behind;
+    for (auto l = state_.Lines.rbegin(); l != state_.Lines.rend() && behind.size() < t.Behind; ++l)
+        if (l->Path == t.Path) behind.push_back(*l);
+    std::reverse(behind.begin(), behind.end());
+    return behind;
+}
+
 bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin,
                              WaitCause& cause) const {
     cause = WaitCause{path, {}, WhenWritable, false};
-    if (GateRefusal refusal; !gate_.Admits(path, origin, refusal)) {
+    if (GateRefusal refusal; !Admits(path, origin, refusal)) {
         cause.Why = "refused: it is " + refusal.What;
         cause.Lifts = refusal.Lifts;
         cause.Refused = true;
@@ -130,7 +182,7 @@ std::vector<FileLine> SaveQueue::NotStanding(const std::string& picture,
         taken.emplace_back(s.Lines.size(), false);
     const auto byText = [&](std::size_t i, const FileLine& l) {
         GateRefusal refusal;
-        if (gate_.Admits(standing[i].Path, l.Origin, refusal)) return false;
+        if (Admits(standing[i].Path, l.Origin, refusal)) return false;
         for (std::size_t k = 0; k < standing[i].Lines.size(); ++k)
             if (!taken[i][k] && standing[i].Lines[k] == l.Line) {
                 taken[i][k] = true;
@@ -171,6 +223,9 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const std::vector<DifferentialLast>& basesBefore, std::string& why,
                       const PictureReading& reading, const std::function<void()>& written,
                       const ReadingInputs& inputs) {
+    // The picture was found after the pick-up's pause, in which a file may have been put in the
+    // place of one the step's flush judged: the save judges its files afresh.
+    gateAnswers_.clear();
     // A journal whose end waits for the waiting file stands: a new one would take its place
     // while what landed is still listed there.
     if (!EndHeldStore()) {
@@ -194,7 +249,7 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
     journal.FinalBefore = IdentityOf(journal.FinalPath);
     // Each line's file is judged here, once for the save: appending and reporting its lines
     // take this answer.
-    JudgedPlan judged = PlanAndJudge(NotStanding(picture, fresh));
+    JudgedPlan judged = PlanAndJudge(NotStanding(picture, fresh), false);
     SavePlan& plan = judged.Plan;
     journal.Targets = std::move(plan.Targets);
     saveAnswers_ = std::move(judged.Answers);
@@ -386,23 +441,52 @@ SaveQueue::GateAnswer SaveQueue::Judge(const JournalTarget& t, std::size_t admit
     // Looked at before it is judged; a plan's target was looked at before its first line was.
     answer.File = admitted == 0 ? IdentityOf(t.Path) : t.Before;
     answer.Admitted = std::min(admitted, t.Lines.size());
-    while (
-        answer.Admitted < t.Lines.size() &&
-        gate_.Admits(t.Path,
-                     answer.Admitted < t.Origins.size() ? t.Origins[answer.Admitted] : LineOrigin{},
-                     answer.Refusal))
+    while (answer.Admitted < t.Lines.size() &&
+           Admits(t.Path,
+                  answer.Admitted < t.Origins.size() ? t.Origins[answer.Admitted] : LineOrigin{},
+                  answer.Refusal))
         ++answer.Admitted;
     return answer;
 }
 
-SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh) {
+SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh, bool retry) {
     JudgedPlan judged;
+    // The folders that a file tried with its first line alone stands for in this plan.
+    std::vector<std::string> triedFolders;
+    std::unordered_set<std::string> firstAlone;
     judged.Plan = PlanTargets(state_.Lines, fresh, [&](const FileLine& first) {
         WaitCause cause;
-        if (CanAppendNow(first.Path, first.Origin, cause)) return true;
-        judged.NotNow.push_back(std::move(cause));
-        return false;
+        const auto failed = appendFailed_.find(first.Path);
+        if (failed != appendFailed_.end() && !retry) {
+            // Its lines wait without a try, for the cause it failed with.
+            const auto known = causes_.find(first.Path);
+            cause = known != causes_.end()
+                        ? known->second
+                        : WaitCause{first.Path, "its last append failed", WhenWritable, false};
+            judged.NotNow.push_back(std::move(cause));
+            return false;
+        }
+        // One line for each folder tells whether room came: the other files there wait for it,
+        // unasked, and their cause stands as it was said.
+        if (failed != appendFailed_.end() && std::find(triedFolders.begin(), triedFolders.end(),
+                                                       failed->second) != triedFolders.end())
+            return false;
+        if (!CanAppendNow(first.Path, first.Origin, cause)) {
+            judged.NotNow.push_back(std::move(cause));
+            return false;
+        }
+        if (failed == appendFailed_.end()) return true;
+        triedFolders.push_back(failed->second);
+        firstAlone.insert(first.Path);
+        return true;
     });
+    for (JournalTarget& t : judged.Plan.Targets) {
+        if (!firstAlone.contains(t.Path) || t.Taken == 0) continue;
+        t.Behind = t.Lines.size() - 1;
+        t.Lines.resize(1);
+        if (t.Origins.size() > 1) t.Origins.resize(1);
+        t.Taken = 1;
+    }
     // A target's first line is the one its file was asked with: the gate let it through.
     for (const JournalTarget& t : judged.Plan.Targets)
         judged.Answers.push_back(Judge(t, 1));
@@ -479,6 +563,7 @@ SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targ
         if (unflushed) state_.Unflushed.push_back(t.Path);
         CrashPoint("appended to " + t.Path);
         const std::size_t landed = t.Lines.size() - failed;
+        NoteAppend(t.Path, failed > 0 && !refused && !unflushed, landed > 0);
         out.LandedOf.push_back(landed);
         out.LandedWaiting += std::min(landed, t.Taken);
         out.Changed = out.Changed || landed > 0 || t.Lines.size() > t.Taken;
@@ -492,9 +577,6 @@ SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targ
                                  landed < t.Origins.size() ? t.Origins[landed] : LineOrigin{}}};
         });
         failures.push_back(Failure(t.Path, refused || unflushed, cause.Why));
-        for (std::size_t i = landed; i < t.Lines.size(); ++i)
-            out.Still.push_back(
-                {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
     }
     return out;
 }
@@ -562,13 +644,16 @@ SaveQueue::KeptPieces(const std::vector<JournalTarget>& targets,
         add(-1, l);
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const JournalTarget& t = targets[k];
-        if (taken[k].size() != std::min(t.Taken, t.Lines.size())) return std::nullopt;
+        const std::size_t own = std::min(t.Taken, t.Lines.size());
+        if (taken[k].size() != own + t.Behind) return std::nullopt;
         for (std::size_t i = landedOf[k]; i < t.Lines.size(); ++i) {
-            if (i < taken[k].size())
+            if (i < own)
                 add(places[taken[k][i]], state_.Lines[taken[k][i]]);
             else
                 add(-1, {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
         }
+        for (std::size_t i = own; i < taken[k].size(); ++i)
+            add(places[taken[k][i]], state_.Lines[taken[k][i]]);
     }
     return pieces;
 }
@@ -583,6 +668,17 @@ void SaveQueue::OrderWaiting(const std::vector<JournalTarget>& targets,
         targetAt.try_emplace(targets[k].Path, k);
     const auto ofATarget = [&](const FileLine& l) { return targetAt.contains(l.Path); };
     state_.Kept = KeptPieces(targets, deferred, appended.LandedOf);
+    // What failed of each target, and behind it the lines of its file it did not take.
+    std::vector<FileLine> still;
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const JournalTarget& t = targets[k];
+        for (std::size_t i = appended.LandedOf[k]; i < t.Lines.size(); ++i)
+            still.push_back(
+                {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+        std::vector<FileLine> behind = BehindLines(t);
+        still.insert(still.end(), std::make_move_iterator(behind.begin()),
+                     std::make_move_iterator(behind.end()));
+    }
     std::vector<FileLine>& lines = state_.Lines;
     // Lines the waiting file holds are gone: it is written anew, else it is added to.
     if (std::any_of(lines.begin(),
@@ -592,8 +688,8 @@ void SaveQueue::OrderWaiting(const std::vector<JournalTarget>& targets,
         state_.Stored = 0;
     std::erase_if(lines, ofATarget);
     lines.insert(lines.end(), deferred.begin(), deferred.end());
-    lines.insert(lines.end(), std::make_move_iterator(appended.Still.begin()),
-                 std::make_move_iterator(appended.Still.end()));
+    lines.insert(lines.end(), std::make_move_iterator(still.begin()),
+                 std::make_move_iterator(still.end()));
     state_.Changed = true;
     state_.CheckInvariants();
     if (appended.LandedWaiting > 0)
@@ -768,6 +864,8 @@ std::string SaveQueue::WaitingStatus() const {
 }
 
 void SaveQueue::Settle() {
+    // Settled by the profile just read: what the gate said of the one before holds no more.
+    gateAnswers_.clear();
     if (!state_.Dropped()) return;
     RecoverJournal();
 }
@@ -838,13 +936,21 @@ void SaveQueue::Readdress() {
 }
 
 bool SaveQueue::Flush() {
+    const std::size_t failedBefore = appendFailed_.size();
+    if (!FlushWaiting()) return false;
+    // A line tried alone landed: room came, and the lines behind it go in the same step.
+    if (appendFailed_.size() < failedBefore) return FlushWaiting();
+    return true;
+}
+
+bool SaveQueue::FlushWaiting() {
     if (!EndHeldStore()) return false;
     if (!SettleHeldJournal()) return false;
     // A journal of its own would take the place of the one of a save that stands unfinished.
     if (state_.Lines.empty() || state_.JournalOpen) return true;
     Readdress();
     const std::size_t before = state_.Lines.size();
-    JudgedPlan judged = PlanAndJudge({});
+    JudgedPlan judged = PlanAndJudge({}, true);
     SavePlan& plan = judged.Plan;
     std::vector<WaitCause>& notNow = judged.NotNow;
     // A file that still cannot be written for the same reason is not reported again.

@@ -5,11 +5,17 @@
 // in the middle of a write left. Its own two files stand in the base folder, beside the profile.
 // Where it stands, and what a power cut in each of its states leaves, is savequeuestate.h's.
 // Every line's file is judged by the gate once for each plan (a save's at Begin, a flush's, a
-// retry's); appending and reporting take that answer.
+// retry's); appending and reporting take that answer, and within a step (BeginStep) a question
+// the gate has answered is not asked again.
+// A file whose append failed (a full disk) is tried again with its first waiting line alone, on
+// the steps without a save's journal (Flush), one file for each folder: its other lines stay in the
+// waiting file, and the journal lists that one line and counts the others (Behind). Until that
+// line lands a save does not try the file: its lines are added to the waiting file.
 #include "store/linegate.h"
 #include "store/savejournal.h"
 #include "store/savequeuestate.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,7 +68,15 @@ public:
     // What the profile names, by which every line is let through to its file or kept waiting,
     // and by which a waiting line follows its location's output file name; without it (a queue
     // on its own) every line goes to the file it is addressed to.
-    void SetGate(const LineGateFacts* facts) { gate_.SetFacts(facts); }
+    void SetGate(const LineGateFacts* facts) {
+        gate_.SetFacts(facts);
+        gateAnswers_.clear();
+    }
+    // A step of the cycle begins, and ends: between the two, what the profile names stays as it
+    // is, so each answer of the gate is kept for the rest of the step. Outside a step the gate
+    // is asked every time.
+    void BeginStep();
+    void EndStep();
 
     // Removes the temporary files of an interrupted write, takes up the lines that wait from an
     // earlier run and recovers the journal of a save that did not finish. Once for a queue: a
@@ -153,7 +167,9 @@ private:
         std::vector<GateAnswer> Answers;
         std::vector<WaitCause> NotNow;
     };
-    JudgedPlan PlanAndJudge(const std::vector<FileLine>& fresh);
+    // For a flush (retry), a file whose append failed is tried with its first waiting line
+    // alone, one such file for each folder; a save does not try it.
+    JudgedPlan PlanAndJudge(const std::vector<FileLine>& fresh, bool retry);
     // The gate's answer for the target's lines, the first `admitted` of them known to pass.
     GateAnswer Judge(const JournalTarget& t, std::size_t admitted) const;
     // Writes the journal; false (logged unless quiet, with the reason when asked) when it
@@ -176,7 +192,6 @@ private:
     // change.
     struct Appended {
         std::vector<std::size_t> LandedOf;
-        std::vector<FileLine> Still;
         std::size_t LandedWaiting = 0;
         bool Changed = false;
     };
@@ -204,6 +219,17 @@ private:
     // A journal that stands for what its end has not yet put on the disk, with no save around
     // it: settled once the disk takes it (true), else said on the status line (false).
     bool SettleHeldJournal();
+    // The gate's answer, kept within a step.
+    bool Admits(const std::string& path, const LineOrigin& origin, GateRefusal& refusal) const;
+    // Whether the file's last append failed for want of room or another error of the write: it
+    // is tried with its first line alone until one lands.
+    bool AppendFailed(const std::string& path) const { return appendFailed_.contains(path); }
+    // Notes how the target's append went: a write that failed marks its file, a line that
+    // landed lifts the mark of every file in its folder.
+    void NoteAppend(const std::string& path, bool writeFailed, bool landed);
+    // The file's waiting lines that the target's journal does not list, as the waiting lines
+    // stand: the last Behind of them.
+    std::vector<FileLine> BehindLines(const JournalTarget& t) const;
     // Whether a line made at origin may go to path (the gate) and could land there now (its
     // folder is a folder that can be written, the file, if it stands, a regular file); why not.
     bool CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause) const;
@@ -228,6 +254,8 @@ private:
     bool AppendKept(std::string& why);
     // Where each waiting line stands in the waiting file (-1: not in it); empty when not known.
     std::vector<int64_t> FilePlaces() const;
+    // One try of the waiting lines, as Flush says.
+    bool FlushWaiting();
     // A journal whose end waits for the waiting file is ended once it is stored.
     bool EndHeldStore();
     void ShowStoreHeld();
@@ -269,4 +297,10 @@ private:
     std::vector<WaitCause> saveNotNow_;
     LineGate gate_;
     RecoveryChecks checks_;
+    // The gate's answers within a step, by the path and the origin it was asked with (an empty
+    // optional: let through).
+    bool inStep_ = false;
+    mutable std::unordered_map<std::string, std::optional<GateRefusal>> gateAnswers_;
+    // The files whose last append failed, with their folder.
+    std::unordered_map<std::string, std::string> appendFailed_;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -44,7 +45,7 @@ std::vector<FileTargets> ByFile(const std::vector<JournalTarget>& targets) {
 bool SaveQueue::Obeyed(const std::string& path, const LineOrigin& origin,
                        std::size_t waiting) const {
     GateRefusal refusal;
-    if (gate_.Admits(path, origin, refusal)) return true;
+    if (Admits(path, origin, refusal)) return true;
     Warn("recovery: the journal names " + path + ", which is " + refusal.What +
          ": it is left as it is" +
          (waiting == 0 ? std::string()
@@ -192,7 +193,7 @@ void SaveQueue::Complete(const SaveJournal& j) {
         // (searched read only) stands once.
         GateRefusal refusal;
         std::size_t admitted = 0;
-        while (admitted < f.Lines.size() && gate_.Admits(t.Path, f.Lines[admitted].Origin, refusal))
+        while (admitted < f.Lines.size() && Admits(t.Path, f.Lines[admitted].Origin, refusal))
             ++admitted;
         if (f.Lines.empty() && !Obeyed(t.Path, LineOrigin{}, 0)) continue;
         const Landed landed = LandedOf(t);
@@ -231,6 +232,16 @@ void SaveQueue::Complete(const SaveJournal& j) {
         }
         wait(admitted - failed, admitted);
         wait(std::max(admitted, unflushed ? admitted : standing), f.Lines.size());
+    }
+    // The file's lines that the journal did not list wait behind its own, as they did.
+    for (const JournalTarget& t : j.Targets) {
+        if (t.Behind == 0) continue;
+        const auto last = std::find_if(still.rbegin(), still.rend(),
+                                       [&](const FileLine& l) { return l.Path == t.Path; });
+        std::vector<FileLine> behind = BehindLines(t);
+        still.insert(last == still.rend() ? still.end() : last.base(),
+                     std::make_move_iterator(behind.begin()),
+                     std::make_move_iterator(behind.end()));
     }
     state_.Replaced(std::move(still));
     StoreWaiting();
@@ -301,10 +312,13 @@ std::vector<FileLine> SaveQueue::WaitingBeforeSave(const SaveJournal& j) const {
         state_.Lines.begin() +
             static_cast<std::ptrdiff_t>(std::min<uint64_t>(
                 j.Waiting.Untouched, static_cast<uint64_t>(state_.Lines.size()))));
-    for (const JournalTarget& t : j.Targets)
+    for (const JournalTarget& t : j.Targets) {
         for (std::size_t i = 0; i < t.Taken && i < t.Lines.size(); ++i)
             before.push_back(
                 {t.Path, t.Lines[i], i < t.Origins.size() ? t.Origins[i] : LineOrigin{}});
+        std::vector<FileLine> behind = BehindLines(t);
+        before.insert(before.end(), behind.begin(), behind.end());
+    }
     return before;
 }
 
