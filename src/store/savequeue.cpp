@@ -549,6 +549,7 @@ SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targ
         // What was put in its place is judged afresh, to say why its lines wait.
         bool refusedNow = false;
         if (replaced) {
+            gateAnswers_.clear(); // what was judged in this step was another file
             const GateAnswer again = Judge(t, 0);
             refusedNow = again.Admitted < t.Lines.size();
             if (refusedNow) refusal = again.Refusal;
