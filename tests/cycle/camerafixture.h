@@ -73,6 +73,16 @@ protected:
         return bytes;
     }
     std::vector<std::string> HomeLines() { return Lines(Out("out/home_20190504.txt")); }
+    // Three ticks in which the picture at path waits for its writer, the one behind it with it,
+    // and nothing is written.
+    void ExpectBothWaitThreeTicks(const std::string& path, const std::string& behind) {
+        for (int tick = 1; tick <= 3; ++tick) {
+            TickAfterFiveSeconds();
+            EXPECT_TRUE(Exists(path)) << "tick " << tick << "\n" << Log();
+            EXPECT_TRUE(Exists(behind)) << "taken before the older picture, tick " << tick;
+            EXPECT_EQ(HomeLines(), std::vector<std::string>{}) << "tick " << tick;
+        }
+    }
     std::size_t LeftLines() { return Count(Log(), "is still being written"); }
     std::filesystem::file_time_type FileNow() { return FileSystemNow() + fileClockAhead; }
     // The timer's five seconds pass on the file system's clock and in the program's time too.

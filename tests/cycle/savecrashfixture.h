@@ -45,6 +45,19 @@ protected:
         return own;
     }
     std::string JournalPath() { return dir / JournalFileName; }
+    // The journal written as j, then a start: it cannot be read, so it and its picture are set
+    // aside, the picture is not read again, and the status line says so.
+    void StartOverADamagedJournal(const SaveJournal& j, const std::string& picture) {
+        WriteText(JournalPath(), JournalText(j));
+        Restart();
+        TickCurrent();
+        TickCurrent();
+        EXPECT_TRUE(Exists(dir / (std::string(JournalFileName) + ".bad")));
+        EXPECT_TRUE(Exists(picture + ".bad")) << "set aside, not read again";
+        EXPECT_NE(CurrentWindow().Status.find("The save of " + picture + " was interrupted"),
+                  std::string::npos)
+            << CurrentWindow().Status;
+    }
 };
 
 } // namespace cycletest

@@ -63,12 +63,7 @@ TEST_P(FlawedPicture, IsReadAtOnceWhenWholeAndWaitedForOnlyWhileUnfinished) {
     const std::string reason = f.Is == Expect::WaitsForItsEnd
                                    ? std::string("its data ends before the picture's end marker")
                                    : "the decoder finds it damaged: " + std::string(f.DecoderSays);
-    for (int tick = 1; tick <= 3; ++tick) {
-        TickAfterFiveSeconds();
-        EXPECT_TRUE(Exists(path)) << "tick " << tick << "\n" << Log();
-        EXPECT_TRUE(Exists(behind)) << "taken before the older picture, tick " << tick;
-        EXPECT_EQ(HomeLines(), std::vector<std::string>{}) << "tick " << tick;
-    }
+    ExpectBothWaitThreeTicks(path, behind);
     EXPECT_FALSE(Exists(path + ".bad"));
     const std::vector<std::string> log = Lines(Log());
     const auto left = std::find_if(log.begin(), log.end(), [](const std::string& l) {
@@ -125,12 +120,7 @@ protected:
 
 TEST_P(ZeroFilledPicture, WaitsForItsWriterAndIsReadOnceWhole) {
     DropBoth();
-    for (int tick = 1; tick <= 3; ++tick) {
-        TickAfterFiveSeconds();
-        EXPECT_TRUE(Exists(path)) << "tick " << tick << "\n" << Log();
-        EXPECT_TRUE(Exists(behind)) << "taken before the older picture, tick " << tick;
-        EXPECT_EQ(HomeLines(), std::vector<std::string>{}) << "tick " << tick;
-    }
+    ExpectBothWaitThreeTicks(path, behind);
     EXPECT_FALSE(Exists(path + ".bad"));
     EXPECT_EQ(window.Status.find("Set aside"), std::string::npos) << window.Status;
     const std::vector<std::string> log = Lines(Log());

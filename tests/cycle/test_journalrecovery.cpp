@@ -404,19 +404,11 @@ TEST_P(JournalWithAForeignLine, IsDamagedAndMakesUpNoLine) {
     SaveJournal j;
     ASSERT_TRUE(ParseJournal(Out(JournalFileName), j));
     c.Place(j, c.Text, dir / "out/beach.txt");
-    WriteText(JournalPath(), JournalText(j));
-    Restart();
-    TickCurrent();
-    TickCurrent();
-    EXPECT_TRUE(Exists(dir / (std::string(JournalFileName) + ".bad")));
-    EXPECT_TRUE(Exists(second + ".bad")) << "set aside, not read again";
+    StartOverADamagedJournal(j, second);
     EXPECT_NE(Log().find(second + " as " + second +
                          ".bad: its save was interrupted and its journal cannot be read"),
               std::string::npos)
         << Log();
-    EXPECT_NE(CurrentWindow().Status.find("The save of " + second + " was interrupted"),
-              std::string::npos)
-        << CurrentWindow().Status;
     TheLastPicture();
     for (const char* file : {"out/home_20190504.txt", "Home-Observations_2019-05.txt",
                              "out/beach.txt", "Beach-Observations_2019-05.txt", "history.txt"}) {

@@ -264,15 +264,7 @@ TEST_P(JournalWithForeignInputs, IsDamagedAndItsPictureIsSetAside) {
     ASSERT_TRUE(j.WithInputs);
     j.Inputs.Sky = c.Sky;
     j.Inputs.EnteredPrecipitation = c.Amount;
-    WriteText(JournalPath(), JournalText(j));
-    Restart();
-    TickCurrent();
-    TickCurrent();
-    EXPECT_TRUE(Exists(dir / (std::string(JournalFileName) + ".bad")));
-    EXPECT_TRUE(Exists(second + ".bad")) << "set aside, not read again";
-    EXPECT_NE(CurrentWindow().Status.find("The save of " + second + " was interrupted"),
-              std::string::npos)
-        << CurrentWindow().Status;
+    StartOverADamagedJournal(j, second);
     TheLastPicture();
     for (const char* file : {"out/home_20190504.txt", "Home-Observations_2019-05.txt",
                              "out/beach.txt", "Beach-Observations_2019-05.txt"}) {
