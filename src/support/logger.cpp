@@ -100,14 +100,14 @@ std::string timeStamp() {
     return Out;
 }
 
-void logAt(const char* Prefix, const std::string& OutString) {
+void logAt(const char* Prefix, const std::string& OutString, bool Urgent = false) {
     // Procedure name and prefix are short texts of at most 255 characters together; the
     // caller's text is never cut.
     std::string Head = CurrentProcedure() + Test(Prefix);
     if (Head.size() > MaxShortText) Head.resize(MaxShortText);
     // An error is on the file at once, with what came before it: should the program go down
     // next, the log ends with it.
-    putLine(Head + OutString, Prefix[0] == 'E');
+    putLine(Head + OutString, Urgent);
 }
 
 // A log begun afresh is still written at its end, not at this program's own place in it: a
@@ -179,7 +179,7 @@ void Warn(const std::string& OutString) {
 }
 
 void Error(const std::string& OutString) {
-    logAt("ERROR: ", OutString);
+    logAt("ERROR: ", OutString, true);
 }
 
 void Announce(const std::string& OutString) {
