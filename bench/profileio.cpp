@@ -8,6 +8,7 @@
 #include "model/profilewrite.h"
 #include "model/zqmutils.h"
 #include "support/logger.h"
+#include "workload/workload.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -217,6 +218,49 @@ void BM_ProfileText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProfileText)->Unit(benchmark::kMillisecond);
+
+// The rewrite after a picture on the full workload's tree (4 x 16 x 10 characters, as the
+// program runs it): between two rewrites only each value's last raw reading moves, as the cycle
+// moves it.
+void FullTreeWithLastValues() {
+    QuietLog();
+    workload::FullProfile();
+    OSMRoot.UseHistory = false; // the profile alone
+    for (OSMLocationType& L : OSMRoot.OSMLocations)
+        for (int v = 1; v <= L.ValuesCnt; ++v)
+            L.OSMValues[v].Diff_On = true;
+}
+
+void NextPicture(double& reading) {
+    reading += 0.1;
+    for (OSMLocationType& L : OSMRoot.OSMLocations)
+        for (int v = 1; v <= L.ValuesCnt; ++v)
+            L.OSMValues[v].Diff_Last = reading;
+}
+
+void BM_ProfileTextAfterPicture(benchmark::State& state) {
+    FullTreeWithLastValues();
+    std::string profile;
+    double reading = 0;
+    for (auto _ : state) {
+        NextPicture(reading);
+        profile = OSMProfileText(OSMRoot);
+        benchmark::DoNotOptimize(profile.data());
+    }
+    state.counters["profile_KiB"] = static_cast<double>(profile.size()) / 1024;
+}
+BENCHMARK(BM_ProfileTextAfterPicture)->Unit(benchmark::kMicrosecond);
+
+// The same through the program's own rewrite, file and all.
+void BM_WriteProfileAfterPicture(benchmark::State& state) {
+    FullTreeWithLastValues();
+    double reading = 0;
+    for (auto _ : state) {
+        NextPicture(reading);
+        if (!WriteOSMProfile(OSMRoot, Folder().Str())) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_WriteProfileAfterPicture)->Unit(benchmark::kMicrosecond);
 
 void BM_HistoryText(benchmark::State& state) {
     QuietLog();

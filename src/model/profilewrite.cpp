@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <concepts>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <span>
@@ -33,33 +34,39 @@ bool IsCommentText(std::string_view line) {
     return (!line.empty() && line[0] == '#') || line.find_first_not_of(' ') == line.npos;
 }
 
+// A whole number written with its sign also when it is positive (control offsets).
+struct Signed {
+    int n;
+};
+
 class ProfileText {
 public:
-    // Builds into `out`, emptied first; its room is kept, as the profile is rewritten after
-    // every picture and hardly changes in size.
-    explicit ProfileText(std::string& out) : out_(out) { out_.clear(); }
+    // Builds into `out`, emptied first. The profile is rewritten after every picture and hardly
+    // changes in size, so the text is written straight into the room `out` kept from the time
+    // before, and each part costs a copy rather than a string append.
+    explicit ProfileText(std::string& out) : out_(out) {
+        out_.resize(std::max<std::size_t>(out_.capacity(), InitialRoom));
+        at_ = out_.data();
+        end_ = at_ + out_.size();
+    }
+    // The text ends where the writing stopped (also when the walk was cut short by a throw).
+    ~ProfileText() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+    ProfileText(const ProfileText&) = delete;
+    ProfileText& operator=(const ProfileText&) = delete;
 
     // A stored comment block goes back before its setting so that it reads back as the same
     // comment: every line must stay a comment line, and the block must end with its line.
     void Comment(const std::string& block) {
-        std::size_t pos = 0;
-        while (pos < block.size()) {
-            std::size_t end = block.find('\n', pos);
-            if (end == std::string::npos) end = block.size();
-            const std::string_view line(block.data() + pos, end - pos);
-            if (!IsCommentText(line)) out_ += '#';
-            out_ += line;
-            out_ += '\n';
-            pos = end + 1;
-        }
+        if (!block.empty()) CommentLines(block);
     }
 
-    // One line made of its parts: texts, single characters and whole numbers. The parts are
-    // appended in place; the profile is rewritten after every picture.
+    // One line made of its parts: texts, single characters and whole numbers.
     template <class... Parts> void Line(int indent, const Parts&... parts) {
-        out_.append(static_cast<std::size_t>(indent), ' ');
+        Room(static_cast<std::size_t>(indent));
+        std::memset(at_, ' ', static_cast<std::size_t>(indent));
+        at_ += indent;
         (Put(parts), ...);
-        out_ += '\n';
+        Put('\n');
     }
 
     template <class... Parts>
@@ -69,24 +76,56 @@ public:
     }
 
 private:
-    void Put(std::string_view text) { out_ += text; }
-    void Put(const std::string& text) { out_ += text; }
-    void Put(const char* text) { out_ += text; }
-    void Put(char c) { out_ += c; }
+    static constexpr std::size_t InitialRoom = 4096;
+    // The most a whole number takes: a sign and the digits of a long long.
+    static constexpr std::size_t NumberRoom = 24;
+
+    void CommentLines(std::string_view block) {
+        while (!block.empty()) {
+            const std::size_t end = std::min(block.find('\n'), block.size());
+            const std::string_view line = block.substr(0, end);
+            if (!IsCommentText(line)) Put('#');
+            Put(line);
+            Put('\n');
+            block.remove_prefix(std::min(end + 1, block.size()));
+        }
+    }
+
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - at_) < n) Grow(n);
+    }
+    void Grow(std::size_t n) {
+        const std::size_t used = static_cast<std::size_t>(at_ - out_.data());
+        out_.resize(std::max(2 * out_.size(), used + n));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
+    void Put(std::string_view text) {
+        Room(text.size());
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void Put(const std::string& text) { Put(std::string_view(text)); }
+    void Put(const char* text) { Put(std::string_view(text)); }
+    void Put(char c) {
+        Room(1);
+        *at_++ = c;
+    }
+    void Put(Signed s) {
+        if (s.n > 0) Put('+');
+        Put(s.n);
+    }
     template <std::integral N>
     requires(!std::same_as<N, char> && !std::same_as<N, bool>) void Put(N n) {
-        char buf[24];
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(n));
-        out_.append(buf, end);
+        Room(NumberRoom);
+        at_ = std::to_chars(at_, end_, static_cast<long long>(n)).ptr;
     }
 
     std::string& out_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
 };
-
-// A whole number with its sign always shown when it is positive (control offsets).
-std::string Signed(int n) {
-    return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
-}
 
 // The names of the conversion codes as the file spells them; nullptr for any other code.
 const char* ConversionName(const std::string& code) {
@@ -226,7 +265,7 @@ void WriteCharacter(ProfileText& P, const OSMValueType& V, const OSMCharacterTyp
         case KeywordId::Control:
             if (Ctl.IsCtrl && Ctl.IsRel) {
                 P.Setting(Ctl.Comments, CharacterIndent, "Control ");
-                P.Setting(Ctl.XY1Comments, PointIndent, Signed(Ctl.X1), ",", Signed(Ctl.Y1), ",",
+                P.Setting(Ctl.XY1Comments, PointIndent, Signed{Ctl.X1}, ",", Signed{Ctl.Y1}, ",",
                           Ctl.Size);
             }
             break;
