@@ -91,10 +91,10 @@ private:
         }
     }
 
-    void Room(std::size_t n) {
+    [[gnu::always_inline]] void Room(std::size_t n) {
         if (static_cast<std::size_t>(end_ - at_) < n) Grow(n);
     }
-    void Grow(std::size_t n) {
+    [[gnu::noinline]] void Grow(std::size_t n) {
         const std::size_t used = static_cast<std::size_t>(at_ - out_.data());
         out_.resize(std::max(2 * out_.size(), used + n));
         at_ = out_.data() + used;
@@ -119,7 +119,26 @@ private:
     template <std::integral N>
     requires(!std::same_as<N, char> && !std::same_as<N, bool>) void Put(N n) {
         Room(NumberRoom);
-        at_ = std::to_chars(at_, end_, static_cast<long long>(n)).ptr;
+        // The numbers of a profile are mostly corners and thresholds of up to three digits.
+        unsigned long long u = static_cast<unsigned long long>(n);
+        if (n < 0) {
+            *at_++ = '-';
+            u = 0ULL - u;
+        }
+        if (u < 10) {
+            *at_++ = static_cast<char>('0' + u);
+        } else if (u < 100) {
+            at_[0] = static_cast<char>('0' + u / 10);
+            at_[1] = static_cast<char>('0' + u % 10);
+            at_ += 2;
+        } else if (u < 1000) {
+            at_[0] = static_cast<char>('0' + u / 100);
+            at_[1] = static_cast<char>('0' + u / 10 % 10);
+            at_[2] = static_cast<char>('0' + u % 10);
+            at_ += 3;
+        } else {
+            at_ = std::to_chars(at_, end_, u).ptr;
+        }
     }
 
     std::string& out_;
@@ -172,20 +191,24 @@ void WriteSegments(ProfileText& P, const OSMCharacterType& C) {
     // A plain character fills slots 1..SegCnt, and slot 16 does not exist: a count of 16 can
     // only carry the 15 segments there are.
     const int plainLast = std::min<int>(C.SegCnt, MaxSegSlot);
+    // Every slot below is within 0..MaxSegSlot by the loops' bounds: the slots are reached
+    // without a check each, on every rewrite.
+    static_assert(decltype(C.OSMSegments)::Low == 0 && decltype(C.OSMSegments)::High == MaxSegSlot);
+    const std::span<const OSMSegmentType> segments(C.OSMSegments.begin(), C.OSMSegments.end());
     if (!C.AutoDefinition) {
         if (C.Weighted) {
             for (int slot = 0; slot <= MaxSegSlot; ++slot)
-                if (HasBox(C.OSMSegments[slot])) WriteSegment(P, C.OSMSegments[slot], slot);
+                if (HasBox(segments[slot])) WriteSegment(P, segments[slot], slot);
         } else {
             for (int slot = 1; slot <= plainLast; ++slot)
-                WriteSegment(P, C.OSMSegments[slot], C.OSMSegments[slot].SegValue);
+                WriteSegment(P, segments[slot], segments[slot].SegValue);
         }
     }
     if (C.SegCnt == 0) return;
     const int first = C.Weighted ? 0 : 1;
     const int last = C.Weighted ? std::min<int>(C.SegCnt - 1, MaxSegSlot) : plainLast;
     for (int slot = first; slot <= last; ++slot) {
-        const OSMSegmentType& S = C.OSMSegments[slot];
+        const OSMSegmentType& S = segments[slot];
         if (S.SegThresh != C.Thresh)
             P.Setting(S.SegThreshComments, CharacterIndent, "SegThresh ", slot, " ", S.SegThresh);
     }
