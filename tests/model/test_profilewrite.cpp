@@ -6,6 +6,7 @@
 #include "shared/workfolder.h"
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
@@ -679,6 +680,41 @@ TEST_F(ProfileWriter, CountsPastTheTreeBoundsAreHeldToThem) {
 }
 
 // Folder-level behaviour: the files the writer leaves behind.
+TEST_F(ProfileWriter, WholeNumbersOfEveryWidthAndSign) {
+    // The numbers are written digit by digit up to three digits: each width and sign, and the
+    // widths past that, must come out as the reader reads them back.
+    OSMValueType& V = AddValue(AddLocation("A"), "Te-A");
+    OSMCharacterType& C = AddChar(V);
+    C.SegCnt = 1;
+    C.OSMSegments[1].SegValue = 1;
+    C.Control.IsCtrl = true;
+    const int16_t corners[] = {0,    1,     9,  10, 11,  42,  99,   100,  101,   255,  999,   1000,
+                               1234, 32767, -1, -9, -10, -99, -100, -999, -1000, INIL, -32768};
+    for (const int16_t x : corners) {
+        const int16_t y = static_cast<int16_t>(x == -32768 ? 32767 : -x);
+        C.OSMSegments[1].X1 = x;
+        C.OSMSegments[1].Y1 = y;
+        C.Control.X1 = x;
+        C.Control.Y1 = y;
+        const auto signedText = [](int n) { return (n > 0 ? "+" : "") + std::to_string(n); };
+        const std::string text = TreeText();
+        EXPECT_NE(text.find("\n        XY1 " + std::to_string(x) + "," + std::to_string(y) + "\n"),
+                  std::string::npos)
+            << x << "\n"
+            << text;
+        EXPECT_NE(text.find("\n        " + signedText(x) + "," + signedText(y) + ",0\n"),
+                  std::string::npos)
+            << "the control's offsets, " << x << "\n"
+            << text;
+    }
+    for (const int32_t persist : {1, 9, 10, 99, 100, 999, 1000, 99999, 2147483647}) {
+        V.PersistIterations = persist;
+        EXPECT_NE(TreeText().find("\n    Persist " + std::to_string(persist) + "\n"),
+                  std::string::npos)
+            << persist;
+    }
+}
+
 class ProfileFiles : public ProfileWriter {
 protected:
     ScratchFolder dir;
@@ -769,6 +805,119 @@ TEST_F(ProfileFiles, TheLiveTreeGoesToTheWorkingFolder) {
     EXPECT_NE(dir.Read("dalmir.ini").find("\nLocation Home\n"), std::string::npos);
     EXPECT_EQ(dir.Read("history.txt"), "Home\nFFFFFFFFFFF\n0,0,0,0,0,0,0,0,0,0,0\n0\n");
     ReleaseOSMRoot(OSMRoot);
+}
+
+// The file is built in the room the rewrite before left; what it held must never show through,
+// whatever the tree became since or whichever tree was written last.
+class ProfileRewrites : public ProfileFiles {
+protected:
+    // A tree larger than any first room for its text, with a little of everything the
+    // characters' lines are made of.
+    void FillTree(OSMRootType& R) {
+        for (int l = 1; l <= 2; ++l) {
+            OSMLocationType& L = R.OSMLocations[++R.LocationsCnt];
+            L.Name = "Loc" + std::to_string(l);
+            for (int v = 1; v <= 4; ++v) {
+                OSMValueType& V = profiletest::NewValue(R, L, "V" + std::to_string(v));
+                V.Thresh = 50;
+                V.Diff_On = true;
+                V.Comments = "# value " + std::to_string(v) + "\n";
+                for (int c = 1; c <= 3; ++c) {
+                    OSMCharacterType& C = profiletest::NewChar(V);
+                    C.Comments = "# character " + std::to_string(c) + "\n";
+                    C.OSMValidMapsDef = "'125=0,96=1'";
+                    C.Control.IsCtrl = true;
+                    C.Control.X1 = -4;
+                    C.Control.Size = 6;
+                    C.SegCnt = 3;
+                    for (int s = 1; s <= 3; ++s) {
+                        OSMSegmentType& S = C.OSMSegments[s];
+                        S.SegValue = static_cast<uint8_t>(1 << (s - 1));
+                        S.X1 = static_cast<int16_t>(10 * c + s);
+                        S.Y1 = 5;
+                        S.X2 = static_cast<int16_t>(10 * c + s + 3);
+                        S.Y2 = 9;
+                        S.SegThresh = C.Thresh;
+                    }
+                }
+            }
+        }
+    }
+
+    // Rewrites the file from Tree and compares it with the text a new string gets.
+    void ExpectRewriteIsFresh(OSMRootType& Tree, const std::string& after) {
+        ASSERT_TRUE(WriteOSMProfile(Tree, dir.Str())) << after;
+        EXPECT_EQ(dir.Read("dalmir.ini"), OSMProfileText(Tree)) << "after " << after;
+    }
+};
+
+OSMValueType& Value(OSMRootType& R, int l, int v) {
+    return R.OSMLocations[l].OSMValues[v];
+}
+OSMCharacterType& Char(OSMRootType& R, int l, int v, int c) {
+    return Value(R, l, v).OSMChars[c];
+}
+
+TEST_F(ProfileRewrites, EachRewriteIsTheTreeAsItIsNow) {
+    FillTree(*root);
+    ExpectRewriteIsFresh(*root, "the first write");
+    const struct {
+        const char* what;
+        std::function<void(OSMRootType&)> change;
+    } changes[] = {
+        {"a new last reading", [](OSMRootType& R) { Value(R, 1, 1).Diff_Last = 12.5; }},
+        {"a segment corner", [](OSMRootType& R) { Char(R, 1, 2, 3).OSMSegments[2].X2 = 1234; }},
+        {"a segment threshold",
+         [](OSMRootType& R) { Char(R, 2, 1, 1).OSMSegments[1].SegThresh = 80; }},
+        {"a character threshold", [](OSMRootType& R) { Char(R, 1, 1, 2).Thresh = 61; }},
+        {"the value's threshold", [](OSMRootType& R) { Value(R, 1, 1).Thresh = 61; }},
+        {"a long comment",
+         [](OSMRootType& R) { Char(R, 1, 3, 1).Comments = std::string(9000, '#') + "\n"; }},
+        {"the long comment gone", [](OSMRootType& R) { Char(R, 1, 3, 1).Comments.clear(); }},
+        {"a valid map", [](OSMRootType& R) { Char(R, 2, 4, 3).OSMValidMapsDef = "0=."; }},
+        {"fewer characters", [](OSMRootType& R) { Value(R, 2, 2).CharsCnt = 1; }},
+        {"a character turned automatic",
+         [](OSMRootType& R) {
+             OSMCharacterType& C = Char(R, 1, 4, 1);
+             C.AutoDefinition = true;
+             C.AutoX1 = C.AutoY1 = 3;
+             C.AutoX2 = C.AutoY2 = 40;
+         }},
+        {"measuring off", [](OSMRootType& R) { Value(R, 1, 2).Measure = false; }},
+        {"a location fewer", [](OSMRootType& R) { R.LocationsCnt = 1; }},
+        {"the location back", [](OSMRootType& R) { R.LocationsCnt = 2; }},
+        {"no locations", [](OSMRootType& R) { R.LocationsCnt = 0; }},
+    };
+    for (const auto& c : changes) {
+        c.change(*root);
+        ExpectRewriteIsFresh(*root, c.what);
+    }
+}
+
+TEST_F(ProfileRewrites, TwoTreesWrittenInTurnEachGetTheirOwnText) {
+    // As a settings window writes its copy of the tree between the cycle's rewrites of the live
+    // one: the larger and the smaller text alternate in the same room.
+    FillTree(*root);
+    OSMRootType other;
+    InitOSMRoot(other, true);
+    profiletest::NewValue(other, *&other.OSMLocations[++other.LocationsCnt], "Other");
+    other.OSMLocations[1].Name = "Elsewhere";
+    for (int turn = 0; turn < 2; ++turn) {
+        ExpectRewriteIsFresh(*root, "the larger tree");
+        ExpectRewriteIsFresh(other, "the smaller tree");
+    }
+    ReleaseOSMRoot(other);
+}
+
+TEST_F(ProfileRewrites, AWalkCutShortLeavesNothingForTheNextRewrite) {
+    FillTree(*root);
+    ExpectRewriteIsFresh(*root, "the first write");
+    const std::string before = dir.Read("dalmir.ini");
+    root->OSMLocations[2].OSMValues.Release(3);
+    EXPECT_FALSE(WriteOSMProfile(*root, dir.Str()));
+    EXPECT_EQ(dir.Read("dalmir.ini"), before);
+    root->OSMLocations[2].ValuesCnt = 2;
+    ExpectRewriteIsFresh(*root, "the released value left out");
 }
 
 } // namespace
