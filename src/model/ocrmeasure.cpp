@@ -4,6 +4,8 @@
 #include "model/zqodata.h"
 #include "support/logger.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -49,16 +51,29 @@ OSMSegmentType* SegmentAt(const char* routine, int L, int V, int C, int S) {
     return &ch->OSMSegments[S];
 }
 
+// The widened brightness of every green value: a lookup costs less than the widening, and
+// every segment of every character is summed at each picture.
+constexpr std::array<uint16_t, 256> WidenedGreen = [] {
+    std::array<uint16_t, 256> table{};
+    for (unsigned v = 0; v < 256; ++v)
+        table[v] = Widen8To16(static_cast<uint8_t>(v));
+    return table;
+}();
+
 // Sum of the brightness over a box that lies inside the picture. Rows are walked
 // in memory order; the order of the additions does not change a whole-number sum.
 int64_t BoxSum(const Picture& p, int x1, int y1, int x2, int y2) {
     int64_t sum = 0;
     const std::size_t stride = static_cast<std::size_t>(p.Width) * 3;
     const uint8_t* row = p.RGB.data() + static_cast<std::size_t>(y1) * stride + x1 * 3 + 1;
+    const int width = x2 - x1 + 1;
     for (int y = y1; y <= y2; ++y, row += stride) {
-        const uint8_t* g = row;
-        for (int x = x1; x <= x2; ++x, g += 3)
-            sum += Widen8To16(*g);
+        // A row holds at most 65,535 pixels (the widest picture a JPEG holds), whose sum stays
+        // below 2^32.
+        uint32_t rowSum = 0;
+        for (int i = 0; i < width; ++i)
+            rowSum += WidenedGreen[row[3 * i]];
+        sum += rowSum;
     }
     return sum;
 }
