@@ -98,6 +98,31 @@ void CanvasView::ShowWhole(Picture& canvas) {
     update(0, 0, canvas.Width, canvas.Height);
 }
 
+void CanvasView::ShowCopy(const Picture& picture, Picture& canvas) {
+    const std::size_t bytes = picture.RGB.size();
+    // Only the common case, the next camera picture into a canvas and a display image of its
+    // size, goes in one pass; anything else is copied and shown as two steps.
+    const bool inOnePass = !picture.Empty() &&
+                           bytes == static_cast<std::size_t>(picture.Width) * picture.Height * 3 &&
+                           canvas.RGB.size() == bytes && canvas.RGB.capacity() <= 2 * bytes &&
+                           display_.width() == picture.Width && display_.height() == picture.Height;
+    if (!inOnePass) {
+        CopyPicture(picture, canvas);
+        ShowWhole(canvas);
+        return;
+    }
+    canvas.Width = picture.Width;
+    canvas.Height = picture.Height;
+    canvas.Drawn.clear();
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.Width) * 3;
+    for (int y = 0; y < picture.Height; ++y) {
+        const uint8_t* from = picture.RGB.data() + y * rowBytes;
+        std::memcpy(canvas.RGB.data() + y * rowBytes, from, rowBytes);
+        ConvertRow(from, reinterpret_cast<QRgb*>(display_.scanLine(y)), picture.Width);
+    }
+    update(0, 0, picture.Width, picture.Height);
+}
+
 void CanvasView::ShowDrawn(Picture& canvas) {
     if (canvas.Width != display_.width() || canvas.Height != display_.height() ||
         canvas.RGB.size() < static_cast<std::size_t>(canvas.Width) * canvas.Height * 3) {

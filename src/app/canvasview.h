@@ -20,6 +20,9 @@ public:
     // Takes only the boxes drawn on the canvas since it was last shown; a canvas of another size
     // than the one shown is taken whole.
     void ShowDrawn(Picture& canvas);
+    // The canvas takes a copy of the picture (CopyPicture) and is shown whole: row by row, each
+    // row copied and taken into the display image while it is at hand.
+    void ShowCopy(const Picture& picture, Picture& canvas);
 
     // Takes the display image for pictures of this size ahead of the first one (it shows nothing
     // until then): the first picture then finds its memory ready.

@@ -103,6 +103,7 @@ public:
     void ResetPrecipUnit() override;
     void SetPrecipEntryText(const std::string& text) override;
     void ShowPicture() override;
+    void TakePicture(const Picture& measured) override;
     void GetOSMStats() override;
     void AssignOSMReadings() override;
     void RepaintNow() override;

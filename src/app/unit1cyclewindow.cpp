@@ -84,6 +84,10 @@ void TMainForm::ShowPicture() {
     Image1->ShowWhole(Jpg);
 }
 
+void TMainForm::TakePicture(const Picture& measured) {
+    Image1->ShowCopy(measured, Jpg);
+}
+
 void TMainForm::GetOSMStats() {
     const Rgb colour = cycle_->ScanStatusColour();
     if (!statusBox_.isNull() && colour == statusBoxColour_) return;

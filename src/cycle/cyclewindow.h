@@ -10,6 +10,8 @@
 // lives in ReadingCycle (cycle/readingcycle.h), where the window reads it.
 #include <string>
 
+struct Picture;
+
 class CycleWindow {
 public:
     virtual ~CycleWindow() = default;
@@ -42,6 +44,10 @@ public:
     // Picture box (`Image1`): the canvas `Jpg` was replaced (new picture or redrawn); show it
     // whole.
     virtual void ShowPicture() = 0;
+    // Picture box (`Image1`): the canvas `Jpg` takes a newly read picture as it is (CopyPicture)
+    // and is shown whole. A window that turns the picture into the screen's form may do both in
+    // the one pass over its pixels.
+    virtual void TakePicture(const Picture& measured);
     // Scan status box (`Image3`): paint it from the cycle's picture flags (`GetOSMStats`).
     virtual void GetOSMStats() = 0;
     // Location list (`cbLoc`): fill it again with the location names (`PopulateLocsList`).

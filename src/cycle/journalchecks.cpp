@@ -21,9 +21,12 @@ int HistoryReadingsAt(int L, int64_t t) {
     if (loc.ValuesCnt == 0 || !loc.History.Held()) return -1;
     const OSMHistoryBuffType& h = *loc.History;
     const int entries = std::clamp<int>(h.EntryCnt, 0, MaxReadings);
+    // The minute's seconds, from its first: a reading's time is no more divided to compare.
+    const int64_t first = MinuteOf(t) * 60;
     int n = 0;
-    for (int i = 1; i <= entries; ++i)
-        if (h.Readings[i].Time >= 0 && MinuteOf(h.Readings[i].Time) == MinuteOf(t)) ++n;
+    h.Readings.VisitNewest(entries, [&](const OSMHistoryReadingsType& r) {
+        if (r.Time >= 0 && r.Time >= first && r.Time - first < 60) ++n;
+    });
     return n;
 }
 

@@ -459,10 +459,10 @@ bool ReadingCycle::LoadJpg() {
         Warn("LoadJpg(); " + FileName + ": " + r.Warning);
     // The buffer of the picture before is the next one's to decode into.
     std::swap(Img, decoded);
-    CopyPicture(Img, Jpg); // into the canvas's own buffer: same size, nothing allocated
+    // The canvas takes it into its own buffer (same size, nothing allocated) and shows it whole,
+    // painted once the scan has drawn on it: one repaint for the whole step.
     InMem = true;
-    // Painted once the scan has drawn on it: one repaint for the whole step.
-    window_.ShowPicture();
+    window_.TakePicture(Img);
     window_.EnablePictureCommands();
 
     // The order JpgName took it in rests on the same reading time.

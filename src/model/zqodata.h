@@ -183,6 +183,16 @@ public:
     static constexpr int High = MaxReadings;
     static constexpr bool InRange(int i) { return i >= Low && i <= High; }
 
+    // The readings of indices 1..count (cut to 1..MaxReadings), newest first, each given to visit:
+    // the slots walked in turn, for a look over many readings without an index's check for each.
+    template <class Visit> void VisitNewest(int count, Visit&& visit) const {
+        std::size_t s = head_;
+        for (int n = 0; n < count && n < MaxReadings; ++n) {
+            visit(static_cast<const OSMHistoryReadingsType&>(slots_[s]));
+            if (++s == MaxReadings) s = 0;
+        }
+    }
+
     // A reading reached for changing is written anew the next time (KnownLine).
     OSMHistoryReadingsType& operator[](int i) {
         const std::size_t s = Slot(i);

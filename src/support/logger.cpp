@@ -2,7 +2,10 @@
 
 #include "support/regularfile.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -80,34 +83,51 @@ bool writeLine(std::FILE* File, const std::string& Line, bool Flush = true) {
 
 void putLine(const std::string& OutString, bool Urgent);
 
-std::string twoDigits(int N) {
-    std::string Out = std::to_string(N);
-    return Out.size() < 2 ? "0" + Out : Out;
+// A number as std::to_string writes it, with zeros in front up to the width.
+void appendPadded(std::string& Out, int N, std::size_t Width) {
+    char Digits[16];
+    const auto End = std::to_chars(Digits, Digits + sizeof Digits, N).ptr;
+    const std::size_t Size = static_cast<std::size_t>(End - Digits);
+    if (Size < Width) Out.append(Width - Size, '0');
+    Out.append(Digits, Size);
 }
 
-std::string timeStamp() {
+void appendTimeStamp(std::string& Out) {
     const LocalDateTime Now = state().Clock();
-    std::string Year = std::to_string(Now.Year);
-    if (Year.size() < 4) Year.insert(0, 4 - Year.size(), '0');
-    std::string Out = Year + "-" + twoDigits(Now.Month) + "-" + twoDigits(Now.Day) + " @ " +
-                      twoDigits(Now.Hour) + ":" + twoDigits(Now.Minute) + ":" +
-                      twoDigits(Now.Second);
+    appendPadded(Out, Now.Year, 4);
+    Out += '-';
+    appendPadded(Out, Now.Month, 2);
+    Out += '-';
+    appendPadded(Out, Now.Day, 2);
+    Out += " @ ";
+    appendPadded(Out, Now.Hour, 2);
+    Out += ':';
+    appendPadded(Out, Now.Minute, 2);
+    Out += ':';
+    appendPadded(Out, Now.Second, 2);
     if (!state().HideMS) {
-        std::string Millis = std::to_string(Now.Millisecond);
-        if (Millis.size() < 3) Millis.insert(0, 3 - Millis.size(), '0');
-        Out += "." + Millis;
+        Out += '.';
+        appendPadded(Out, Now.Millisecond, 3);
     }
-    return Out;
 }
 
 void logAt(const char* Prefix, const std::string& OutString, bool Urgent = false) {
     // Procedure name and prefix are short texts of at most 255 characters together; the
     // caller's text is never cut.
-    std::string Head = CurrentProcedure() + Test(Prefix);
-    if (Head.size() > MaxShortText) Head.resize(MaxShortText);
+    const Logger& L = state();
+    std::string Line;
+    Line.reserve(MaxShortText + OutString.size());
+    if (!L.HidePR && L.ProcedureCount > 0) {
+        Line += L.ProcedureNames[L.ProcedureCount - 1];
+        Line += " :";
+        if (Line.size() > MaxShortText) Line.resize(MaxShortText);
+    }
+    if (!L.HideAT) Line.append(Prefix, std::min(std::strlen(Prefix), MaxShortText));
+    if (Line.size() > MaxShortText) Line.resize(MaxShortText);
+    Line += OutString;
     // An error is on the file at once, with what came before it: should the program go down
     // next, the log ends with it.
-    putLine(Head + OutString, Urgent);
+    putLine(Line, Urgent);
 }
 
 // A log begun afresh is still written at its end, not at this program's own place in it: a
@@ -194,10 +214,23 @@ namespace {
 
 void putLine(const std::string& OutString, bool Urgent) {
     Logger& L = state();
-    std::string S = OutString;
-    if (!L.HideDT) S = timeStamp() + " :" + S;
+    // The line is put together in one buffer: number, time, text.
+    std::string Stamp;
+    if (!L.HideDT) {
+        Stamp.reserve(32);
+        appendTimeStamp(Stamp);
+        Stamp += " :";
+    }
     ++L.LinesOutput;
-    if (!L.HideLN) S = "(" + std::to_string(L.LinesOutput) + ")" + S;
+    std::string S;
+    S.reserve(16 + Stamp.size() + OutString.size());
+    if (!L.HideLN) {
+        S += '(';
+        appendPadded(S, L.LinesOutput, 0);
+        S += ')';
+    }
+    S += Stamp;
+    S += OutString;
     switch (L.LogOpen) {
     case LogState::Buffering:
         L.LogBuffer += S;

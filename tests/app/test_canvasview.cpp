@@ -84,6 +84,45 @@ private slots:
             QVERIFY2(wrong.isEmpty(), qPrintable(QString(r.what) + ": " + wrong));
         }
     }
+
+    // A new picture is copied into the canvas and shown in one pass when the canvas and the
+    // display are of its size already; otherwise in two steps. Either way the canvas holds the
+    // picture and the box shows the canvas, and what is drawn on the canvas afterwards shows
+    // from there.
+    void TakesACopyOfANewPicture() {
+        struct Row {
+            const char* what;
+            int width, height; // of the picture shown before, if any
+        };
+        const Row rows[] = {
+            {"the first picture", 0, 0},
+            {"after one of its size", 21, 7},
+            {"after a smaller one", 9, 4},
+            {"after a larger one", 40, 30},
+            {"after one as many pixels turned", 7, 21},
+        };
+        for (const Row& r : rows) {
+            CanvasView view;
+            Picture canvas;
+            if (r.width > 0) {
+                canvas = Noise(r.width, r.height, 3);
+                view.ShowWhole(canvas);
+            }
+            canvas.Drawn.push_back(PixelBox{0, 0, 1, 1});
+            const Picture picture = Noise(21, 7, 4);
+            view.ShowCopy(picture, canvas);
+            QVERIFY2(canvas.Width == 21 && canvas.Height == 7 && canvas.RGB == picture.RGB, r.what);
+            QVERIFY2(canvas.Drawn.empty(), r.what);
+            QString wrong = FirstWrongPixel(canvas, view.Shown());
+            QVERIFY2(wrong.isEmpty(), qPrintable(QString(r.what) + ": " + wrong));
+
+            DrawRectangle(canvas, 3, 2, 12, 6, Rgb{255, 0, 0}, 2, Rgb{0, 0, 255});
+            SetPixel(canvas, 20, 6, Rgb{0, 255, 0});
+            view.ShowDrawn(canvas);
+            wrong = FirstWrongPixel(canvas, view.Shown());
+            QVERIFY2(wrong.isEmpty(), qPrintable(QString(r.what) + ", drawn on: " + wrong));
+        }
+    }
 };
 
 QTEST_MAIN(CanvasViewTest)

@@ -26,6 +26,18 @@ QColor PixelOf(const QLabel* l, int x, int y) {
     return l->pixmap().toImage().pixelColor(x, y);
 }
 
+// The first pixel the picture box shows otherwise than the canvas holds it, if any.
+QString FirstWrongPixel(const Picture& canvas, const QImage& shown) {
+    if (shown.size() != QSize(canvas.Width, canvas.Height)) return "the size differs";
+    for (int y = 0; y < canvas.Height; ++y)
+        for (int x = 0; x < canvas.Width; ++x) {
+            const uint8_t* p = &canvas.RGB[(static_cast<std::size_t>(y) * canvas.Width + x) * 3];
+            if (shown.pixel(x, y) != qRgb(p[0], p[1], p[2]))
+                return QString("pixel %1,%2").arg(x).arg(y);
+        }
+    return {};
+}
+
 // The picture box as it paints itself.
 QColor PixelOf(CanvasView* c, int x, int y) {
     return c->grab().toImage().pixelColor(x, y);
@@ -129,6 +141,46 @@ private slots:
         form_->RepaintNow();
         QCOMPARE(form_->Image1->Shown().size(), QSize(320, 240));
         Jpg = Picture{};
+    }
+
+    // The picture box shows the canvas as the step left it, status square and all, picture after
+    // picture; a picture that cannot be read leaves the one before shown as it was.
+    void eachPictureShowsAsTheCanvasHoldsIt() {
+        struct Row {
+            const char* what;
+            const char* name;
+            Rgb colour;
+            bool readable;
+        };
+        const Row rows[] = {
+            {"the first picture", "zqread_20200602_1234_-EST.jpg", Rgb{200, 200, 200}, true},
+            {"a second one of its size", "zqread_20200602_1239_-EST.jpg", Rgb{40, 90, 160}, true},
+            {"one that is no picture", "zqread_20200602_1244_-EST.jpg", Rgb{}, false},
+        };
+        QImage shownBefore;
+        for (const Row& r : rows) {
+            const std::string path = work_->Path(r.name).toStdString();
+            if (r.readable) {
+                Picture picture = MakePicture(640, 480, r.colour);
+                FillRect(picture, 300, 200, 340, 260, Rgb{250, 250, 20});
+                QVERIFY(SaveJpegFile(picture, path));
+            } else {
+                QVERIFY(QtWorkFolder::Write(QString::fromStdString(path), "no JPEG at all"));
+            }
+            form_->Cycle().LastTimerCheck.clear();
+            Tick();
+            QVERIFY2(!QFile::exists(QString::fromStdString(path)), r.what);
+            const QString wrong = FirstWrongPixel(Jpg, form_->Image1->Shown());
+            QVERIFY2(wrong.isEmpty(), qPrintable(QString(r.what) + ": " + wrong));
+            const QColor square = form_->Image1->Shown().pixelColor(10, 10);
+            QVERIFY2(square.green() > 100 && square.red() < 40, r.what);
+            const QColor beside = form_->Image1->Shown().pixelColor(30, 30);
+            if (r.readable)
+                QVERIFY2(qAbs(beside.blue() - r.colour.B) < 8, qPrintable(beside.name()));
+            else
+                QVERIFY2(form_->Image1->Shown() == shownBefore, r.what);
+            shownBefore = form_->Image1->Shown();
+        }
     }
 
     void anExtraSkyFileLightsItsToggle_data() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ TEST(HistoryRing, NewestFirstAtEveryTurnOfTheRing) {
         pushed = upTo;
         for (int i = 1; i <= MaxReadings; ++i)
             ASSERT_EQ(ring[i].Temp, Expected(pushed, i)) << pushed << " pushed, index " << i;
+    }
+}
+
+TEST(HistoryRing, AVisitTakesTheNewestInIndexOrderAtEveryTurnOfTheRing) {
+    OSMHistoryReadingsRing ring;
+    int pushed = 0;
+    for (const int upTo : {3, MaxReadings - 2, MaxReadings + 5, 2 * MaxReadings - 1}) {
+        PushNumbered(ring, pushed + 1, upTo);
+        pushed = upTo;
+        for (const int count : {0, 1, 4, MaxReadings - 3, MaxReadings, MaxReadings + 9}) {
+            std::vector<std::string> visited;
+            ring.VisitNewest(count,
+                             [&](const OSMHistoryReadingsType& r) { visited.push_back(r.Temp); });
+            std::vector<std::string> expected;
+            for (int i = 1; i <= std::min(count, MaxReadings); ++i)
+                expected.push_back(ring[i].Temp);
+            ASSERT_EQ(visited, expected) << pushed << " pushed, " << count << " visited";
+        }
     }
 }
 

@@ -94,6 +94,14 @@ TEST_F(LogTest, SingleDigitDatePartsArePadded) {
     EXPECT_EQ(ReadText(LogPath), "2020-01-02 @ 03:04:05.006 :WARNING: w\n");
 }
 
+TEST_F(LogTest, AYearBeforeTheThousandsHasFourDigits) {
+    Now = LocalDateTime{987, 11, 12, 13, 14, 15, 999};
+    SetHideLN(true);
+    Attach(false);
+    Warn("w");
+    EXPECT_EQ(ReadText(LogPath), "0987-11-12 @ 13:14:15.999 :WARNING: w\n");
+}
+
 TEST_F(LogTest, HideSwitchesLeaveTheirPartsOut) {
     Attach(false);
     SetHideMS(true);
