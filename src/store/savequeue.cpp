@@ -62,13 +62,19 @@ void SaveQueue::ShowFailure(const std::string& text) {
 }
 
 void SaveQueue::BeginStep() {
-    gateAnswers_.clear();
     inStep_ = true;
+    ForgetGateAnswers();
 }
 
 void SaveQueue::EndStep() {
-    gateAnswers_.clear();
     inStep_ = false;
+    ForgetGateAnswers();
+}
+
+void SaveQueue::ForgetGateAnswers() {
+    gateAnswers_.clear();
+    // Kept answers stand for one moment: so does what the gate learned for them.
+    gate_.KeepLearned(inStep_);
 }
 
 bool SaveQueue::Admits(const std::string& path, const LineOrigin& origin,
@@ -225,7 +231,7 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const ReadingInputs& inputs) {
     // The picture was found after the pick-up's pause, in which a file may have been put in the
     // place of one the step's flush judged: the save judges its files afresh.
-    gateAnswers_.clear();
+    ForgetGateAnswers();
     // A journal whose end waits for the waiting file stands: a new one would take its place
     // while what landed is still listed there.
     if (!EndHeldStore()) {
@@ -549,7 +555,7 @@ SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targ
         // What was put in its place is judged afresh, to say why its lines wait.
         bool refusedNow = false;
         if (replaced) {
-            gateAnswers_.clear(); // what was judged in this step was another file
+            ForgetGateAnswers(); // what was judged in this step was another file
             const GateAnswer again = Judge(t, 0);
             refusedNow = again.Admitted < t.Lines.size();
             if (refusedNow) refusal = again.Refusal;
@@ -776,11 +782,19 @@ bool SaveQueue::StoreWaiting() {
     std::string why;
     const auto stored = [this] {
         state_.StoredAsNew();
+        // Should it go without this queue removing it, its folder is flushed all the same.
+        waitingRemovalOnDisk_ = false;
         return true;
     };
     if (state_.Lines.empty()) {
-        // Its removal is on the disk before the journal that counts on it goes.
-        if ((DeleteFile(path, why) || !FileExists(path)) && SyncFolder(FolderOf(path), why)) {
+        // Its removal is on the disk before the journal that counts on it goes. Where none stood
+        // the folder holds nothing new, unless a removal before (one whose flush failed, or one
+        // of an earlier run) may not be on the disk yet.
+        const bool removed = DeleteFile(path, why);
+        if (removed) waitingRemovalOnDisk_ = false;
+        if ((removed || !FileExists(path)) &&
+            (waitingRemovalOnDisk_ || SyncFolder(FolderOf(path), why))) {
+            waitingRemovalOnDisk_ = true;
             state_.FileRemoved();
             return true;
         }
@@ -866,7 +880,7 @@ std::string SaveQueue::WaitingStatus() const {
 
 void SaveQueue::Settle() {
     // Settled by the profile just read: what the gate said of the one before holds no more.
-    gateAnswers_.clear();
+    ForgetGateAnswers();
     if (!state_.Dropped()) return;
     RecoverJournal();
 }
