@@ -119,8 +119,8 @@ std::vector<FileLine> SaveQueue::BehindLines(const JournalTarget& t) const {
     return behind;
 }
 
-bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin,
-                             WaitCause& cause) const {
+bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause,
+                             std::optional<FileIdentity>* seen) const {
     cause = WaitCause{path, {}, WhenWritable, false};
     if (GateRefusal refusal; !Admits(path, origin, refusal)) {
         cause.Why = "refused: it is " + refusal.What;
@@ -141,6 +141,11 @@ bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin,
         return false;
     }
     const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (seen)
+        *seen = exists ? FileIdentity{true, static_cast<uint64_t>(st.st_dev),
+                                      static_cast<uint64_t>(st.st_ino),
+                                      static_cast<uint64_t>(st.st_size)}
+                       : FileIdentity{};
     // Nothing but a regular file is ever written to (a named pipe would hold the write up).
     if (exists && !S_ISREG(st.st_mode)) {
         why = NotARegularFile(path);
@@ -460,32 +465,34 @@ SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh
     // The folders that a file tried with its first line alone stands for in this plan.
     std::vector<std::string> triedFolders;
     std::unordered_set<std::string> firstAlone;
-    judged.Plan = PlanTargets(state_.Lines, fresh, [&](const FileLine& first) {
-        WaitCause cause;
-        const auto failed = appendFailed_.find(first.Path);
-        if (failed != appendFailed_.end() && !retry) {
-            // Its lines wait without a try, for the cause it failed with.
-            const auto known = causes_.find(first.Path);
-            cause = known != causes_.end()
-                        ? known->second
-                        : WaitCause{first.Path, "its last append failed", WhenWritable, false};
-            judged.NotNow.push_back(std::move(cause));
-            return false;
-        }
-        // One line for each folder tells whether room came: the other files there wait for it,
-        // unasked, and their cause stands as it was said.
-        if (failed != appendFailed_.end() && std::find(triedFolders.begin(), triedFolders.end(),
-                                                       failed->second) != triedFolders.end())
-            return false;
-        if (!CanAppendNow(first.Path, first.Origin, cause)) {
-            judged.NotNow.push_back(std::move(cause));
-            return false;
-        }
-        if (failed == appendFailed_.end()) return true;
-        triedFolders.push_back(failed->second);
-        firstAlone.insert(first.Path);
-        return true;
-    });
+    judged.Plan = PlanTargets(
+        state_.Lines, fresh, [&](const FileLine& first, std::optional<FileIdentity>& seen) {
+            WaitCause cause;
+            const auto failed = appendFailed_.find(first.Path);
+            if (failed != appendFailed_.end() && !retry) {
+                // Its lines wait without a try, for the cause it failed with.
+                const auto known = causes_.find(first.Path);
+                cause = known != causes_.end()
+                            ? known->second
+                            : WaitCause{first.Path, "its last append failed", WhenWritable, false};
+                judged.NotNow.push_back(std::move(cause));
+                return false;
+            }
+            // One line for each folder tells whether room came: the other files there wait for it,
+            // unasked, and their cause stands as it was said.
+            if (failed != appendFailed_.end() && std::find(triedFolders.begin(), triedFolders.end(),
+                                                           failed->second) != triedFolders.end())
+                return false;
+            // The file as it was found writable is the one the plan notes.
+            if (!CanAppendNow(first.Path, first.Origin, cause, &seen)) {
+                judged.NotNow.push_back(std::move(cause));
+                return false;
+            }
+            if (failed == appendFailed_.end()) return true;
+            triedFolders.push_back(failed->second);
+            firstAlone.insert(first.Path);
+            return true;
+        });
     for (JournalTarget& t : judged.Plan.Targets) {
         if (!firstAlone.contains(t.Path) || t.Taken == 0) continue;
         t.Behind = t.Lines.size() - 1;

@@ -235,7 +235,9 @@ private:
     std::vector<FileLine> BehindLines(const JournalTarget& t) const;
     // Whether a line made at origin may go to path (the gate) and could land there now (its
     // folder is a folder that can be written, the file, if it stands, a regular file); why not.
-    bool CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause) const;
+    // seen, when given, gets the file as it was found (when its folder was).
+    bool CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause,
+                      std::optional<FileIdentity>* seen = nullptr) const;
     // Says in the log why a file's lines wait, once for each cause (true when it says it now);
     // lines gives how many of them wait and the first, asked only when it is said.
     bool ReportWaiting(const WaitCause& cause,

@@ -469,7 +469,7 @@ fs::path StepResolutions::Resolved(const std::string& path) {
 }
 
 fs::path StepResolutions::Resolve(const std::string& path, bool learned,
-                                  std::optional<Kept>* looked) {
+                                  std::optional<Kept>* looked, bool noLink) {
     // Taken apart as a string: the path is asked about for every line.
     const std::size_t slash = path.rfind('/');
     const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -481,8 +481,9 @@ fs::path StepResolutions::Resolve(const std::string& path, bool learned,
     const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute, learned);
     if (!folder) return ResolvedPath(path);
     // The file itself may be a link, made just now: it is followed as ResolvedPath follows it.
+    // One just looked at (noLink) is not looked at again.
     struct stat st {};
-    const bool stands = ::lstat(path.c_str(), &st) == 0;
+    const bool stands = !noLink && ::lstat(path.c_str(), &st) == 0;
     if (stands && S_ISLNK(st.st_mode)) return ResolvedPath(path);
     fs::path resolved = *folder / leaf;
     if (looked)
@@ -528,6 +529,6 @@ const StepResolutions::Kept& StepResolutions::File(const std::string& path) {
     auto [known, isNew] = files_.try_emplace(path);
     Kept& kept = known->second;
     if (isNew || kept.Stands != stands || kept.Device != device || kept.Inode != inode)
-        kept = {Resolve(path, true, nullptr), stands, device, inode};
+        kept = {Resolve(path, true, nullptr, true), stands, device, inode};
     return keep_ ? learnedFiles_[path] = kept : kept;
 }

@@ -193,9 +193,9 @@ private:
     // found since KeepLearned, while that keeps.
     const std::filesystem::path* StandingFolder(const std::string& absolute, bool learned = false);
     // Resolved(path); looked, when given, gets what lstat said of a path that is no link (none
-    // when it was not asked, or found a link).
+    // when it was not asked, or found a link). noLink: the path was just found to be no link.
     std::filesystem::path Resolve(const std::string& path, bool learned,
-                                  std::optional<Kept>* looked);
+                                  std::optional<Kept>* looked, bool noLink = false);
 
     struct KeptFolder {
         std::filesystem::path Resolved;
