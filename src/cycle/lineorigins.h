@@ -56,6 +56,11 @@ public:
     // looked at afresh at each question. Outside a step every question is answered afresh.
     void BeginStep() const { step_.emplace(); }
     void EndStep() const { step_.reset(); }
+    // Within a step, what the program's own files, the working folder and the locations' files
+    // are is learned once for the asker that keeps the gate's answers, until it asks anew.
+    void KeepLearned(bool keep) const override {
+        if (step_) step_->KeepLearned(keep);
+    }
 
 private:
     const OSMRootType& tree_;

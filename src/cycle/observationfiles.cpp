@@ -145,19 +145,27 @@ std::string ProgramFileAt(const OSMRootType& R, const std::string& base, const s
     // One file, under this name or another: the same inode, or the same place once resolved. The
     // path is looked at and resolved once: each resolution asks the system about every folder on
     // the way, and a save asks this of each file it appends to.
-    const std::filesystem::path resolved = step ? step->Resolved(path) : ResolvedPath(path);
-    struct stat pathStat {};
-    const bool pathStands = ::stat(path.c_str(), &pathStat) == 0;
+    const StepResolutions::Kept target = step ? step->Target(path) : [&] {
+        StepResolutions::Kept looked{ResolvedPath(path)};
+        struct stat st {};
+        looked.Stands = ::stat(path.c_str(), &st) == 0;
+        looked.Device = static_cast<uint64_t>(st.st_dev);
+        looked.Inode = static_cast<uint64_t>(st.st_ino);
+        return looked;
+    }();
+    const std::filesystem::path& resolved = target.Resolved;
     const auto same = [&](const std::string& file) {
         if (step) {
+            // Spelt as the file, it is that file, whatever was learned of it before.
+            if (file == path) return true;
             const StepResolutions::Kept& kept = step->File(file);
-            return (pathStands && kept.Stands && kept.Device == pathStat.st_dev &&
-                    kept.Inode == pathStat.st_ino) ||
+            return (target.Stands && kept.Stands && kept.Device == target.Device &&
+                    kept.Inode == target.Inode) ||
                    resolved == kept.Resolved;
         }
         struct stat fileStat {};
-        if (pathStands && ::stat(file.c_str(), &fileStat) == 0 &&
-            fileStat.st_dev == pathStat.st_dev && fileStat.st_ino == pathStat.st_ino)
+        if (target.Stands && ::stat(file.c_str(), &fileStat) == 0 &&
+            fileStat.st_dev == target.Device && fileStat.st_ino == target.Inode)
             return true;
         return resolved == ResolvedPath(file);
     };

@@ -19,7 +19,7 @@ std::filesystem::path Spelt(const std::string& path,
     return (*cwd / spelt).lexically_normal();
 }
 
-std::optional<std::filesystem::path> WorkingDirectory() {
+std::optional<std::filesystem::path> CurrentDirectory() {
     std::error_code ec;
     std::filesystem::path cwd = std::filesystem::current_path(ec);
     if (ec) return std::nullopt;
@@ -50,6 +50,18 @@ bool IsOneOf(const LineGateFacts& facts, const std::vector<std::string>& named,
 }
 
 } // namespace
+
+void LineGate::KeepLearned(bool keep) {
+    keep_ = keep;
+    cwd_.reset();
+    if (facts_) facts_->KeepLearned(keep);
+}
+
+std::optional<std::filesystem::path> LineGate::WorkingDirectory() const {
+    if (!keep_) return CurrentDirectory();
+    if (!cwd_) cwd_ = CurrentDirectory();
+    return *cwd_;
+}
 
 std::filesystem::path LineGateFacts::Resolved(const std::string& path) const {
     return ResolvedPath(path);

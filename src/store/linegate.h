@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
     virtual std::string Naming() const = 0;
     // Where path leads, as ResolvedPath finds it: the file looked at afresh at each question.
     virtual std::filesystem::path Resolved(const std::string& path) const;
+    // With keep, the asker keeps the gate's answers from now until the next call, as of one
+    // moment: what the files a path is held against are (not the path itself) may be learned
+    // at the first question and taken for the questions after. Without keep, every question
+    // looks at them afresh.
+    virtual void KeepLearned(bool keep) const { static_cast<void>(keep); }
 };
 
 // Why a line may not go to its file: what the file is ("it is " + What), and what lifts it.
@@ -53,6 +59,8 @@ public:
     // Without facts every line is let through: a queue on its own knows no profile.
     void SetFacts(const LineGateFacts* facts) { facts_ = facts; }
     const LineGateFacts* Facts() const { return facts_; }
+    // As LineGateFacts::KeepLearned, for the facts and for the working directory the gate asks.
+    void KeepLearned(bool keep);
 
     // Whether a line made at origin may be appended to path; false with the refusal when not. A
     // line without an origin is judged by the location that names its path, if one does.
@@ -67,5 +75,9 @@ public:
     bool TakesPicture(const std::string& path, std::string* why = nullptr) const;
 
 private:
+    // The working directory (none: not known), asked once while KeepLearned keeps.
+    std::optional<std::filesystem::path> WorkingDirectory() const;
     const LineGateFacts* facts_ = nullptr;
+    bool keep_ = false;
+    mutable std::optional<std::optional<std::filesystem::path>> cwd_; // unset: not asked yet
 };

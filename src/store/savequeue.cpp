@@ -62,13 +62,19 @@ void SaveQueue::ShowFailure(const std::string& text) {
 }
 
 void SaveQueue::BeginStep() {
-    gateAnswers_.clear();
     inStep_ = true;
+    ForgetGateAnswers();
 }
 
 void SaveQueue::EndStep() {
-    gateAnswers_.clear();
     inStep_ = false;
+    ForgetGateAnswers();
+}
+
+void SaveQueue::ForgetGateAnswers() {
+    gateAnswers_.clear();
+    // Kept answers stand for one moment: so does what the gate learned for them.
+    gate_.KeepLearned(inStep_);
 }
 
 bool SaveQueue::Admits(const std::string& path, const LineOrigin& origin,
@@ -113,8 +119,8 @@ std::vector<FileLine> SaveQueue::BehindLines(const JournalTarget& t) const {
     return behind;
 }
 
-bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin,
-                             WaitCause& cause) const {
+bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause,
+                             std::optional<FileIdentity>* seen) const {
     cause = WaitCause{path, {}, WhenWritable, false};
     if (GateRefusal refusal; !Admits(path, origin, refusal)) {
         cause.Why = "refused: it is " + refusal.What;
@@ -135,6 +141,11 @@ bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin,
         return false;
     }
     const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (seen)
+        *seen = exists ? FileIdentity{true, static_cast<uint64_t>(st.st_dev),
+                                      static_cast<uint64_t>(st.st_ino),
+                                      static_cast<uint64_t>(st.st_size)}
+                       : FileIdentity{};
     // Nothing but a regular file is ever written to (a named pipe would hold the write up).
     if (exists && !S_ISREG(st.st_mode)) {
         why = NotARegularFile(path);
@@ -225,7 +236,7 @@ bool SaveQueue::Begin(const std::string& picture, const std::string& finalPath,
                       const ReadingInputs& inputs) {
     // The picture was found after the pick-up's pause, in which a file may have been put in the
     // place of one the step's flush judged: the save judges its files afresh.
-    gateAnswers_.clear();
+    ForgetGateAnswers();
     // A journal whose end waits for the waiting file stands: a new one would take its place
     // while what landed is still listed there.
     if (!EndHeldStore()) {
@@ -454,32 +465,34 @@ SaveQueue::JudgedPlan SaveQueue::PlanAndJudge(const std::vector<FileLine>& fresh
     // The folders that a file tried with its first line alone stands for in this plan.
     std::vector<std::string> triedFolders;
     std::unordered_set<std::string> firstAlone;
-    judged.Plan = PlanTargets(state_.Lines, fresh, [&](const FileLine& first) {
-        WaitCause cause;
-        const auto failed = appendFailed_.find(first.Path);
-        if (failed != appendFailed_.end() && !retry) {
-            // Its lines wait without a try, for the cause it failed with.
-            const auto known = causes_.find(first.Path);
-            cause = known != causes_.end()
-                        ? known->second
-                        : WaitCause{first.Path, "its last append failed", WhenWritable, false};
-            judged.NotNow.push_back(std::move(cause));
-            return false;
-        }
-        // One line for each folder tells whether room came: the other files there wait for it,
-        // unasked, and their cause stands as it was said.
-        if (failed != appendFailed_.end() && std::find(triedFolders.begin(), triedFolders.end(),
-                                                       failed->second) != triedFolders.end())
-            return false;
-        if (!CanAppendNow(first.Path, first.Origin, cause)) {
-            judged.NotNow.push_back(std::move(cause));
-            return false;
-        }
-        if (failed == appendFailed_.end()) return true;
-        triedFolders.push_back(failed->second);
-        firstAlone.insert(first.Path);
-        return true;
-    });
+    judged.Plan = PlanTargets(
+        state_.Lines, fresh, [&](const FileLine& first, std::optional<FileIdentity>& seen) {
+            WaitCause cause;
+            const auto failed = appendFailed_.find(first.Path);
+            if (failed != appendFailed_.end() && !retry) {
+                // Its lines wait without a try, for the cause it failed with.
+                const auto known = causes_.find(first.Path);
+                cause = known != causes_.end()
+                            ? known->second
+                            : WaitCause{first.Path, "its last append failed", WhenWritable, false};
+                judged.NotNow.push_back(std::move(cause));
+                return false;
+            }
+            // One line for each folder tells whether room came: the other files there wait for it,
+            // unasked, and their cause stands as it was said.
+            if (failed != appendFailed_.end() && std::find(triedFolders.begin(), triedFolders.end(),
+                                                           failed->second) != triedFolders.end())
+                return false;
+            // The file as it was found writable is the one the plan notes.
+            if (!CanAppendNow(first.Path, first.Origin, cause, &seen)) {
+                judged.NotNow.push_back(std::move(cause));
+                return false;
+            }
+            if (failed == appendFailed_.end()) return true;
+            triedFolders.push_back(failed->second);
+            firstAlone.insert(first.Path);
+            return true;
+        });
     for (JournalTarget& t : judged.Plan.Targets) {
         if (!firstAlone.contains(t.Path) || t.Taken == 0) continue;
         t.Behind = t.Lines.size() - 1;
@@ -549,7 +562,7 @@ SaveQueue::Appended SaveQueue::AppendEach(const std::vector<JournalTarget>& targ
         // What was put in its place is judged afresh, to say why its lines wait.
         bool refusedNow = false;
         if (replaced) {
-            gateAnswers_.clear(); // what was judged in this step was another file
+            ForgetGateAnswers(); // what was judged in this step was another file
             const GateAnswer again = Judge(t, 0);
             refusedNow = again.Admitted < t.Lines.size();
             if (refusedNow) refusal = again.Refusal;
@@ -776,11 +789,19 @@ bool SaveQueue::StoreWaiting() {
     std::string why;
     const auto stored = [this] {
         state_.StoredAsNew();
+        // Should it go without this queue removing it, its folder is flushed all the same.
+        waitingRemovalOnDisk_ = false;
         return true;
     };
     if (state_.Lines.empty()) {
-        // Its removal is on the disk before the journal that counts on it goes.
-        if ((DeleteFile(path, why) || !FileExists(path)) && SyncFolder(FolderOf(path), why)) {
+        // Its removal is on the disk before the journal that counts on it goes. Where none stood
+        // the folder holds nothing new, unless a removal before (one whose flush failed, or one
+        // of an earlier run) may not be on the disk yet.
+        const bool removed = DeleteFile(path, why);
+        if (removed) waitingRemovalOnDisk_ = false;
+        if ((removed || !FileExists(path)) &&
+            (waitingRemovalOnDisk_ || SyncFolder(FolderOf(path), why))) {
+            waitingRemovalOnDisk_ = true;
             state_.FileRemoved();
             return true;
         }
@@ -866,7 +887,7 @@ std::string SaveQueue::WaitingStatus() const {
 
 void SaveQueue::Settle() {
     // Settled by the profile just read: what the gate said of the one before holds no more.
-    gateAnswers_.clear();
+    ForgetGateAnswers();
     if (!state_.Dropped()) return;
     RecoverJournal();
 }

@@ -70,7 +70,7 @@ public:
     // on its own) every line goes to the file it is addressed to.
     void SetGate(const LineGateFacts* facts) {
         gate_.SetFacts(facts);
-        gateAnswers_.clear();
+        ForgetGateAnswers();
     }
     // A step of the cycle begins, and ends: between the two, what the profile names stays as it
     // is, so each answer of the gate is kept for the rest of the step. Outside a step the gate
@@ -219,6 +219,9 @@ private:
     // A journal that stands for what its end has not yet put on the disk, with no save around
     // it: settled once the disk takes it (true), else said on the status line (false).
     bool SettleHeldJournal();
+    // The gate's answers kept within a step go, and with them what the gate learned of the
+    // files it holds paths against: the next question looks at them afresh.
+    void ForgetGateAnswers();
     // The gate's answer, kept within a step.
     bool Admits(const std::string& path, const LineOrigin& origin, GateRefusal& refusal) const;
     // Whether the file's last append failed for want of room or another error of the write: it
@@ -232,7 +235,9 @@ private:
     std::vector<FileLine> BehindLines(const JournalTarget& t) const;
     // Whether a line made at origin may go to path (the gate) and could land there now (its
     // folder is a folder that can be written, the file, if it stands, a regular file); why not.
-    bool CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause) const;
+    // seen, when given, gets the file as it was found (when its folder was).
+    bool CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause,
+                      std::optional<FileIdentity>* seen = nullptr) const;
     // Says in the log why a file's lines wait, once for each cause (true when it says it now);
     // lines gives how many of them wait and the first, asked only when it is said.
     bool ReportWaiting(const WaitCause& cause,
@@ -301,6 +306,10 @@ private:
     // optional: let through).
     bool inStep_ = false;
     mutable std::unordered_map<std::string, std::optional<GateRefusal>> gateAnswers_;
+    // Whether no waiting file stands and its removal is known to be on the disk: false at a
+    // start, which does not know what an earlier run's removal left, and from each write or
+    // removal of it until its folder's flush works.
+    bool waitingRemovalOnDisk_ = false;
     // The files whose last append failed, with their folder.
     std::unordered_map<std::string, std::string> appendFailed_;
 };

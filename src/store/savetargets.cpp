@@ -15,6 +15,14 @@
 
 SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
                      const std::function<bool(const FileLine& first)>& writable) {
+    return PlanTargets(waiting, fresh, [&](const FileLine& first, std::optional<FileIdentity>&) {
+        return writable(first);
+    });
+}
+
+SavePlan PlanTargets(
+    const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
+    const std::function<bool(const FileLine& first, std::optional<FileIdentity>& seen)>& writable) {
     SavePlan plan;
     // Each file is asked once and found by one lookup, or none where a line's file is the line
     // before's: a long outage of a daily file leaves hundreds of files and hundreds of
@@ -23,20 +31,22 @@ SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<Fil
     struct File {
         bool Writable = false;
         std::size_t Target = NoTarget;
+        std::optional<FileIdentity> Seen;
     };
     std::unordered_map<std::string, File> files;
     const std::string* lastPath = nullptr;
     File* last = nullptr;
     const auto look = [&](const FileLine& l) {
         const auto [at, isNew] = files.try_emplace(l.Path);
-        if (isNew) at->second.Writable = writable(l);
+        if (isNew) at->second.Writable = writable(l, at->second.Seen);
         lastPath = &at->first;
         last = &at->second;
     };
     const auto add = [&](const FileLine& l) {
         if (last->Target == NoTarget) {
             last->Target = plan.Targets.size();
-            plan.Targets.push_back(JournalTarget{l.Path, IdentityOf(l.Path), {}, {}, 0});
+            const FileIdentity before = last->Seen ? *last->Seen : IdentityOf(l.Path);
+            plan.Targets.push_back(JournalTarget{l.Path, before, {}, {}, 0});
         }
         JournalTarget& t = plan.Targets[last->Target];
         t.Lines.push_back(l.Line);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct SavePlan {
 };
 SavePlan PlanTargets(const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
                      const std::function<bool(const FileLine& first)>& writable);
+// The same, where writable may tell the file's identity as it found it (seen): a file to be
+// tried is then not looked at once more.
+SavePlan PlanTargets(
+    const std::vector<FileLine>& waiting, const std::vector<FileLine>& fresh,
+    const std::function<bool(const FileLine& first, std::optional<FileIdentity>& seen)>& writable);
 
 // Appends the target's lines in order from its first line whose end is not in the file yet,
 // given that `landed` bytes of them (counted from the start of the first line) are there

@@ -157,14 +157,20 @@ bool AppendingFile::Open(std::string& why) {
         why = openFailure_;
         return false;
     }
-    fd_ = judged_ ? OpenJudged(why) : OpenRegularFileForWriting(path_, WriteMode::Append, why);
+    // The judged file was looked at on its descriptor as it was opened.
+    struct stat st {};
+    bool seen = false;
+    fd_ = judged_ ? OpenJudged(why, st, seen)
+                  : OpenRegularFileForWriting(path_, WriteMode::Append, why);
     if (fd_ < 0) openFailure_ = why.empty() ? std::string("it cannot be opened") : why;
-    if (struct stat st{}; fd_ >= 0 && ::fstat(fd_, &st) == 0)
+    if (fd_ >= 0 && (seen || ::fstat(fd_, &st) == 0)) {
         openedSize_ = static_cast<uint64_t>(st.st_size);
+        unwrittenSize_ = openedSize_;
+    }
     return fd_ >= 0;
 }
 
-int AppendingFile::OpenJudged(std::string& why) {
+int AppendingFile::OpenJudged(std::string& why, struct stat& st, bool& seen) {
     constexpr const char* Elsewhere =
         "something else was put in its place since its lines were judged for it";
     const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -184,9 +190,8 @@ int AppendingFile::OpenJudged(std::string& why) {
         why = replaced_ ? "it is gone since its lines were judged for it" : SystemReason();
         return -1;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_dev) != judged_->Device ||
+    seen = ::fstat(fd, &st) == 0;
+    if (!seen || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_dev) != judged_->Device ||
         static_cast<uint64_t>(st.st_ino) != judged_->Inode) {
         ::close(fd);
         replaced_ = true;
@@ -202,8 +207,10 @@ bool AppendingFile::Append(const std::string& line, std::string& why) {
         return false;
     }
     if (!Open(why)) return false;
-    struct stat st {};
-    const bool sized = ::fstat(fd_, &st) == 0;
+    // The size where this line begins: as the file was opened, when nothing was written here
+    // since, else as its descriptor sees it now.
+    std::optional<uint64_t> size = std::exchange(unwrittenSize_, std::nullopt);
+    if (struct stat st{}; !size && ::fstat(fd_, &st) == 0) size = static_cast<uint64_t>(st.st_size);
     const std::string data = line + "\n";
     wrote_ = true;
     std::size_t done = 0;
@@ -213,8 +220,8 @@ bool AppendingFile::Append(const std::string& line, std::string& why) {
             if (errno == EINTR) continue;
             why = SystemReason();
             // Take back the part of the line that landed, so no half line stays.
-            if (sized && done > 0) {
-                [[maybe_unused]] const int r = ::ftruncate(fd_, st.st_size);
+            if (size && done > 0) {
+                [[maybe_unused]] const int r = ::ftruncate(fd_, static_cast<off_t>(*size));
             }
             return false;
         }
@@ -234,6 +241,7 @@ std::optional<uint64_t> AppendingFile::Size(std::string& why) {
 }
 
 bool AppendingFile::CutTo(uint64_t size, std::string& why) {
+    unwrittenSize_.reset();
     const int cut = fd_ >= 0 ? ::ftruncate(fd_, static_cast<off_t>(size))
                              : ::truncate(path_.c_str(), static_cast<off_t>(size));
     if (cut == 0) return true;
@@ -426,12 +434,17 @@ std::string StepResolutions::Absolute(const std::string& path) {
     return path.empty() ? *cwd_ : *cwd_ + "/" + path;
 }
 
-const fs::path* StepResolutions::StandingFolder(const std::string& absolute) {
+const fs::path* StepResolutions::StandingFolder(const std::string& absolute, bool learned) {
+    learned = learned && keep_;
+    if (learned)
+        if (const auto known = learnedFolders_.find(absolute); known != learnedFolders_.end())
+            return known->second ? &*known->second : nullptr;
     // One stat tells whether the path still leads to the folder it led to: a folder replaced,
     // or a link on the way changed to lead elsewhere, is resolved afresh.
     struct stat st {};
     if (::stat(absolute.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         folders_.erase(absolute);
+        if (learned) learnedFolders_[absolute].reset();
         return nullptr;
     }
     const auto device = static_cast<uint64_t>(st.st_dev);
@@ -439,16 +452,24 @@ const fs::path* StepResolutions::StandingFolder(const std::string& absolute) {
     auto [folder, isNew] = folders_.try_emplace(absolute);
     if (isNew || folder->second.Device != device || folder->second.Inode != inode)
         folder->second = {ResolvedPath(absolute), device, inode};
-    return &folder->second.Resolved;
+    if (!learned) return &folder->second.Resolved;
+    std::optional<fs::path>& kept = learnedFolders_[absolute];
+    kept = folder->second.Resolved;
+    return &*kept;
 }
 
 fs::path StepResolutions::Folder(const std::string& path) {
     const std::string absolute = path.empty() ? std::string() : Absolute(path);
-    const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute);
+    const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute, true);
     return folder ? *folder : ResolvedPath(path);
 }
 
 fs::path StepResolutions::Resolved(const std::string& path) {
+    return Resolve(path, false, nullptr);
+}
+
+fs::path StepResolutions::Resolve(const std::string& path, bool learned,
+                                  std::optional<Kept>* looked, bool noLink) {
     // Taken apart as a string: the path is asked about for every line.
     const std::size_t slash = path.rfind('/');
     const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -457,24 +478,50 @@ fs::path StepResolutions::Resolved(const std::string& path) {
                               : slash == 0               ? std::string("/")
                                                          : path.substr(0, slash);
     const std::string absolute = Absolute(spelt);
-    const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute);
+    const fs::path* folder = absolute.empty() ? nullptr : StandingFolder(absolute, learned);
     if (!folder) return ResolvedPath(path);
     // The file itself may be a link, made just now: it is followed as ResolvedPath follows it.
+    // One just looked at (noLink) is not looked at again.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return ResolvedPath(path);
-    return *folder / leaf;
+    const bool stands = !noLink && ::lstat(path.c_str(), &st) == 0;
+    if (stands && S_ISLNK(st.st_mode)) return ResolvedPath(path);
+    fs::path resolved = *folder / leaf;
+    if (looked)
+        *looked = Kept{resolved, stands, stands ? static_cast<uint64_t>(st.st_dev) : 0,
+                       stands ? static_cast<uint64_t>(st.st_ino) : 0};
+    return resolved;
+}
+
+StepResolutions::Kept StepResolutions::Target(const std::string& path) {
+    std::optional<Kept> looked;
+    fs::path resolved = Resolve(path, false, &looked);
+    if (looked) return *looked;
+    struct stat st {};
+    const bool stands = ::stat(path.c_str(), &st) == 0;
+    return {std::move(resolved), stands, stands ? static_cast<uint64_t>(st.st_dev) : 0,
+            stands ? static_cast<uint64_t>(st.st_ino) : 0};
+}
+
+void StepResolutions::KeepLearned(bool keep) {
+    keep_ = keep;
+    learnedFiles_.clear();
+    learnedFolders_.clear();
 }
 
 const StepResolutions::Kept& StepResolutions::File(const std::string& path) {
+    if (keep_)
+        if (const auto known = learnedFiles_.find(path); known != learnedFiles_.end())
+            return known->second;
     struct stat st {};
     const bool stands = ::lstat(path.c_str(), &st) == 0;
     // Where a link leads may change without the link changing: it is followed at every question.
     if (stands && S_ISLNK(st.st_mode)) {
         struct stat target {};
         const bool leads = ::stat(path.c_str(), &target) == 0;
-        link_ = {Resolved(path), leads, leads ? static_cast<uint64_t>(target.st_dev) : 0,
+        link_ = {Resolve(path, true, nullptr), leads,
+                 leads ? static_cast<uint64_t>(target.st_dev) : 0,
                  leads ? static_cast<uint64_t>(target.st_ino) : 0};
-        return link_;
+        return keep_ ? learnedFiles_[path] = link_ : link_;
     }
     // Not a link, the name is the file: the same one as before resolves as before.
     const auto device = stands ? static_cast<uint64_t>(st.st_dev) : 0;
@@ -482,6 +529,6 @@ const StepResolutions::Kept& StepResolutions::File(const std::string& path) {
     auto [known, isNew] = files_.try_emplace(path);
     Kept& kept = known->second;
     if (isNew || kept.Stands != stands || kept.Device != device || kept.Inode != inode)
-        kept = {Resolved(path), stands, device, inode};
-    return kept;
+        kept = {Resolve(path, true, nullptr, true), stands, device, inode};
+    return keep_ ? learnedFiles_[path] = kept : kept;
 }

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+struct stat;
+
 bool FileExists(const std::string& path);
 
 // Where a test makes the store's writes fail as a full disk does. The watch stands until it is
@@ -79,11 +81,14 @@ public:
 
 private:
     bool Open(std::string& why);
-    int OpenJudged(std::string& why);
+    // st is the opened file as its descriptor saw it, when seen.
+    int OpenJudged(std::string& why, struct stat& st, bool& seen);
     std::string path_;
     std::optional<FileIdentity> judged_;
     int fd_ = -1;
     std::optional<uint64_t> openedSize_; // the file's size when it was opened here
+    // That size while nothing was written or cut here since.
+    std::optional<uint64_t> unwrittenSize_;
     bool wrote_ = false;
     std::string openFailure_;
     bool replaced_ = false;
@@ -173,12 +178,24 @@ public:
     };
     // Stands until the next question.
     const Kept& File(const std::string& path);
+    // The same of the file a question is about, looked at afresh, by one look where that tells
+    // it all (a file that is no link).
+    Kept Target(const std::string& path);
+    // From this call to the next, with keep, File and Folder answer each path as they first
+    // found it after the call: for one asker's questions that stand for one moment (a queue
+    // keeps the gate's answers in between). Without keep each question looks afresh, as above.
+    void KeepLearned(bool keep);
 
 private:
     // The path made absolute as written; empty when the working directory is not known.
     std::string Absolute(const std::string& path);
-    // The resolution of a folder that stands; none for one that does not.
-    const std::filesystem::path* StandingFolder(const std::string& absolute);
+    // The resolution of a folder that stands; none for one that does not. learned: as first
+    // found since KeepLearned, while that keeps.
+    const std::filesystem::path* StandingFolder(const std::string& absolute, bool learned = false);
+    // Resolved(path); looked, when given, gets what lstat said of a path that is no link (none
+    // when it was not asked, or found a link). noLink: the path was just found to be no link.
+    std::filesystem::path Resolve(const std::string& path, bool learned,
+                                  std::optional<Kept>* looked, bool noLink = false);
 
     struct KeptFolder {
         std::filesystem::path Resolved;
@@ -189,4 +206,7 @@ private:
     std::unordered_map<std::string, KeptFolder> folders_;
     std::unordered_map<std::string, Kept> files_;
     Kept link_;
+    bool keep_ = false;
+    std::unordered_map<std::string, Kept> learnedFiles_;
+    std::unordered_map<std::string, std::optional<std::filesystem::path>> learnedFolders_;
 };

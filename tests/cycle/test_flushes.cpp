@@ -322,4 +322,40 @@ TEST_F(Flushes, TheRemovalOfTheWaitingFileIsOnTheDiskBeforeTheJournalGoes) {
         << ::testing::PrintToString(steps);
 }
 
+// The waiting file's removal whose folder flush the disk refused is flushed at the next try,
+// though the file is long gone then: until it is on the disk a power cut could bring the waiting
+// file back, and its lines that landed would be appended again.
+TEST_F(Flushes, AWaitingFileRemovalWhoseFlushFailedIsFlushedAtTheNextTry) {
+    StoreAndLoadProfile();
+    std::filesystem::rename(dir.Path() / "out", dir.Path() / "out.away");
+    picture = Drop("20190504_132400", "EST");
+    Tick();
+    ASSERT_TRUE(Exists(dir / "dalmir.waiting"));
+    std::filesystem::rename(dir.Path() / "out.away", dir.Path() / "out");
+    const std::string folder = std::filesystem::path(dir.Str()).lexically_normal().string();
+    const auto isFolder = [&](const std::string& path) {
+        return std::filesystem::path(path).lexically_normal().string() == folder;
+    };
+    bool failing = true;
+    const FlushFailure failBefore =
+        FailFlushes([&](const std::string& path) { return failing && isFolder(path) ? EIO : 0; });
+    Tick();
+    EXPECT_FALSE(Exists(dir / "dalmir.waiting")) << "removed, its removal not on the disk";
+    EXPECT_TRUE(Exists(dir / JournalFileName)) << "the journal stands for the removal";
+    failing = false;
+    std::vector<std::string> steps;
+    const FlushWatch watchBefore = WatchFlushes([&](const std::string& path) {
+        if (isFolder(path))
+            steps.push_back(std::string(Exists(dir / "dalmir.waiting") ? "waiting" : "no waiting") +
+                            "," + (Exists(dir / JournalFileName) ? "journal" : "no journal"));
+    });
+    Tick();
+    WatchFlushes(watchBefore);
+    FailFlushes(failBefore);
+    EXPECT_FALSE(Exists(dir / JournalFileName));
+    EXPECT_EQ(Lines(Out("out/home_20190504.txt")).size(), 1u);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "no waiting,journal"), steps.end())
+        << ::testing::PrintToString(steps);
+}
+
 } // namespace
