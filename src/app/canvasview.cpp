@@ -77,7 +77,20 @@ void CanvasView::Reserve(int width, int height) {
     reserved_.fill(Qt::black);
 }
 
+void CanvasView::TakePending() {
+    Picture* canvas = std::exchange(pending_, nullptr);
+    if (!canvas) return;
+    if (canvas->Width != display_.width() || canvas->Height != display_.height() ||
+        canvas->RGB.size() < static_cast<std::size_t>(canvas->Width) * canvas->Height * 3) {
+        ShowWhole(*canvas);
+        return;
+    }
+    Convert(*canvas, PixelBox{0, 0, canvas->Width - 1, canvas->Height - 1});
+    canvas->Drawn.clear();
+}
+
 void CanvasView::ShowWhole(Picture& canvas) {
+    pending_ = nullptr;
     canvas.Drawn.clear();
     const std::size_t needed = static_cast<std::size_t>(std::max(canvas.Width, 0)) *
                                static_cast<std::size_t>(std::max(canvas.Height, 0)) * 3;
@@ -101,12 +114,13 @@ void CanvasView::ShowWhole(Picture& canvas) {
 void CanvasView::ShowCopy(const Picture& picture, Picture& canvas) {
     const std::size_t bytes = picture.RGB.size();
     // Only the common case, the next camera picture into a canvas and a display image of its
-    // size, goes in one pass; anything else is copied and shown as two steps.
-    const bool inOnePass = !picture.Empty() &&
-                           bytes == static_cast<std::size_t>(picture.Width) * picture.Height * 3 &&
-                           canvas.RGB.size() == bytes && canvas.RGB.capacity() <= 2 * bytes &&
-                           display_.width() == picture.Width && display_.height() == picture.Height;
-    if (!inOnePass) {
+    // size, waits to be taken into the display image; anything else (the first picture, a new
+    // size) is copied and shown at once.
+    const bool ofTheShownSize =
+        !picture.Empty() && bytes == static_cast<std::size_t>(picture.Width) * picture.Height * 3 &&
+        canvas.RGB.size() == bytes && canvas.RGB.capacity() <= 2 * bytes &&
+        display_.width() == picture.Width && display_.height() == picture.Height;
+    if (!ofTheShownSize) {
         CopyPicture(picture, canvas);
         ShowWhole(canvas);
         return;
@@ -114,16 +128,17 @@ void CanvasView::ShowCopy(const Picture& picture, Picture& canvas) {
     canvas.Width = picture.Width;
     canvas.Height = picture.Height;
     canvas.Drawn.clear();
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.Width) * 3;
-    for (int y = 0; y < picture.Height; ++y) {
-        const uint8_t* from = picture.RGB.data() + y * rowBytes;
-        std::memcpy(canvas.RGB.data() + y * rowBytes, from, rowBytes);
-        ConvertRow(from, reinterpret_cast<QRgb*>(display_.scanLine(y)), picture.Width);
-    }
+    std::memcpy(canvas.RGB.data(), picture.RGB.data(), bytes);
+    pending_ = &canvas;
     update(0, 0, picture.Width, picture.Height);
 }
 
 void CanvasView::ShowDrawn(Picture& canvas) {
+    // Taken whole, it takes in every box drawn since the copy; the whole was asked to be
+    // painted then.
+    const bool pendingHere = pending_ == &canvas;
+    TakePending();
+    if (pendingHere) return;
     if (canvas.Width != display_.width() || canvas.Height != display_.height() ||
         canvas.RGB.size() < static_cast<std::size_t>(canvas.Width) * canvas.Height * 3) {
         ShowWhole(canvas);
@@ -141,6 +156,7 @@ void CanvasView::ShowDrawn(Picture& canvas) {
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
+    TakePending();
     QPainter painter(this);
     // Rectangle by rectangle: drawn over a region of many, the picture would be clipped span
     // by span, work the painter hands to threads of its own. Where no picture is, the

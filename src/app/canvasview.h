@@ -20,8 +20,10 @@ public:
     // Takes only the boxes drawn on the canvas since it was last shown; a canvas of another size
     // than the one shown is taken whole.
     void ShowDrawn(Picture& canvas);
-    // The canvas takes a copy of the picture (CopyPicture) and is shown whole: row by row, each
-    // row copied and taken into the display image while it is at hand.
+    // The canvas takes a copy of the picture (CopyPicture) and is shown whole. The cycle draws
+    // its overlays over most of the picture before it is painted: the display image takes the
+    // canvas at the next ShowDrawn, or at whatever paints or reads it first, so that each pixel
+    // is converted once per picture.
     void ShowCopy(const Picture& picture, Picture& canvas);
 
     // Takes the display image for pictures of this size ahead of the first one (it shows nothing
@@ -29,14 +31,20 @@ public:
     void Reserve(int width, int height);
 
     // The picture as the box shows it (null when it shows none).
-    const QImage& Shown() const { return display_; }
+    const QImage& Shown() {
+        TakePending();
+        return display_;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void Convert(const Picture& canvas, const PixelBox& box);
+    // Takes the canvas copied in by ShowCopy, as it stands, if the display image has not yet.
+    void TakePending();
 
     QImage display_;
     QImage reserved_; // the display image taken ahead, until a picture of its size needs it
+    Picture* pending_ = nullptr; // the canvas given a new picture and not taken whole since
 };

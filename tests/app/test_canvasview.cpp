@@ -123,6 +123,28 @@ private slots:
             QVERIFY2(wrong.isEmpty(), qPrintable(QString(r.what) + ", drawn on: " + wrong));
         }
     }
+
+    // A new picture of the shown size is taken into the display image when it is next needed:
+    // a paint that comes before any box is drawn (a picture that is not scanned, a scan that
+    // fails) must show the new picture, not the one before, and boxes drawn after that paint
+    // must still show.
+    void PaintsANewPictureBeforeAnythingIsDrawnOnIt() {
+        CanvasView view;
+        view.resize(21, 7);
+        Picture canvas = Noise(21, 7, 5);
+        view.ShowWhole(canvas);
+        const Picture picture = Noise(21, 7, 6);
+        view.ShowCopy(picture, canvas);
+        QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QString wrong = FirstWrongPixel(picture, painted);
+        QVERIFY2(wrong.isEmpty(), qPrintable("painted: " + wrong));
+
+        DrawRectangle(canvas, 3, 2, 12, 6, Rgb{255, 0, 0}, 2, Rgb{0, 0, 255});
+        view.ShowDrawn(canvas);
+        painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        wrong = FirstWrongPixel(canvas, painted);
+        QVERIFY2(wrong.isEmpty(), qPrintable("drawn on after the paint: " + wrong));
+    }
 };
 
 QTEST_MAIN(CanvasViewTest)

@@ -143,6 +143,29 @@ private slots:
         Jpg = Picture{};
     }
 
+    // A new picture shows in the window's next paint also when nothing is drawn on it and
+    // RepaintNow does not come (a scan that failed): not the picture before. What is drawn on
+    // it afterwards shows at the next RepaintNow.
+    void aTakenPictureShowsBeforeAnythingIsDrawnOnIt() {
+        Jpg = MakePicture(640, 480, Rgb{200, 200, 200});
+        form_->ShowPicture();
+        form_->RepaintNow();
+
+        const Picture blue = MakePicture(640, 480, Rgb{20, 40, 220});
+        PaintCounter canvasPainted(form_->Image1);
+        form_->TakePicture(blue);
+        QCoreApplication::sendPostedEvents(form_.get(), QEvent::UpdateRequest);
+        QVERIFY(canvasPainted.painted.contains(QRect(0, 0, 640, 480)));
+        QCOMPARE(PixelOf(form_->Image1, 30, 30), QColor(20, 40, 220));
+        QCOMPARE(PixelOf(form_->Image1, 639, 479), QColor(20, 40, 220));
+
+        FillRect(Jpg, 100, 100, 110, 110, Colours::Red);
+        form_->RepaintNow();
+        QCOMPARE(PixelOf(form_->Image1, 105, 105), QColor(0xFF, 0, 0));
+        QCOMPARE(PixelOf(form_->Image1, 30, 30), QColor(20, 40, 220));
+        Jpg = Picture{};
+    }
+
     // The picture box shows the canvas as the step left it, status square and all, picture after
     // picture; a picture that cannot be read leaves the one before shown as it was.
     void eachPictureShowsAsTheCanvasHoldsIt() {
