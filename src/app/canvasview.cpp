@@ -128,7 +128,12 @@ void CanvasView::ShowCopy(const Picture& picture, Picture& canvas) {
     canvas.Width = picture.Width;
     canvas.Height = picture.Height;
     canvas.Drawn.clear();
-    std::memcpy(canvas.RGB.data(), picture.RGB.data(), bytes);
+    // Row by row: rows of a picture's width are copied by the vector loop, where one copy of
+    // the whole buffer takes the string move or stores that may pass the caches, and the scan
+    // reads the canvas next.
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.Width) * 3;
+    for (int y = 0; y < picture.Height; ++y)
+        std::memcpy(canvas.RGB.data() + y * rowBytes, picture.RGB.data() + y * rowBytes, rowBytes);
     pending_ = &canvas;
     update(0, 0, picture.Width, picture.Height);
 }
