@@ -65,6 +65,25 @@ void BM_ShowPictureWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowPictureWhole)->Unit(benchmark::kMicrosecond);
 
+// A picture step as the cycle makes it: the next camera picture taken into the canvas, some
+// hundreds of boxes drawn over most of it (more than the canvas keeps apart), one repaint.
+void BM_PictureStep(benchmark::State& state) {
+    WindowFixture& w = Window();
+    Picture pictures[2] = {MakePicture(640, 480, Rgb{40, 90, 160}),
+                           MakePicture(640, 480, Rgb{200, 200, 200})};
+    int i = 0;
+    for (auto _ : state) {
+        w.form->TakePicture(pictures[i++ % 2]);
+        for (int box = 0; box < 400; ++box) {
+            const int x = 60 + (box % 40) * 12;
+            const int y = 60 + (box / 40) * 34;
+            DrawRectangle(Jpg, x, y, x + 8, y + 30, Colours::Red, 1, Colours::Blue);
+        }
+        w.form->RepaintNow();
+    }
+}
+BENCHMARK(BM_PictureStep)->Unit(benchmark::kMicrosecond);
+
 void BM_RepaintNowCanvasAsItWas(benchmark::State& state) {
     WindowFixture& w = Window();
     for (auto _ : state)

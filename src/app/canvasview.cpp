@@ -48,9 +48,31 @@ __attribute__((target("ssse3"))) void ConvertRowShuffled(const uint8_t* src, QRg
     ConvertRowPlain(src, dst, count - i);
 }
 
+// Eight pixels per step, four in each half of the register (the shuffle keeps to its half): a
+// step reads sixteen bytes from its twelfth, so it stops while ten pixels are left and the
+// four-pixel loop ends the row.
+__attribute__((target("avx2"))) void ConvertRowShuffledWide(const uint8_t* src, QRgb* dst,
+                                                            int count) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2,
+                                           1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; count - i >= 10; i += 8, src += 24, dst += 8) {
+        const __m256i in = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + 12),
+                                               reinterpret_cast<const __m128i*>(src));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                            _mm256_or_si256(_mm256_shuffle_epi8(in, order), opaque));
+    }
+    ConvertRowShuffled(src, dst, count - i);
+}
+
 void ConvertRow(const uint8_t* src, QRgb* dst, int count) {
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles)
+    static const int width = __builtin_cpu_supports("avx2")    ? 8
+                             : __builtin_cpu_supports("ssse3") ? 4
+                                                               : 1;
+    if (width == 8)
+        ConvertRowShuffledWide(src, dst, count);
+    else if (width == 4)
         ConvertRowShuffled(src, dst, count);
     else
         ConvertRowPlain(src, dst, count);

@@ -43,7 +43,7 @@ class CanvasViewTest : public QObject {
 private slots:
     void TakesEveryPixelWhole_data() {
         QTest::addColumn<int>("width");
-        for (int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 17, 640})
+        for (int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 17, 18, 19, 20, 25, 26, 640})
             QTest::newRow(qPrintable(QString("%1 wide").arg(width))) << width;
     }
     void TakesEveryPixelWhole() {
