@@ -55,6 +55,43 @@ TEST(HistoryRing, AVisitTakesTheNewestInIndexOrderAtEveryTurnOfTheRing) {
     }
 }
 
+// The times of readings whose file line is kept are read from beside the line: every way a
+// reading can be changed after that must still show in the visit.
+TEST(HistoryRing, AVisitOfTheTimesFollowsEveryChangeSinceTheLinesWereKept) {
+    OSMHistoryReadingsRing ring;
+    PushNumbered(ring, 1, MaxReadings + 7);
+    const auto keepEveryLine = [&] {
+        for (int i = 1; i <= MaxReadings; ++i)
+            ring.KeepLine(i, "line " + std::to_string(i));
+    };
+    const auto visitedMatchRing = [&](const char* after) {
+        std::vector<int64_t> visited, expected;
+        ring.VisitNewestTimes(MaxReadings, [&](int64_t t) { visited.push_back(t); });
+        const OSMHistoryReadingsRing& view = ring;
+        for (const OSMHistoryReadingsType& r : view)
+            expected.push_back(r.Time);
+        ASSERT_EQ(visited, expected) << after;
+    };
+    keepEveryLine();
+    visitedMatchRing("the lines were kept");
+    ring[3].Time = 5;
+    ring[MaxReadings].Time = -1;
+    visitedMatchRing("readings were edited by index");
+    keepEveryLine();
+    for (OSMHistoryReadingsType& r : ring)
+        if (r.Time % 2 == 0) r.Time += 1000000;
+    visitedMatchRing("readings were edited through the iteration");
+    keepEveryLine();
+    PushNumbered(ring, 1, 2);
+    visitedMatchRing("new readings were pushed");
+    const OSMHistoryReadingsRing copy = ring;
+    ring = OSMHistoryReadingsRing{};
+    PushNumbered(ring, 7, 9);
+    visitedMatchRing("the ring was replaced");
+    ring = copy;
+    visitedMatchRing("the ring was assigned a copy");
+}
+
 TEST(HistoryRing, IterationRunsInIndexOrder) {
     OSMHistoryReadingsRing ring;
     PushNumbered(ring, 1, MaxReadings + 20);
