@@ -286,16 +286,16 @@ std::size_t BuildHistoryText(const OSMRootType& Root, std::string& room) {
         PutHeader(out, L, scratch);
         int64_t lastDay = -1;
         std::string lastDate;
-        for (int r = 1; r <= entries; ++r) {
-            if (const std::string* known = H.Readings.KnownLine(r)) {
+        H.Readings.VisitNewestLines(entries, [&](const std::string* known, int r) {
+            if (known) {
                 out.Put(*known);
-                continue;
+                return;
             }
             scratch.clear();
             AppendReading(scratch, H.Readings[r], lastDay, lastDate);
             H.Readings.KeepLine(r, scratch);
             out.Put(scratch);
-        }
+        });
     }
     return out.Length();
 }

@@ -205,6 +205,16 @@ public:
         }
     }
 
+    // The known lines (KnownLine) of indices 1..count (cut to 1..MaxReadings), newest first, each
+    // given to visit with its index; null for a reading whose line is not known.
+    template <class Visit> void VisitNewestLines(int count, Visit&& visit) const {
+        std::size_t s = head_;
+        for (int n = 0; n < count && n < MaxReadings; ++n) {
+            visit(lineKnown_.test(s) ? &lines_[s] : nullptr, n + Low);
+            if (++s == MaxReadings) s = 0;
+        }
+    }
+
     // A reading reached for changing is written anew the next time (KnownLine).
     OSMHistoryReadingsType& operator[](int i) {
         const std::size_t s = Slot(i);
