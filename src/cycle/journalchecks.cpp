@@ -24,8 +24,8 @@ int HistoryReadingsAt(int L, int64_t t) {
     // The minute's seconds, from its first: a reading's time is no more divided to compare.
     const int64_t first = MinuteOf(t) * 60;
     int n = 0;
-    h.Readings.VisitNewest(entries, [&](const OSMHistoryReadingsType& r) {
-        if (r.Time >= 0 && r.Time >= first && r.Time - first < 60) ++n;
+    h.Readings.VisitNewestTimes(entries, [&](int64_t time) {
+        if (time >= 0 && time >= first && time - first < 60) ++n;
     });
     return n;
 }

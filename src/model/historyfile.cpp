@@ -228,61 +228,93 @@ std::string BoolStr(bool B) {
 
 namespace {
 
-// Builds into `out`, emptied first; its room is kept for the next rewrite.
-void BuildHistoryText(const OSMRootType& Root, std::string& out) {
-    out.clear();
+// Writes a text over the front of a room that keeps its size from one rewrite to the next:
+// the history, some hundred kilobytes, is written after every picture, and a string cut to
+// the text would be filled afresh up to its old size before every writing.
+class TextRoom {
+public:
+    explicit TextRoom(std::string& room) : room_(room) {}
+    std::size_t Length() const { return at_; }
+
+    void Put(std::string_view text) {
+        if (room_.size() - at_ < text.size())
+            room_.resize(std::max(2 * room_.size(), at_ + text.size()));
+        std::memcpy(room_.data() + at_, text.data(), text.size());
+        at_ += text.size();
+    }
+
+private:
+    std::string& room_;
+    std::size_t at_ = 0;
+};
+
+void PutHeader(TextRoom& out, const OSMLocationType& L, std::string& header) {
+    const OSMHistoryBuffType& H = *L.History;
+    header = L.Name.str();
+    header += '\n';
+    for (const bool* flag : Flags(H))
+        header += BoolStr(*flag);
+    header += '\n';
+    const auto indices = Indices(H);
+    for (std::size_t i = 0; i < FlagCount; ++i) {
+        if (i > 0) header += ',';
+        header += std::to_string(*indices[i]);
+    }
+    header += '\n';
+    // A count the buffer cannot hold is written as what it holds, so the file stays whole.
+    header += std::to_string(H.EntryCnt > MaxReadings ? MaxReadings : H.EntryCnt);
+    header += '\n';
+    out.Put(header);
+}
+
+// Builds over the front of `room`, whose size is kept for the next rewrite; gives the length.
+std::size_t BuildHistoryText(const OSMRootType& Root, std::string& room) {
     const int locations = std::min<int>(Root.LocationsCnt, MaxLocations);
-    std::size_t expected = 0;
-    for (int l = 1; l <= locations; ++l)
-        expected += 128 + 96 * static_cast<std::size_t>(std::clamp<int>(
-                                   Root.OSMLocations[l].History->EntryCnt, 0, MaxReadings));
-    out.reserve(expected);
+    if (room.empty()) {
+        std::size_t expected = 0;
+        for (int l = 1; l <= locations; ++l)
+            expected += 128 + 96 * static_cast<std::size_t>(std::clamp<int>(
+                                       Root.OSMLocations[l].History->EntryCnt, 0, MaxReadings));
+        room.resize(expected);
+    }
+    TextRoom out(room);
+    std::string scratch;
     for (int l = 1; l <= locations; ++l) {
         const OSMLocationType& L = Root.OSMLocations[l];
         const OSMHistoryBuffType& H = *L.History;
         const int entries = std::min<int>(H.EntryCnt, MaxReadings);
-        out += L.Name.str();
-        out += '\n';
-        for (const bool* flag : Flags(H))
-            out += BoolStr(*flag);
-        out += '\n';
-        const auto indices = Indices(H);
-        for (std::size_t i = 0; i < FlagCount; ++i) {
-            if (i > 0) out += ',';
-            out += std::to_string(*indices[i]);
-        }
-        out += '\n';
-        // A count the buffer cannot hold is written as what it holds, so the file stays whole.
-        out += std::to_string(H.EntryCnt > MaxReadings ? MaxReadings : H.EntryCnt);
-        out += '\n';
+        PutHeader(out, L, scratch);
         int64_t lastDay = -1;
         std::string lastDate;
-        for (int r = 1; r <= entries; ++r) {
-            if (const std::string* known = H.Readings.KnownLine(r)) {
-                out += *known;
-                continue;
+        H.Readings.VisitNewestLines(entries, [&](const std::string* known, int r) {
+            if (known) {
+                out.Put(*known);
+                return;
             }
-            const std::size_t at = out.size();
-            AppendReading(out, H.Readings[r], lastDay, lastDate);
-            H.Readings.KeepLine(r, std::string_view(out).substr(at));
-        }
+            scratch.clear();
+            AppendReading(scratch, H.Readings[r], lastDay, lastDate);
+            H.Readings.KeepLine(r, scratch);
+            out.Put(scratch);
+        });
     }
+    return out.Length();
 }
 
 } // namespace
 
 std::string OSMHistoryText(const OSMRootType& Root) {
     std::string text;
-    BuildHistoryText(Root, text);
+    text.resize(BuildHistoryText(Root, text));
     return text;
 }
 
 bool WriteOSMHistory(const OSMRootType& Root, const std::string& Folder) {
     if (Root.LocationsCnt == 0) return true;
     // One text for every rewrite: its room is taken once, not after every picture.
-    static std::string text;
+    static std::string room;
+    std::string_view text;
     try {
-        BuildHistoryText(Root, text);
+        text = std::string_view(room.data(), BuildHistoryText(Root, room));
     } catch (const std::exception& e) {
         Error("history not written, the tree cannot be read: " + std::string(e.what()));
         return false;

@@ -41,16 +41,18 @@ struct Signed {
 
 class ProfileText {
 public:
-    // Builds into `out`, emptied first. The profile is rewritten after every picture and hardly
-    // changes in size, so the text is written straight into the room `out` kept from the time
-    // before, and each part costs a copy rather than a string append.
-    explicit ProfileText(std::string& out) : out_(out) {
-        out_.resize(std::max<std::size_t>(out_.capacity(), InitialRoom));
+    // Builds into the front of `room`, and gives the length of the text in `written`. The
+    // profile is rewritten after every picture and hardly changes in size, so the text is
+    // written straight over the room of the time before, which keeps its size: a string cut
+    // to the text would have to be filled afresh up to that size before the next writing.
+    // Each part costs a copy rather than a string append.
+    ProfileText(std::string& room, std::size_t& written) : out_(room), written_(written) {
+        if (out_.size() < InitialRoom) out_.resize(InitialRoom);
         at_ = out_.data();
         end_ = at_ + out_.size();
     }
     // The text ends where the writing stopped (also when the walk was cut short by a throw).
-    ~ProfileText() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+    ~ProfileText() { written_ = static_cast<std::size_t>(at_ - out_.data()); }
     ProfileText(const ProfileText&) = delete;
     ProfileText& operator=(const ProfileText&) = delete;
 
@@ -142,6 +144,7 @@ private:
     }
 
     std::string& out_;
+    std::size_t& written_;
     char* at_ = nullptr;
     char* end_ = nullptr;
 };
@@ -404,18 +407,23 @@ void WriteRoot(ProfileText& P, const OSMRootType& R) {
     });
 }
 
-void BuildProfileText(OSMRootType& Root, std::string& out) {
-    ProfileText P(out);
-    WriteRoot(P, Root);
-    for (int l = 1; l <= std::min<int>(Root.LocationsCnt, MaxLocations); ++l)
-        WriteLocation(P, Root, Root.OSMLocations[l]);
+// The text goes to the front of `room`; gives its length.
+std::size_t BuildProfileText(OSMRootType& Root, std::string& room) {
+    std::size_t written = 0;
+    {
+        ProfileText P(room, written);
+        WriteRoot(P, Root);
+        for (int l = 1; l <= std::min<int>(Root.LocationsCnt, MaxLocations); ++l)
+            WriteLocation(P, Root, Root.OSMLocations[l]);
+    }
+    return written;
 }
 
 } // namespace
 
 std::string OSMProfileText(OSMRootType& Root) {
     std::string text;
-    BuildProfileText(Root, text);
+    text.resize(BuildProfileText(Root, text));
     return text;
 }
 
@@ -423,9 +431,10 @@ bool WriteOSMProfile(OSMRootType& Root, const std::string& Folder,
                      const std::function<void()>& BetweenFiles) {
     const std::string path = (std::filesystem::path(Folder) / ProfileFileName).string();
     // One text for every rewrite: its room is taken once, not after every picture.
-    static std::string text;
+    static std::string room;
+    std::string_view text;
     try {
-        BuildProfileText(Root, text);
+        text = std::string_view(room.data(), BuildProfileText(Root, room));
     } catch (const std::exception& e) {
         // A tree that cannot be walked (a released record) must not cost the stored profile.
         Error("profile not written, the tree cannot be read: " + std::string(e.what()));

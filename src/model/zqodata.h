@@ -193,6 +193,28 @@ public:
         }
     }
 
+    // The times of the readings of indices 1..count (cut to 1..MaxReadings), newest first, each
+    // given to visit. A reading whose line is known has not been reached for changing since the
+    // line was kept, so its time is taken from beside the line: a look over the times of a
+    // whole history then reads a small table rather than every reading.
+    template <class Visit> void VisitNewestTimes(int count, Visit&& visit) const {
+        std::size_t s = head_;
+        for (int n = 0; n < count && n < MaxReadings; ++n) {
+            visit(lineKnown_.test(s) ? keptTimes_[s] : slots_[s].Time);
+            if (++s == MaxReadings) s = 0;
+        }
+    }
+
+    // The known lines (KnownLine) of indices 1..count (cut to 1..MaxReadings), newest first, each
+    // given to visit with its index; null for a reading whose line is not known.
+    template <class Visit> void VisitNewestLines(int count, Visit&& visit) const {
+        std::size_t s = head_;
+        for (int n = 0; n < count && n < MaxReadings; ++n) {
+            visit(lineKnown_.test(s) ? &lines_[s] : nullptr, n + Low);
+            if (++s == MaxReadings) s = 0;
+        }
+    }
+
     // A reading reached for changing is written anew the next time (KnownLine).
     OSMHistoryReadingsType& operator[](int i) {
         const std::size_t s = Slot(i);
@@ -219,6 +241,7 @@ public:
     void KeepLine(int i, std::string_view line) const {
         const std::size_t s = Slot(i);
         lines_[s].assign(line);
+        keptTimes_[s] = slots_[s].Time;
         lineKnown_.set(s);
     }
 
@@ -265,6 +288,7 @@ private:
     std::array<OSMHistoryReadingsType, MaxReadings> slots_{};
     std::size_t head_ = 0; // the slot of index 1
     mutable std::array<std::string, MaxReadings> lines_{};
+    mutable std::array<int64_t, MaxReadings> keptTimes_{}; // of the readings whose line is known
     mutable std::bitset<MaxReadings> lineKnown_;
 };
 

@@ -38,7 +38,27 @@ fs::path Destination(const std::string& Path) {
     return p;
 }
 
-bool WriteAll(int fd, const std::string& content) {
+// The same, for a rewrite: the one look at Path that tells a link also gives the permission
+// bits of a plain file standing there, which the new file takes (-1: none to take, or not
+// known yet when Path is a link, whose target is looked at on its own).
+fs::path DestinationOfRewrite(const std::string& Path, int& Mode) {
+    Mode = -1;
+    struct stat st {};
+    if (::lstat(Path.c_str(), &st) != 0) return fs::path(Path);
+    if (S_ISREG(st.st_mode)) {
+        Mode = static_cast<int>(st.st_mode & 07777);
+        return fs::path(Path);
+    }
+    if (!S_ISLNK(st.st_mode)) return fs::path(Path);
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(fs::path(Path), ec);
+    if (ec) target = fs::path(Path);
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        Mode = static_cast<int>(st.st_mode & 07777);
+    return target;
+}
+
+bool WriteAll(int fd, std::string_view content) {
     const char* data = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -157,9 +177,10 @@ bool IsKeptFromRewrite(const std::string& Path) {
     return fs::exists(Destination(Path), ec);
 }
 
-bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::string* Reason,
+bool WriteFileAtomic(const std::string& Path, std::string_view Content, std::string* Reason,
                      WriteFailure Report) {
-    const fs::path target = Destination(Path);
+    int oldMode = -1;
+    const fs::path target = DestinationOfRewrite(Path, oldMode);
     if (!KeptFiles().empty()) {
         if (const auto kept = KeptFiles().find(KeyOf(Path)); kept != KeptFiles().end()) {
             std::error_code ec;
@@ -176,9 +197,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Content, std::s
 
     // The new file takes the old one's permissions, so a rewrite never opens up or locks out a
     // file that the user has set up.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(fd, old.st_mode & 07777);
+    if (oldMode >= 0) (void)::fchmod(fd, static_cast<mode_t>(oldMode));
 
     // The data reaches the disk before the rename does, so that after a power cut the name
     // holds either the old file or the whole new one, on any file system.

@@ -5,6 +5,7 @@
 // or a full disk meets either the old file or the new one, never a half-written one.
 
 #include <string>
+#include <string_view>
 
 // Replaces the file at Path with Content. A symbolic link at Path is followed, so the file it
 // points to is replaced and the link stays. The file keeps the permission bits of the file it
@@ -15,7 +16,7 @@
 // again and again until it lands reports the failures after its first Quiet: only through the
 // result and Reason.
 enum class WriteFailure { Logged, Quiet };
-bool WriteFileAtomic(const std::string& Path, const std::string& Content,
+bool WriteFileAtomic(const std::string& Path, std::string_view Content,
                      std::string* Reason = nullptr, WriteFailure Report = WriteFailure::Logged);
 
 // Puts the entries of the folder that holds Path on the disk: a rename into it, or a file made

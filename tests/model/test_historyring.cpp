@@ -55,6 +55,73 @@ TEST(HistoryRing, AVisitTakesTheNewestInIndexOrderAtEveryTurnOfTheRing) {
     }
 }
 
+TEST(HistoryRing, AVisitOfTheLinesGivesEachKeptLineWithItsIndexAtEveryTurn) {
+    OSMHistoryReadingsRing ring;
+    int pushed = 0;
+    for (const int upTo : {3, MaxReadings - 2, MaxReadings + 5, 2 * MaxReadings - 1}) {
+        PushNumbered(ring, pushed + 1, upTo);
+        pushed = upTo;
+        for (int i = 1; i <= MaxReadings; i += 2)
+            ring.KeepLine(i, "line of " + ring[i].Temp);
+        ring[5].Temp = "changed";
+        for (const int count : {0, 1, 6, MaxReadings, MaxReadings + 9}) {
+            std::vector<std::string> visited, expected;
+            std::vector<int> indices, expectedIndices;
+            ring.VisitNewestLines(count, [&](const std::string* line, int i) {
+                visited.push_back(line ? *line : "none");
+                indices.push_back(i);
+            });
+            for (int i = 1; i <= std::min(count, MaxReadings); ++i) {
+                const std::string* line = ring.KnownLine(i);
+                expected.push_back(line ? *line : "none");
+                expectedIndices.push_back(i);
+            }
+            ASSERT_EQ(visited, expected) << pushed << " pushed, " << count << " visited";
+            ASSERT_EQ(indices, expectedIndices) << pushed << " pushed, " << count << " visited";
+        }
+        EXPECT_EQ(ring.KnownLine(5), nullptr);
+        ASSERT_NE(ring.KnownLine(3), nullptr);
+        EXPECT_EQ(*ring.KnownLine(3), "line of " + Expected(pushed, 3));
+    }
+}
+
+// The times of readings whose file line is kept are read from beside the line: every way a
+// reading can be changed after that must still show in the visit.
+TEST(HistoryRing, AVisitOfTheTimesFollowsEveryChangeSinceTheLinesWereKept) {
+    OSMHistoryReadingsRing ring;
+    PushNumbered(ring, 1, MaxReadings + 7);
+    const auto keepEveryLine = [&] {
+        for (int i = 1; i <= MaxReadings; ++i)
+            ring.KeepLine(i, "line " + std::to_string(i));
+    };
+    const auto visitedMatchRing = [&](const char* after) {
+        std::vector<int64_t> visited, expected;
+        ring.VisitNewestTimes(MaxReadings, [&](int64_t t) { visited.push_back(t); });
+        const OSMHistoryReadingsRing& view = ring;
+        for (const OSMHistoryReadingsType& r : view)
+            expected.push_back(r.Time);
+        ASSERT_EQ(visited, expected) << after;
+    };
+    keepEveryLine();
+    visitedMatchRing("the lines were kept");
+    ring[3].Time = 5;
+    ring[MaxReadings].Time = -1;
+    visitedMatchRing("readings were edited by index");
+    keepEveryLine();
+    for (OSMHistoryReadingsType& r : ring)
+        if (r.Time % 2 == 0) r.Time += 1000000;
+    visitedMatchRing("readings were edited through the iteration");
+    keepEveryLine();
+    PushNumbered(ring, 1, 2);
+    visitedMatchRing("new readings were pushed");
+    const OSMHistoryReadingsRing copy = ring;
+    ring = OSMHistoryReadingsRing{};
+    PushNumbered(ring, 7, 9);
+    visitedMatchRing("the ring was replaced");
+    ring = copy;
+    visitedMatchRing("the ring was assigned a copy");
+}
+
 TEST(HistoryRing, IterationRunsInIndexOrder) {
     OSMHistoryReadingsRing ring;
     PushNumbered(ring, 1, MaxReadings + 20);

@@ -734,6 +734,31 @@ TEST_F(ProfileFiles, WritesTheProfileAndTheHistoryWhenItIsOn) {
     EXPECT_EQ(dir.EntryCount(), 2u);
 }
 
+// The texts are written over what the rewrite before left: a shorter one must end the file
+// where it ends, and a longer one must not be cut to the room of the time before.
+TEST_F(ProfileFiles, EachRewriteHoldsExactlyItsOwnTexts) {
+    root->UseHistory = true;
+    OSMLocationType& L = AddLocation("A");
+    const auto fill = [&](int values, int readings) {
+        L.ValuesCnt = 0;
+        for (int v = 0; v < values; ++v)
+            AddValue(L, "Value-" + std::to_string(v)).Comments = std::string(300, '#') + "\n";
+        L.History->EntryCnt = static_cast<int16_t>(readings);
+        for (int r = 1; r <= readings; ++r) {
+            L.History->Readings[r].Time = 79988LL * 86400 + 60 * r;
+            L.History->Readings[r].Sky = std::string(static_cast<std::size_t>(readings), 's');
+        }
+    };
+    for (const auto& [values, readings] :
+         std::vector<std::pair<int, int>>{{2, 3}, {16, 1500}, {1, 2}, {0, 0}, {16, 1500}}) {
+        fill(values, readings);
+        ASSERT_TRUE(WriteOSMProfile(*root, dir.Str()));
+        EXPECT_EQ(dir.Read("dalmir.ini"), OSMProfileText(*root)) << values << " values";
+        EXPECT_EQ(dir.Read("history.txt"), OSMHistoryText(*root)) << readings << " readings";
+    }
+    EXPECT_EQ(dir.EntryCount(), 2u);
+}
+
 TEST_F(ProfileFiles, NoLocationsWriteNoHistory) {
     root->UseHistory = true;
     dir.Write("history.txt", "left as it was\n");

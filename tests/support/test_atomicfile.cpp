@@ -4,6 +4,7 @@
 #include "shared/scratchfolder.h"
 
 #include <gtest/gtest.h>
+#include <ios>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -58,6 +59,23 @@ TEST(WriteFileAtomic, KeepsPermissionsAndSymbolicLinks) {
     struct stat st {};
     ASSERT_EQ(::stat(dir.File("real.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(WriteFileAtomic, APlainFileKeepsItsPermissionsAcrossRewrites) {
+    ScratchFolder dir;
+    // Modes that no new file gets from 0666 and a umask: only taking the old file's does.
+    for (const mode_t mode : {0600u, 0604u, 0640u, 0755u, 0711u}) {
+        dir.Write("dalmir.ini", "old\n");
+        ::chmod(dir.File("dalmir.ini").c_str(), mode);
+        for (const char* text : {"new\n", "again\n"}) {
+            ASSERT_TRUE(WriteFileAtomic(dir.File("dalmir.ini"), text));
+            EXPECT_EQ(dir.Read("dalmir.ini"), text);
+            struct stat st {};
+            ASSERT_EQ(::stat(dir.File("dalmir.ini").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode << " after " << text;
+        }
+    }
+    EXPECT_EQ(dir.EntryCount(), 1u);
 }
 
 TEST(KeepBackupCopy, KeepsEachDamagedFileAndNeverOverwrites) {
