@@ -5,6 +5,7 @@
 #include "support/joinpath.h"
 #include "support/regularfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -434,7 +436,26 @@ std::string StepResolutions::Absolute(const std::string& path) {
     return path.empty() ? *cwd_ : *cwd_ + "/" + path;
 }
 
-const fs::path* StepResolutions::StandingFolder(const std::string& absolute, bool learned) {
+namespace {
+
+// An absolute folder path without its "." parts and doubled "/": the same folder to the system,
+// whose links and ".." stay as written. Spellings of one folder are resolved once.
+std::string WithoutDotParts(const std::string& absolute) {
+    std::string plain;
+    plain.reserve(absolute.size());
+    for (std::size_t at = 0; at < absolute.size();) {
+        const std::size_t end = std::min(absolute.find('/', at + 1), absolute.size());
+        const std::string_view part(absolute.data() + at, end - at); // "/name"
+        if (part != "/" && part != "/.") plain += part;
+        at = end;
+    }
+    return plain.empty() ? std::string("/") : plain;
+}
+
+} // namespace
+
+const fs::path* StepResolutions::StandingFolder(const std::string& spelt, bool learned) {
+    const std::string absolute = WithoutDotParts(spelt);
     learned = learned && keep_;
     if (learned)
         if (const auto known = learnedFolders_.find(absolute); known != learnedFolders_.end())
@@ -495,6 +516,8 @@ fs::path StepResolutions::Resolve(const std::string& path, bool learned,
 StepResolutions::Kept StepResolutions::Target(const std::string& path) {
     std::optional<Kept> looked;
     fs::path resolved = Resolve(path, false, &looked);
+    // What a question found of its file is, for the questions after, what that file was found.
+    if (keep_) learnedResolutions_.try_emplace(path, resolved);
     if (looked) return *looked;
     struct stat st {};
     const bool stands = ::stat(path.c_str(), &st) == 0;
@@ -502,10 +525,20 @@ StepResolutions::Kept StepResolutions::Target(const std::string& path) {
             stands ? static_cast<uint64_t>(st.st_ino) : 0};
 }
 
+fs::path StepResolutions::Held(const std::string& path) {
+    if (!keep_) return Resolve(path, false, nullptr);
+    if (const auto known = learnedResolutions_.find(path); known != learnedResolutions_.end())
+        return known->second;
+    fs::path resolved = Resolve(path, true, nullptr);
+    learnedResolutions_.emplace(path, resolved);
+    return resolved;
+}
+
 void StepResolutions::KeepLearned(bool keep) {
     keep_ = keep;
     learnedFiles_.clear();
     learnedFolders_.clear();
+    learnedResolutions_.clear();
 }
 
 const StepResolutions::Kept& StepResolutions::File(const std::string& path) {

@@ -181,6 +181,9 @@ public:
     // The same of the file a question is about, looked at afresh, by one look where that tells
     // it all (a file that is no link).
     Kept Target(const std::string& path);
+    // Resolved(path) of a file a question's path is held against: while KeepLearned keeps, as
+    // first found since, by this or by Target.
+    std::filesystem::path Held(const std::string& path);
     // From this call to the next, with keep, File and Folder answer each path as they first
     // found it after the call: for one asker's questions that stand for one moment (a queue
     // keeps the gate's answers in between). Without keep each question looks afresh, as above.
@@ -209,4 +212,5 @@ private:
     bool keep_ = false;
     std::unordered_map<std::string, Kept> learnedFiles_;
     std::unordered_map<std::string, std::optional<std::filesystem::path>> learnedFolders_;
+    std::unordered_map<std::string, std::filesystem::path> learnedResolutions_;
 };
