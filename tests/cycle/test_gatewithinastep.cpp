@@ -188,6 +188,9 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
         w + "/out/dangling.txt",
         w + "/linked/kept.txt",
         w + "/linked/../out/obs.txt",
+        w + "/./linked/./kept.txt",
+        w + "//out/./obs.txt",
+        w + "/out/obs.txt/./x.txt",
         w + "/gone/x.txt",
         w + "/missing/deeper/x.txt",
         w + "/out/",
@@ -207,6 +210,7 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
             EXPECT_EQ(step.Resolved(p), ResolvedPath(p));
             EXPECT_EQ(step.File(p).Resolved, ResolvedPath(p));
             EXPECT_EQ(step.Folder(p), ResolvedPath(p));
+            EXPECT_EQ(step.Held(p), ResolvedPath(p));
         }
     // Replaced between two questions: a link, a dangling link, a hard link to another file.
     const std::string obs = w + "/out/obs.txt";
