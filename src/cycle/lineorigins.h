@@ -62,6 +62,9 @@ public:
     void KeepLearned(bool keep) const override {
         if (step_) step_->KeepLearned(keep);
     }
+    std::optional<SeenFile> TakeLook(const std::string& path) const override {
+        return step_ ? step_->TakeLook(path) : std::nullopt;
+    }
 
 private:
     const OSMRootType& tree_;

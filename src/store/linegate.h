@@ -51,6 +51,12 @@ public:
     // at the first question and taken for the questions after. Without keep, every question
     // looks at them afresh.
     virtual void KeepLearned(bool keep) const { static_cast<void>(keep); }
+    // What the last question found of path itself, where one look (as stat sees the file) told
+    // it all: taken once, for the same question; none when it is not known.
+    virtual std::optional<SeenFile> TakeLook(const std::string& path) const {
+        static_cast<void>(path);
+        return std::nullopt;
+    }
 };
 
 // Why a line may not go to its file: what the file is ("it is " + What), and what lifts it.

@@ -507,13 +507,20 @@ fs::path StepResolutions::Resolve(const std::string& path, bool learned,
     const bool stands = !noLink && ::lstat(path.c_str(), &st) == 0;
     if (stands && S_ISLNK(st.st_mode)) return ResolvedPath(path);
     fs::path resolved = *folder / leaf;
-    if (looked)
+    if (looked) {
         *looked = Kept{resolved, stands, stands ? static_cast<uint64_t>(st.st_dev) : 0,
                        stands ? static_cast<uint64_t>(st.st_ino) : 0};
+        lookedPath_ = path;
+        look_ = SeenFile{stands && S_ISREG(st.st_mode),
+                         stands ? FileIdentity{true, looked->value().Device, looked->value().Inode,
+                                               static_cast<uint64_t>(st.st_size)}
+                                : FileIdentity{}};
+    }
     return resolved;
 }
 
 StepResolutions::Kept StepResolutions::Target(const std::string& path) {
+    look_.reset();
     std::optional<Kept> looked;
     fs::path resolved = Resolve(path, false, &looked);
     // What a question found of its file is, for the questions after, what that file was found.
@@ -523,6 +530,12 @@ StepResolutions::Kept StepResolutions::Target(const std::string& path) {
     const bool stands = ::stat(path.c_str(), &st) == 0;
     return {std::move(resolved), stands, stands ? static_cast<uint64_t>(st.st_dev) : 0,
             stands ? static_cast<uint64_t>(st.st_ino) : 0};
+}
+
+std::optional<SeenFile> StepResolutions::TakeLook(const std::string& path) {
+    std::optional<SeenFile> look = std::exchange(look_, std::nullopt);
+    if (lookedPath_ != path) return std::nullopt;
+    return look;
 }
 
 fs::path StepResolutions::Held(const std::string& path) {

@@ -181,6 +181,9 @@ public:
     // The same of the file a question is about, looked at afresh, by one look where that tells
     // it all (a file that is no link).
     Kept Target(const std::string& path);
+    // What the last Target found of path by its one look, where that told it all (a file that
+    // is no link, or none, in a folder that stands): once, none after, nor for another path.
+    std::optional<SeenFile> TakeLook(const std::string& path);
     // Resolved(path) of a file a question's path is held against: while KeepLearned keeps, as
     // first found since, by this or by Target.
     std::filesystem::path Held(const std::string& path);
@@ -213,4 +216,6 @@ private:
     std::unordered_map<std::string, Kept> learnedFiles_;
     std::unordered_map<std::string, std::optional<std::filesystem::path>> learnedFolders_;
     std::unordered_map<std::string, std::filesystem::path> learnedResolutions_;
+    std::string lookedPath_;
+    std::optional<SeenFile> look_;
 };
