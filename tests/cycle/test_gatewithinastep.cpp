@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -239,6 +240,46 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
         fs::remove(obs);
         WriteText(obs, "");
     }
+}
+
+// What a question's one look found of its file stands for a stat of it only where it tells what
+// stat would: a link (followed by stat) tells nothing, and a look is taken once, for its path.
+TEST(StepResolutions, ALookTellsWhatStatWould) {
+    ScratchFolder scratch;
+    const fs::path d = scratch.Path();
+    fs::create_directories(d / "out");
+    WriteText(d / "out/obs.txt", "12345");
+    WriteText(d / "kept.txt", "");
+    fs::create_directory(d / "out/folder.txt");
+    fs::create_symlink("../kept.txt", d / "out/link.txt");
+    const std::string out = (d / "out").string();
+    const struct {
+        const char* Name;
+        bool Told;
+    } rows[] = {{"obs.txt", true},
+                {"missing.txt", true},
+                {"folder.txt", true},
+                {"link.txt", false},
+                {"../out/obs.txt", true}};
+    StepResolutions step;
+    for (const auto& row : rows) {
+        const std::string path = out + "/" + row.Name;
+        SCOPED_TRACE(path);
+        step.Target(path);
+        const std::optional<SeenFile> look = step.TakeLook(path);
+        ASSERT_EQ(look.has_value(), row.Told);
+        EXPECT_FALSE(step.TakeLook(path).has_value());
+        if (!look) continue;
+        const FileIdentity identity = IdentityOf(path);
+        EXPECT_EQ(look->Identity.Exists, identity.Exists);
+        EXPECT_EQ(look->Identity.Device, identity.Device);
+        EXPECT_EQ(look->Identity.Inode, identity.Inode);
+        EXPECT_EQ(look->Identity.Size, identity.Size);
+        EXPECT_EQ(look->Regular, fs::is_regular_file(path));
+    }
+    step.Target(out + "/obs.txt");
+    EXPECT_FALSE(step.TakeLook(out + "/./obs.txt").has_value());
+    EXPECT_FALSE(step.TakeLook(out + "/obs.txt").has_value());
 }
 
 } // namespace
