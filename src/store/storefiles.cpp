@@ -454,6 +454,26 @@ std::string WithoutDotParts(const std::string& absolute) {
 
 } // namespace
 
+fs::path StepResolutions::ResolvedFolder(const std::string& absolute) {
+    // The program's folders stand in its working folder, which is asked of next: a folder in
+    // one not resolved yet in this step is resolved by it, where its own name is no link. That
+    // one is resolved now, afresh, so both are what ResolvedPath finds now.
+    const std::size_t slash = absolute.rfind('/');
+    // Only one folder up: further up, one look for each folder is no fewer than ResolvedPath's.
+    if (resolvingParent_ || slash == std::string::npos || slash == 0 ||
+        absolute.compare(slash + 1, std::string::npos, "..") == 0)
+        return ResolvedPath(absolute);
+    const std::string parent = absolute.substr(0, slash);
+    if (folders_.contains(parent)) return ResolvedPath(absolute);
+    resolvingParent_ = true;
+    const fs::path* resolvedParent = StandingFolder(parent);
+    resolvingParent_ = false;
+    struct stat st {};
+    if (!resolvedParent || ::lstat(absolute.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return ResolvedPath(absolute);
+    return *resolvedParent / absolute.substr(slash + 1);
+}
+
 const fs::path* StepResolutions::StandingFolder(const std::string& spelt, bool learned) {
     const std::string absolute = WithoutDotParts(spelt);
     learned = learned && keep_;
@@ -470,9 +490,13 @@ const fs::path* StepResolutions::StandingFolder(const std::string& spelt, bool l
     }
     const auto device = static_cast<uint64_t>(st.st_dev);
     const auto inode = static_cast<uint64_t>(st.st_ino);
-    auto [folder, isNew] = folders_.try_emplace(absolute);
-    if (isNew || folder->second.Device != device || folder->second.Inode != inode)
-        folder->second = {ResolvedPath(absolute), device, inode};
+    auto folder = folders_.find(absolute);
+    if (folder == folders_.end() || folder->second.Device != device ||
+        folder->second.Inode != inode) {
+        fs::path resolved = ResolvedFolder(absolute);
+        folder = folders_.insert_or_assign(absolute, KeptFolder{std::move(resolved), device, inode})
+                     .first;
+    }
     if (!learned) return &folder->second.Resolved;
     std::optional<fs::path>& kept = learnedFolders_[absolute];
     kept = folder->second.Resolved;

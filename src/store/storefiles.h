@@ -198,6 +198,8 @@ private:
     // The resolution of a folder that stands; none for one that does not. learned: as first
     // found since KeepLearned, while that keeps.
     const std::filesystem::path* StandingFolder(const std::string& absolute, bool learned = false);
+    // ResolvedPath(absolute) of a folder that stands, given without "." parts.
+    std::filesystem::path ResolvedFolder(const std::string& absolute);
     // Resolved(path); looked, when given, gets what lstat said of a path that is no link (none
     // when it was not asked, or found a link). noLink: the path was just found to be no link.
     std::filesystem::path Resolve(const std::string& path, bool learned,
@@ -209,6 +211,7 @@ private:
         uint64_t Inode = 0;
     };
     std::optional<std::string> cwd_;
+    bool resolvingParent_ = false; // ResolvedFolder goes up one folder at most
     std::unordered_map<std::string, KeptFolder> folders_;
     std::unordered_map<std::string, Kept> files_;
     Kept link_;

@@ -192,6 +192,9 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
         w + "/./linked/./kept.txt",
         w + "//out/./obs.txt",
         w + "/out/obs.txt/./x.txt",
+        w + "/linked/../linked/kept.txt",
+        w + "/out/../linked/kept.txt",
+        w + "/out/link.txt/x.txt",
         w + "/gone/x.txt",
         w + "/missing/deeper/x.txt",
         w + "/out/",
@@ -212,6 +215,8 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
             EXPECT_EQ(step.File(p).Resolved, ResolvedPath(p));
             EXPECT_EQ(step.Folder(p), ResolvedPath(p));
             EXPECT_EQ(step.Held(p), ResolvedPath(p));
+            // Asked first in a step, with nothing resolved before it.
+            EXPECT_EQ(StepResolutions().Resolved(p), ResolvedPath(p));
         }
     // Replaced between two questions: a link, a dangling link, a hard link to another file.
     const std::string obs = w + "/out/obs.txt";
