@@ -87,6 +87,10 @@ std::filesystem::path ProfileLineFacts::Resolved(const std::string& path) const 
     return step_ ? step_->Resolved(path) : ResolvedPath(path);
 }
 
+std::filesystem::path ProfileLineFacts::ResolvedHeld(const std::string& path) const {
+    return step_ ? step_->Held(path) : ResolvedPath(path);
+}
+
 std::vector<std::string> ProfileLineFacts::Folders() const {
     return {FolderInBase(base_, ""), FolderInBase(base_, tree_.OutputPath),
             FolderInBase(base_, tree_.InputPath), FolderInBase(base_, tree_.SkyPath)};

@@ -50,6 +50,7 @@ public:
     bool IsPictureName(const std::string& name) const override;
     std::string Naming() const override { return FileNaming(tree_, base_); }
     std::filesystem::path Resolved(const std::string& path) const override;
+    std::filesystem::path ResolvedHeld(const std::string& path) const override;
 
     // From BeginStep to EndStep (one step of the cycle) the program's own files and the folders
     // are resolved once, by what they were when first asked; the file a line is judged for is
@@ -60,6 +61,9 @@ public:
     // are is learned once for the asker that keeps the gate's answers, until it asks anew.
     void KeepLearned(bool keep) const override {
         if (step_) step_->KeepLearned(keep);
+    }
+    std::optional<SeenFile> TakeLook(const std::string& path) const override {
+        return step_ ? step_->TakeLook(path) : std::nullopt;
     }
 
 private:

@@ -257,9 +257,10 @@ void ReadingCycle::SaveCopyAndProfile(std::vector<std::string>& failures) {
         LineGate gate;
         gate.SetFacts(&gateFacts_);
         JpegResult r;
-        if (gate.IsLocationFile(copy, Readings.RDate, false))
+        const LineGate::LocationFile taken = gate.LocationFileAt(copy, Readings.RDate);
+        if (taken == LineGate::LocationFile::Observation)
             r.Error = "it would take the place of a location's observation file";
-        else if (gate.IsLocationFile(copy, Readings.RDate, true))
+        else if (taken == LineGate::LocationFile::Archive)
             r.Error = "it would take the place of a location's monthly archive";
         else
             r = SaveJpegFile(Jpg, copy);

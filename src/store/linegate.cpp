@@ -36,17 +36,23 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
     return p != path.end();
 }
 
-// Whether path is one of the named files: spelt as one, or leading to the same place.
+// Whether path is one of the named files: spelt as one, or leading to the same place. resolved
+// is where path leads, looked at once for the question.
 bool IsOneOf(const LineGateFacts& facts, const std::vector<std::string>& named,
-             const std::string& path) {
-    std::optional<std::filesystem::path> resolved;
+             const std::string& path, std::optional<std::filesystem::path>& resolved) {
     const auto at = [&]() -> const std::filesystem::path& {
         if (!resolved) resolved = facts.Resolved(path);
         return *resolved;
     };
     return std::any_of(named.begin(), named.end(), [&](const std::string& f) {
-        return f == path || facts.Resolved(f) == at();
+        return f == path || facts.ResolvedHeld(f) == at();
     });
+}
+
+bool IsOneOf(const LineGateFacts& facts, const std::vector<std::string>& named,
+             const std::string& path) {
+    std::optional<std::filesystem::path> resolved;
+    return IsOneOf(facts, named, path, resolved);
 }
 
 } // namespace
@@ -108,6 +114,15 @@ bool LineGate::Admits(const std::string& path, const LineOrigin& origin,
 
 bool LineGate::IsLocationFile(const std::string& path, int64_t time, bool archive) const {
     return facts_ && IsOneOf(*facts_, facts_->FilesAt(time, archive), path);
+}
+
+LineGate::LocationFile LineGate::LocationFileAt(const std::string& path, int64_t time) const {
+    if (!facts_) return LocationFile::None;
+    std::optional<std::filesystem::path> resolved;
+    if (IsOneOf(*facts_, facts_->FilesAt(time, false), path, resolved))
+        return LocationFile::Observation;
+    if (IsOneOf(*facts_, facts_->FilesAt(time, true), path, resolved)) return LocationFile::Archive;
+    return LocationFile::None;
 }
 
 bool LineGate::TakesPicture(const std::string& path, std::string* why) const {

@@ -41,11 +41,22 @@ public:
     virtual std::string Naming() const = 0;
     // Where path leads, as ResolvedPath finds it: the file looked at afresh at each question.
     virtual std::filesystem::path Resolved(const std::string& path) const;
+    // Where a file a path is held against leads (a location's file): as Resolved, or, while
+    // KeepLearned keeps, as first found since.
+    virtual std::filesystem::path ResolvedHeld(const std::string& path) const {
+        return Resolved(path);
+    }
     // With keep, the asker keeps the gate's answers from now until the next call, as of one
     // moment: what the files a path is held against are (not the path itself) may be learned
     // at the first question and taken for the questions after. Without keep, every question
     // looks at them afresh.
     virtual void KeepLearned(bool keep) const { static_cast<void>(keep); }
+    // What the last question found of path itself, where one look (as stat sees the file) told
+    // it all: taken once, for the same question; none when it is not known.
+    virtual std::optional<SeenFile> TakeLook(const std::string& path) const {
+        static_cast<void>(path);
+        return std::nullopt;
+    }
 };
 
 // Why a line may not go to its file: what the file is ("it is " + What), and what lifts it.
@@ -69,6 +80,10 @@ public:
     // archive says) that a location of the profile names for a reading of the moment time: a
     // file the program appends lines to, which nothing else of its own may take the place of.
     bool IsLocationFile(const std::string& path, int64_t time, bool archive) const;
+    // Which of a location's files for the time path is, if any: the path is looked at once for
+    // both its observation files and its archives.
+    enum class LocationFile { None, Observation, Archive };
+    LocationFile LocationFileAt(const std::string& path, int64_t time) const;
     // Whether path is a picture of the input folder that a journal may have read again or
     // removed: a name the program takes as a picture there, in that folder. why, when given,
     // says what it is otherwise ("not in the input folder").

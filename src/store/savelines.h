@@ -12,6 +12,13 @@ struct FileIdentity {
     uint64_t Size = 0;
 };
 
+// A file as one look at it found it: whether it is a regular file, and which (none: it does not
+// stand).
+struct SeenFile {
+    bool Regular = false;
+    FileIdentity Identity;
+};
+
 FileIdentity IdentityOf(const std::string& path);
 // The same file (device and inode), or both absent.
 bool SameInode(const FileIdentity& a, const FileIdentity& b);

@@ -77,9 +77,16 @@ void SaveQueue::ForgetGateAnswers() {
     gate_.KeepLearned(inStep_);
 }
 
-bool SaveQueue::Admits(const std::string& path, const LineOrigin& origin,
-                       GateRefusal& refusal) const {
-    if (!inStep_ || !gate_.Facts()) return gate_.Admits(path, origin, refusal);
+bool SaveQueue::Admits(const std::string& path, const LineOrigin& origin, GateRefusal& refusal,
+                       std::optional<SeenFile>* look) const {
+    // A look the gate took at the file is this question's only when the gate is asked now.
+    const auto ask = [&](GateRefusal& asked) {
+        if (look && gate_.Facts()) gate_.Facts()->TakeLook(path);
+        const bool admitted = gate_.Admits(path, origin, asked);
+        if (look && gate_.Facts()) *look = gate_.Facts()->TakeLook(path);
+        return admitted;
+    };
+    if (!inStep_ || !gate_.Facts()) return ask(refusal);
     // What the gate judges a line by: its file, and its location's files for its reading time.
     std::string key = path;
     key += '\0';
@@ -90,7 +97,7 @@ bool SaveQueue::Admits(const std::string& path, const LineOrigin& origin,
     auto [known, isNew] = gateAnswers_.try_emplace(std::move(key));
     if (isNew) {
         GateRefusal asked;
-        if (!gate_.Admits(path, origin, asked)) known->second = std::move(asked);
+        if (!ask(asked)) known->second = std::move(asked);
     }
     if (!known->second) return true;
     refusal = *known->second;
@@ -122,7 +129,8 @@ std::vector<FileLine> SaveQueue::BehindLines(const JournalTarget& t) const {
 bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin, WaitCause& cause,
                              std::optional<FileIdentity>* seen) const {
     cause = WaitCause{path, {}, WhenWritable, false};
-    if (GateRefusal refusal; !Admits(path, origin, refusal)) {
+    std::optional<SeenFile> look;
+    if (GateRefusal refusal; !Admits(path, origin, refusal, &look)) {
         cause.Why = "refused: it is " + refusal.What;
         cause.Lifts = refusal.Lifts;
         cause.Refused = true;
@@ -140,14 +148,19 @@ bool SaveQueue::CanAppendNow(const std::string& path, const LineOrigin& origin, 
         why = "its folder " + folder + " is not a folder";
         return false;
     }
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (seen)
-        *seen = exists ? FileIdentity{true, static_cast<uint64_t>(st.st_dev),
-                                      static_cast<uint64_t>(st.st_ino),
-                                      static_cast<uint64_t>(st.st_size)}
-                       : FileIdentity{};
+    // The file as the gate has just found it, where that look tells what stat would.
+    if (!look) {
+        const bool stands = ::stat(path.c_str(), &st) == 0;
+        look = SeenFile{stands && S_ISREG(st.st_mode),
+                        stands ? FileIdentity{true, static_cast<uint64_t>(st.st_dev),
+                                              static_cast<uint64_t>(st.st_ino),
+                                              static_cast<uint64_t>(st.st_size)}
+                               : FileIdentity{}};
+    }
+    const bool exists = look->Identity.Exists;
+    if (seen) *seen = look->Identity;
     // Nothing but a regular file is ever written to (a named pipe would hold the write up).
-    if (exists && !S_ISREG(st.st_mode)) {
+    if (exists && !look->Regular) {
         why = NotARegularFile(path);
         return false;
     }

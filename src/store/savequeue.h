@@ -223,7 +223,10 @@ private:
     // files it holds paths against: the next question looks at them afresh.
     void ForgetGateAnswers();
     // The gate's answer, kept within a step.
-    bool Admits(const std::string& path, const LineOrigin& origin, GateRefusal& refusal) const;
+    // look, when given, gets the file as the gate found it while judging it now (none: the
+    // answer was kept, or the gate did not tell).
+    bool Admits(const std::string& path, const LineOrigin& origin, GateRefusal& refusal,
+                std::optional<SeenFile>* look = nullptr) const;
     // Whether the file's last append failed for want of room or another error of the write: it
     // is tried with its first line alone until one lands.
     bool AppendFailed(const std::string& path) const { return appendFailed_.contains(path); }

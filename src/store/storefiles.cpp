@@ -5,6 +5,7 @@
 #include "support/joinpath.h"
 #include "support/regularfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -434,7 +436,46 @@ std::string StepResolutions::Absolute(const std::string& path) {
     return path.empty() ? *cwd_ : *cwd_ + "/" + path;
 }
 
-const fs::path* StepResolutions::StandingFolder(const std::string& absolute, bool learned) {
+namespace {
+
+// An absolute folder path without its "." parts and doubled "/": the same folder to the system,
+// whose links and ".." stay as written. Spellings of one folder are resolved once.
+std::string WithoutDotParts(const std::string& absolute) {
+    std::string plain;
+    plain.reserve(absolute.size());
+    for (std::size_t at = 0; at < absolute.size();) {
+        const std::size_t end = std::min(absolute.find('/', at + 1), absolute.size());
+        const std::string_view part(absolute.data() + at, end - at); // "/name"
+        if (part != "/" && part != "/.") plain += part;
+        at = end;
+    }
+    return plain.empty() ? std::string("/") : plain;
+}
+
+} // namespace
+
+fs::path StepResolutions::ResolvedFolder(const std::string& absolute) {
+    // The program's folders stand in its working folder, which is asked of next: a folder in
+    // one not resolved yet in this step is resolved by it, where its own name is no link. That
+    // one is resolved now, afresh, so both are what ResolvedPath finds now.
+    const std::size_t slash = absolute.rfind('/');
+    // Only one folder up: further up, one look for each folder is no fewer than ResolvedPath's.
+    if (resolvingParent_ || slash == std::string::npos || slash == 0 ||
+        absolute.compare(slash + 1, std::string::npos, "..") == 0)
+        return ResolvedPath(absolute);
+    const std::string parent = absolute.substr(0, slash);
+    if (folders_.contains(parent)) return ResolvedPath(absolute);
+    resolvingParent_ = true;
+    const fs::path* resolvedParent = StandingFolder(parent);
+    resolvingParent_ = false;
+    struct stat st {};
+    if (!resolvedParent || ::lstat(absolute.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return ResolvedPath(absolute);
+    return *resolvedParent / absolute.substr(slash + 1);
+}
+
+const fs::path* StepResolutions::StandingFolder(const std::string& spelt, bool learned) {
+    const std::string absolute = WithoutDotParts(spelt);
     learned = learned && keep_;
     if (learned)
         if (const auto known = learnedFolders_.find(absolute); known != learnedFolders_.end())
@@ -449,9 +490,13 @@ const fs::path* StepResolutions::StandingFolder(const std::string& absolute, boo
     }
     const auto device = static_cast<uint64_t>(st.st_dev);
     const auto inode = static_cast<uint64_t>(st.st_ino);
-    auto [folder, isNew] = folders_.try_emplace(absolute);
-    if (isNew || folder->second.Device != device || folder->second.Inode != inode)
-        folder->second = {ResolvedPath(absolute), device, inode};
+    auto folder = folders_.find(absolute);
+    if (folder == folders_.end() || folder->second.Device != device ||
+        folder->second.Inode != inode) {
+        fs::path resolved = ResolvedFolder(absolute);
+        folder = folders_.insert_or_assign(absolute, KeptFolder{std::move(resolved), device, inode})
+                     .first;
+    }
     if (!learned) return &folder->second.Resolved;
     std::optional<fs::path>& kept = learnedFolders_[absolute];
     kept = folder->second.Resolved;
@@ -486,15 +531,24 @@ fs::path StepResolutions::Resolve(const std::string& path, bool learned,
     const bool stands = !noLink && ::lstat(path.c_str(), &st) == 0;
     if (stands && S_ISLNK(st.st_mode)) return ResolvedPath(path);
     fs::path resolved = *folder / leaf;
-    if (looked)
+    if (looked) {
         *looked = Kept{resolved, stands, stands ? static_cast<uint64_t>(st.st_dev) : 0,
                        stands ? static_cast<uint64_t>(st.st_ino) : 0};
+        lookedPath_ = path;
+        look_ = SeenFile{stands && S_ISREG(st.st_mode),
+                         stands ? FileIdentity{true, looked->value().Device, looked->value().Inode,
+                                               static_cast<uint64_t>(st.st_size)}
+                                : FileIdentity{}};
+    }
     return resolved;
 }
 
 StepResolutions::Kept StepResolutions::Target(const std::string& path) {
+    look_.reset();
     std::optional<Kept> looked;
     fs::path resolved = Resolve(path, false, &looked);
+    // What a question found of its file is, for the questions after, what that file was found.
+    if (keep_) learnedResolutions_.try_emplace(path, resolved);
     if (looked) return *looked;
     struct stat st {};
     const bool stands = ::stat(path.c_str(), &st) == 0;
@@ -502,10 +556,26 @@ StepResolutions::Kept StepResolutions::Target(const std::string& path) {
             stands ? static_cast<uint64_t>(st.st_ino) : 0};
 }
 
+std::optional<SeenFile> StepResolutions::TakeLook(const std::string& path) {
+    std::optional<SeenFile> look = std::exchange(look_, std::nullopt);
+    if (lookedPath_ != path) return std::nullopt;
+    return look;
+}
+
+fs::path StepResolutions::Held(const std::string& path) {
+    if (!keep_) return Resolve(path, false, nullptr);
+    if (const auto known = learnedResolutions_.find(path); known != learnedResolutions_.end())
+        return known->second;
+    fs::path resolved = Resolve(path, true, nullptr);
+    learnedResolutions_.emplace(path, resolved);
+    return resolved;
+}
+
 void StepResolutions::KeepLearned(bool keep) {
     keep_ = keep;
     learnedFiles_.clear();
     learnedFolders_.clear();
+    learnedResolutions_.clear();
 }
 
 const StepResolutions::Kept& StepResolutions::File(const std::string& path) {

@@ -181,6 +181,12 @@ public:
     // The same of the file a question is about, looked at afresh, by one look where that tells
     // it all (a file that is no link).
     Kept Target(const std::string& path);
+    // What the last Target found of path by its one look, where that told it all (a file that
+    // is no link, or none, in a folder that stands): once, none after, nor for another path.
+    std::optional<SeenFile> TakeLook(const std::string& path);
+    // Resolved(path) of a file a question's path is held against: while KeepLearned keeps, as
+    // first found since, by this or by Target.
+    std::filesystem::path Held(const std::string& path);
     // From this call to the next, with keep, File and Folder answer each path as they first
     // found it after the call: for one asker's questions that stand for one moment (a queue
     // keeps the gate's answers in between). Without keep each question looks afresh, as above.
@@ -192,6 +198,8 @@ private:
     // The resolution of a folder that stands; none for one that does not. learned: as first
     // found since KeepLearned, while that keeps.
     const std::filesystem::path* StandingFolder(const std::string& absolute, bool learned = false);
+    // ResolvedPath(absolute) of a folder that stands, given without "." parts.
+    std::filesystem::path ResolvedFolder(const std::string& absolute);
     // Resolved(path); looked, when given, gets what lstat said of a path that is no link (none
     // when it was not asked, or found a link). noLink: the path was just found to be no link.
     std::filesystem::path Resolve(const std::string& path, bool learned,
@@ -203,10 +211,14 @@ private:
         uint64_t Inode = 0;
     };
     std::optional<std::string> cwd_;
+    bool resolvingParent_ = false; // ResolvedFolder goes up one folder at most
     std::unordered_map<std::string, KeptFolder> folders_;
     std::unordered_map<std::string, Kept> files_;
     Kept link_;
     bool keep_ = false;
     std::unordered_map<std::string, Kept> learnedFiles_;
     std::unordered_map<std::string, std::optional<std::filesystem::path>> learnedFolders_;
+    std::unordered_map<std::string, std::filesystem::path> learnedResolutions_;
+    std::string lookedPath_;
+    std::optional<SeenFile> look_;
 };

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -188,6 +189,12 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
         w + "/out/dangling.txt",
         w + "/linked/kept.txt",
         w + "/linked/../out/obs.txt",
+        w + "/./linked/./kept.txt",
+        w + "//out/./obs.txt",
+        w + "/out/obs.txt/./x.txt",
+        w + "/linked/../linked/kept.txt",
+        w + "/out/../linked/kept.txt",
+        w + "/out/link.txt/x.txt",
         w + "/gone/x.txt",
         w + "/missing/deeper/x.txt",
         w + "/out/",
@@ -207,6 +214,9 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
             EXPECT_EQ(step.Resolved(p), ResolvedPath(p));
             EXPECT_EQ(step.File(p).Resolved, ResolvedPath(p));
             EXPECT_EQ(step.Folder(p), ResolvedPath(p));
+            EXPECT_EQ(step.Held(p), ResolvedPath(p));
+            // Asked first in a step, with nothing resolved before it.
+            EXPECT_EQ(StepResolutions().Resolved(p), ResolvedPath(p));
         }
     // Replaced between two questions: a link, a dangling link, a hard link to another file.
     const std::string obs = w + "/out/obs.txt";
@@ -235,6 +245,46 @@ TEST(StepResolutions, AnswerAsAFreshResolution) {
         fs::remove(obs);
         WriteText(obs, "");
     }
+}
+
+// What a question's one look found of its file stands for a stat of it only where it tells what
+// stat would: a link (followed by stat) tells nothing, and a look is taken once, for its path.
+TEST(StepResolutions, ALookTellsWhatStatWould) {
+    ScratchFolder scratch;
+    const fs::path d = scratch.Path();
+    fs::create_directories(d / "out");
+    WriteText(d / "out/obs.txt", "12345");
+    WriteText(d / "kept.txt", "");
+    fs::create_directory(d / "out/folder.txt");
+    fs::create_symlink("../kept.txt", d / "out/link.txt");
+    const std::string out = (d / "out").string();
+    const struct {
+        const char* Name;
+        bool Told;
+    } rows[] = {{"obs.txt", true},
+                {"missing.txt", true},
+                {"folder.txt", true},
+                {"link.txt", false},
+                {"../out/obs.txt", true}};
+    StepResolutions step;
+    for (const auto& row : rows) {
+        const std::string path = out + "/" + row.Name;
+        SCOPED_TRACE(path);
+        step.Target(path);
+        const std::optional<SeenFile> look = step.TakeLook(path);
+        ASSERT_EQ(look.has_value(), row.Told);
+        EXPECT_FALSE(step.TakeLook(path).has_value());
+        if (!look) continue;
+        const FileIdentity identity = IdentityOf(path);
+        EXPECT_EQ(look->Identity.Exists, identity.Exists);
+        EXPECT_EQ(look->Identity.Device, identity.Device);
+        EXPECT_EQ(look->Identity.Inode, identity.Inode);
+        EXPECT_EQ(look->Identity.Size, identity.Size);
+        EXPECT_EQ(look->Regular, fs::is_regular_file(path));
+    }
+    step.Target(out + "/obs.txt");
+    EXPECT_FALSE(step.TakeLook(out + "/./obs.txt").has_value());
+    EXPECT_FALSE(step.TakeLook(out + "/obs.txt").has_value());
 }
 
 } // namespace

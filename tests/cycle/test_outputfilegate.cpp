@@ -191,4 +191,31 @@ INSTANTIATE_TEST_SUITE_P(ByNameOrByLink, CopyOverALocationsFile, ::testing::Bool
                                                            : "HomesOutputFile");
                          });
 
+// The copy's name a link the user made to Home's monthly archive: told apart from an observation
+// file, it is not written through the link either.
+class CopyOverAnArchive : public CycleDamage {
+protected:
+    void BuildProfile() override {
+        CycleDamage::BuildProfile();
+        OSMRoot.SaveGood = true;
+        OSMRoot.OSMLocations[1].OutputDefinition = "%Time% home";
+    }
+};
+
+TEST_F(CopyOverAnArchive, IsNotWrittenAndSaysWhy) {
+    const std::string copyName = "Home_Good-20190504_1324.jpg";
+    fs::create_symlink("Home-Observations_2019-05.txt", dir.Path() / copyName);
+    StoreAndLoadProfile();
+    Drop("20190504_132400", "EST");
+    Tick();
+    Tick();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.Path() / copyName)));
+    EXPECT_NE(Log().find("cannot save the picture copy " + (dir / copyName) +
+                         ": it would take the place of a location's monthly archive"),
+              std::string::npos)
+        << Log();
+    EXPECT_TRUE(InputFiles().empty());
+    EXPECT_EQ(Lines(Out("Home-Observations_2019-05.txt")), std::vector<std::string>{"13:24 home"});
+}
+
 } // namespace
