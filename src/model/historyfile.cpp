@@ -5,6 +5,7 @@
 #include "support/atomicfile.h"
 #include "support/logger.h"
 #include "support/regularfile.h"
+#include "support/textroom.h"
 #include "support/zefdatetime.h"
 #include "support/zefstring.h"
 
@@ -228,26 +229,6 @@ std::string BoolStr(bool B) {
 
 namespace {
 
-// Writes a text over the front of a room that keeps its size from one rewrite to the next:
-// the history, some hundred kilobytes, is written after every picture, and a string cut to
-// the text would be filled afresh up to its old size before every writing.
-class TextRoom {
-public:
-    explicit TextRoom(std::string& room) : room_(room) {}
-    std::size_t Length() const { return at_; }
-
-    void Put(std::string_view text) {
-        if (room_.size() - at_ < text.size())
-            room_.resize(std::max(2 * room_.size(), at_ + text.size()));
-        std::memcpy(room_.data() + at_, text.data(), text.size());
-        at_ += text.size();
-    }
-
-private:
-    std::string& room_;
-    std::size_t at_ = 0;
-};
-
 void PutHeader(TextRoom& out, const OSMLocationType& L, std::string& header) {
     const OSMHistoryBuffType& H = *L.History;
     header = L.Name.str();
@@ -270,14 +251,11 @@ void PutHeader(TextRoom& out, const OSMLocationType& L, std::string& header) {
 // Builds over the front of `room`, whose size is kept for the next rewrite; gives the length.
 std::size_t BuildHistoryText(const OSMRootType& Root, std::string& room) {
     const int locations = std::min<int>(Root.LocationsCnt, MaxLocations);
-    if (room.empty()) {
-        std::size_t expected = 0;
-        for (int l = 1; l <= locations; ++l)
-            expected += 128 + 96 * static_cast<std::size_t>(std::clamp<int>(
-                                       Root.OSMLocations[l].History->EntryCnt, 0, MaxReadings));
-        room.resize(expected);
-    }
-    TextRoom out(room);
+    std::size_t expected = 0;
+    for (int l = 1; l <= locations; ++l)
+        expected += 128 + 96 * static_cast<std::size_t>(std::clamp<int>(
+                                   Root.OSMLocations[l].History->EntryCnt, 0, MaxReadings));
+    TextRoom out(room, expected);
     std::string scratch;
     for (int l = 1; l <= locations; ++l) {
         const OSMLocationType& L = Root.OSMLocations[l];

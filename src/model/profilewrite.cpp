@@ -6,12 +6,12 @@
 #include "support/atomicfile.h"
 #include "support/logger.h"
 #include "support/numberformat.h"
+#include "support/textroom.h"
 #include "support/zefstring.h"
 
 #include <algorithm>
 #include <charconv>
 #include <concepts>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <span>
@@ -41,20 +41,11 @@ struct Signed {
 
 class ProfileText {
 public:
-    // Builds into the front of `room`, and gives the length of the text in `written`. The
-    // profile is rewritten after every picture and hardly changes in size, so the text is
-    // written straight over the room of the time before, which keeps its size: a string cut
-    // to the text would have to be filled afresh up to that size before the next writing.
-    // Each part costs a copy rather than a string append.
-    ProfileText(std::string& room, std::size_t& written) : out_(room), written_(written) {
-        if (out_.size() < InitialRoom) out_.resize(InitialRoom);
-        at_ = out_.data();
-        end_ = at_ + out_.size();
-    }
-    // The text ends where the writing stopped (also when the walk was cut short by a throw).
-    ~ProfileText() { written_ = static_cast<std::size_t>(at_ - out_.data()); }
-    ProfileText(const ProfileText&) = delete;
-    ProfileText& operator=(const ProfileText&) = delete;
+    // Builds over the front of `room`; the profile is rewritten after every picture and hardly
+    // changes in size.
+    explicit ProfileText(std::string& room) : out_(room) {}
+
+    std::size_t Length() const { return out_.Length(); }
 
     // A stored comment block goes back before its setting so that it reads back as the same
     // comment: every line must stay a comment line, and the block must end with its line.
@@ -64,9 +55,7 @@ public:
 
     // One line made of its parts: texts, single characters and whole numbers.
     template <class... Parts> void Line(int indent, const Parts&... parts) {
-        Room(static_cast<std::size_t>(indent));
-        std::memset(at_, ' ', static_cast<std::size_t>(indent));
-        at_ += indent;
+        out_.Repeat(' ', static_cast<std::size_t>(indent));
         (Put(parts), ...);
         Put('\n');
     }
@@ -78,7 +67,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t InitialRoom = 4096;
     // The most a whole number takes: a sign and the digits of a long long.
     static constexpr std::size_t NumberRoom = 24;
 
@@ -93,60 +81,42 @@ private:
         }
     }
 
-    [[gnu::always_inline]] void Room(std::size_t n) {
-        if (static_cast<std::size_t>(end_ - at_) < n) Grow(n);
-    }
-    [[gnu::noinline]] void Grow(std::size_t n) {
-        const std::size_t used = static_cast<std::size_t>(at_ - out_.data());
-        out_.resize(std::max(2 * out_.size(), used + n));
-        at_ = out_.data() + used;
-        end_ = out_.data() + out_.size();
-    }
-
-    void Put(std::string_view text) {
-        Room(text.size());
-        std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
-    }
-    void Put(const std::string& text) { Put(std::string_view(text)); }
-    void Put(const char* text) { Put(std::string_view(text)); }
-    void Put(char c) {
-        Room(1);
-        *at_++ = c;
-    }
+    void Put(std::string_view text) { out_.Put(text); }
+    void Put(const std::string& text) { out_.Put(text); }
+    void Put(const char* text) { out_.Put(text); }
+    void Put(char c) { out_.Put(c); }
     void Put(Signed s) {
         if (s.n > 0) Put('+');
         Put(s.n);
     }
     template <std::integral N>
     requires(!std::same_as<N, char> && !std::same_as<N, bool>) void Put(N n) {
-        Room(NumberRoom);
-        // The numbers of a profile are mostly corners and thresholds of up to three digits.
-        unsigned long long u = static_cast<unsigned long long>(n);
-        if (n < 0) {
-            *at_++ = '-';
-            u = 0ULL - u;
-        }
-        if (u < 10) {
-            *at_++ = static_cast<char>('0' + u);
-        } else if (u < 100) {
-            at_[0] = static_cast<char>('0' + u / 10);
-            at_[1] = static_cast<char>('0' + u % 10);
-            at_ += 2;
-        } else if (u < 1000) {
-            at_[0] = static_cast<char>('0' + u / 100);
-            at_[1] = static_cast<char>('0' + u / 10 % 10);
-            at_[2] = static_cast<char>('0' + u % 10);
-            at_ += 3;
-        } else {
-            at_ = std::to_chars(at_, end_, u).ptr;
-        }
+        out_.PutAtMost(NumberRoom, [n](char* at) {
+            // The numbers of a profile are mostly corners and thresholds of up to three digits.
+            unsigned long long u = static_cast<unsigned long long>(n);
+            if (n < 0) {
+                *at++ = '-';
+                u = 0ULL - u;
+            }
+            if (u < 10) {
+                *at++ = static_cast<char>('0' + u);
+            } else if (u < 100) {
+                at[0] = static_cast<char>('0' + u / 10);
+                at[1] = static_cast<char>('0' + u % 10);
+                at += 2;
+            } else if (u < 1000) {
+                at[0] = static_cast<char>('0' + u / 100);
+                at[1] = static_cast<char>('0' + u / 10 % 10);
+                at[2] = static_cast<char>('0' + u % 10);
+                at += 3;
+            } else {
+                at = std::to_chars(at, at + NumberRoom, u).ptr;
+            }
+            return at;
+        });
     }
 
-    std::string& out_;
-    std::size_t& written_;
-    char* at_ = nullptr;
-    char* end_ = nullptr;
+    TextRoom out_;
 };
 
 // The names of the conversion codes as the file spells them; nullptr for any other code.
@@ -409,14 +379,11 @@ void WriteRoot(ProfileText& P, const OSMRootType& R) {
 
 // The text goes to the front of `room`; gives its length.
 std::size_t BuildProfileText(OSMRootType& Root, std::string& room) {
-    std::size_t written = 0;
-    {
-        ProfileText P(room, written);
-        WriteRoot(P, Root);
-        for (int l = 1; l <= std::min<int>(Root.LocationsCnt, MaxLocations); ++l)
-            WriteLocation(P, Root, Root.OSMLocations[l]);
-    }
-    return written;
+    ProfileText P(room);
+    WriteRoot(P, Root);
+    for (int l = 1; l <= std::min<int>(Root.LocationsCnt, MaxLocations); ++l)
+        WriteLocation(P, Root, Root.OSMLocations[l]);
+    return P.Length();
 }
 
 } // namespace
