@@ -2,6 +2,7 @@
 // every pixel must come out as the canvas holds it, at any width (rows that end inside a step,
 // the last pixel of the buffer), whole and for boxes drawn since.
 #include "app/canvasview.h"
+#include "app/shownpicture.h"
 #include "model/picture.h"
 
 #include <QColor>
@@ -22,17 +23,6 @@ Picture Noise(int width, int height, unsigned seed) {
     for (uint8_t& b : p.RGB)
         b = static_cast<uint8_t>(random());
     return p;
-}
-
-QString FirstWrongPixel(const Picture& canvas, const QImage& shown) {
-    if (shown.size() != QSize(canvas.Width, canvas.Height)) return "the size differs";
-    for (int y = 0; y < canvas.Height; ++y)
-        for (int x = 0; x < canvas.Width; ++x) {
-            const uint8_t* p = &canvas.RGB[(static_cast<std::size_t>(y) * canvas.Width + x) * 3];
-            if (shown.pixel(x, y) != qRgb(p[0], p[1], p[2]))
-                return QString("pixel %1,%2").arg(x).arg(y);
-        }
-    return {};
 }
 
 } // namespace

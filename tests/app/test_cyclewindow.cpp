@@ -2,6 +2,7 @@
 // folder is read and shown, the control files reach the window, and "SHUTDOWN" ends the program
 // through ProgramExit.
 #include "app/appfixture.h"
+#include "app/shownpicture.h"
 
 #include "app/unit1.h"
 #include "app/unit1state.h"
@@ -24,18 +25,6 @@ const char* const PictureName = "zqread_20200602_1234_-EST.jpg";
 
 QColor PixelOf(const QLabel* l, int x, int y) {
     return l->pixmap().toImage().pixelColor(x, y);
-}
-
-// The first pixel the picture box shows otherwise than the canvas holds it, if any.
-QString FirstWrongPixel(const Picture& canvas, const QImage& shown) {
-    if (shown.size() != QSize(canvas.Width, canvas.Height)) return "the size differs";
-    for (int y = 0; y < canvas.Height; ++y)
-        for (int x = 0; x < canvas.Width; ++x) {
-            const uint8_t* p = &canvas.RGB[(static_cast<std::size_t>(y) * canvas.Width + x) * 3];
-            if (shown.pixel(x, y) != qRgb(p[0], p[1], p[2]))
-                return QString("pixel %1,%2").arg(x).arg(y);
-        }
-    return {};
 }
 
 // The picture box as it paints itself.
