@@ -32,6 +32,25 @@ protected:
         CycleE2E::TearDown();
     }
 
+    // A picture's lines wait in dalmir.waiting while the output folder is away; then it is back.
+    void LinesWaitUntilTheOutputFolderIsBack() {
+        StoreAndLoadProfile();
+        std::filesystem::rename(dir.Path() / "out", dir.Path() / "out.away");
+        picture = Drop("20190504_132400", "EST");
+        Tick();
+        ASSERT_TRUE(Exists(dir / "dalmir.waiting"));
+        std::filesystem::rename(dir.Path() / "out.away", dir.Path() / "out");
+    }
+    bool IsWorkingFolder(const std::string& path) const {
+        return std::filesystem::path(path).lexically_normal().string() ==
+               std::filesystem::path(dir.Str()).lexically_normal().string();
+    }
+    // What stands of the waiting file and the journal, as a flush of the working folder sees it.
+    std::string WaitingAndJournal() const {
+        return std::string(Exists(dir / "dalmir.waiting") ? "waiting" : "no waiting") + "," +
+               (Exists(dir / JournalFileName) ? "journal" : "no journal");
+    }
+
     std::string picture;
     std::map<std::string, bool> flushedWithPicture;
 
@@ -301,18 +320,10 @@ TEST_F(FailingDisk, LinesOfOneFileNamedTwoWaysStandOnceAfterAStartsFlushFailed) 
 // is on the disk before the journal of that flush goes: a power cut in between would bring the
 // waiting file back without the journal that tells its lines have landed.
 TEST_F(Flushes, TheRemovalOfTheWaitingFileIsOnTheDiskBeforeTheJournalGoes) {
-    StoreAndLoadProfile();
-    std::filesystem::rename(dir.Path() / "out", dir.Path() / "out.away");
-    picture = Drop("20190504_132400", "EST");
-    Tick();
-    ASSERT_TRUE(Exists(dir / "dalmir.waiting"));
-    std::filesystem::rename(dir.Path() / "out.away", dir.Path() / "out");
-    const std::string folder = std::filesystem::path(dir.Str()).lexically_normal().string();
+    ASSERT_NO_FATAL_FAILURE(LinesWaitUntilTheOutputFolderIsBack());
     std::vector<std::string> steps;
     WatchFlushes([&](const std::string& path) {
-        if (std::filesystem::path(path).lexically_normal().string() != folder) return;
-        steps.push_back(std::string(Exists(dir / "dalmir.waiting") ? "waiting" : "no waiting") +
-                        "," + (Exists(dir / JournalFileName) ? "journal" : "no journal"));
+        if (IsWorkingFolder(path)) steps.push_back(WaitingAndJournal());
     });
     Tick();
     EXPECT_FALSE(Exists(dir / "dalmir.waiting"));
@@ -326,28 +337,17 @@ TEST_F(Flushes, TheRemovalOfTheWaitingFileIsOnTheDiskBeforeTheJournalGoes) {
 // though the file is long gone then: until it is on the disk a power cut could bring the waiting
 // file back, and its lines that landed would be appended again.
 TEST_F(Flushes, AWaitingFileRemovalWhoseFlushFailedIsFlushedAtTheNextTry) {
-    StoreAndLoadProfile();
-    std::filesystem::rename(dir.Path() / "out", dir.Path() / "out.away");
-    picture = Drop("20190504_132400", "EST");
-    Tick();
-    ASSERT_TRUE(Exists(dir / "dalmir.waiting"));
-    std::filesystem::rename(dir.Path() / "out.away", dir.Path() / "out");
-    const std::string folder = std::filesystem::path(dir.Str()).lexically_normal().string();
-    const auto isFolder = [&](const std::string& path) {
-        return std::filesystem::path(path).lexically_normal().string() == folder;
-    };
+    ASSERT_NO_FATAL_FAILURE(LinesWaitUntilTheOutputFolderIsBack());
     bool failing = true;
-    const FlushFailure failBefore =
-        FailFlushes([&](const std::string& path) { return failing && isFolder(path) ? EIO : 0; });
+    const FlushFailure failBefore = FailFlushes(
+        [&](const std::string& path) { return failing && IsWorkingFolder(path) ? EIO : 0; });
     Tick();
     EXPECT_FALSE(Exists(dir / "dalmir.waiting")) << "removed, its removal not on the disk";
     EXPECT_TRUE(Exists(dir / JournalFileName)) << "the journal stands for the removal";
     failing = false;
     std::vector<std::string> steps;
     const FlushWatch watchBefore = WatchFlushes([&](const std::string& path) {
-        if (isFolder(path))
-            steps.push_back(std::string(Exists(dir / "dalmir.waiting") ? "waiting" : "no waiting") +
-                            "," + (Exists(dir / JournalFileName) ? "journal" : "no journal"));
+        if (IsWorkingFolder(path)) steps.push_back(WaitingAndJournal());
     });
     Tick();
     WatchFlushes(watchBefore);
