@@ -186,11 +186,9 @@ public:
     // The readings of indices 1..count (cut to 1..MaxReadings), newest first, each given to visit:
     // the slots walked in turn, for a look over many readings without an index's check for each.
     template <class Visit> void VisitNewest(int count, Visit&& visit) const {
-        std::size_t s = head_;
-        for (int n = 0; n < count && n < MaxReadings; ++n) {
+        EachSlotNewest(count, [&](std::size_t s, int) {
             visit(static_cast<const OSMHistoryReadingsType&>(slots_[s]));
-            if (++s == MaxReadings) s = 0;
-        }
+        });
     }
 
     // The times of the readings of indices 1..count (cut to 1..MaxReadings), newest first, each
@@ -198,21 +196,17 @@ public:
     // line was kept, so its time is taken from beside the line: a look over the times of a
     // whole history then reads a small table rather than every reading.
     template <class Visit> void VisitNewestTimes(int count, Visit&& visit) const {
-        std::size_t s = head_;
-        for (int n = 0; n < count && n < MaxReadings; ++n) {
+        EachSlotNewest(count, [&](std::size_t s, int) {
             visit(lineKnown_.test(s) ? keptTimes_[s] : slots_[s].Time);
-            if (++s == MaxReadings) s = 0;
-        }
+        });
     }
 
     // The known lines (KnownLine) of indices 1..count (cut to 1..MaxReadings), newest first, each
     // given to visit with its index; null for a reading whose line is not known.
     template <class Visit> void VisitNewestLines(int count, Visit&& visit) const {
-        std::size_t s = head_;
-        for (int n = 0; n < count && n < MaxReadings; ++n) {
-            visit(lineKnown_.test(s) ? &lines_[s] : nullptr, n + Low);
-            if (++s == MaxReadings) s = 0;
-        }
+        EachSlotNewest(count, [&](std::size_t s, int i) {
+            visit(lineKnown_.test(s) ? &lines_[s] : nullptr, i);
+        });
     }
 
     // A reading reached for changing is written anew the next time (KnownLine).
@@ -278,6 +272,14 @@ public:
     const_iterator end() const { return {this, High + 1}; }
 
 private:
+    // The slots of indices 1..count (cut to 1..MaxReadings) in turn, each with its index.
+    template <class Step> void EachSlotNewest(int count, Step&& step) const {
+        std::size_t s = head_;
+        for (int n = 0; n < count && n < MaxReadings; ++n) {
+            step(s, n + Low);
+            if (++s == MaxReadings) s = 0;
+        }
+    }
     std::size_t Slot(int i) const {
         if (!InRange(i))
             throw BoundError("index " + std::to_string(i) + " outside " + std::to_string(Low) +
