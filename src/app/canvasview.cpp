@@ -99,11 +99,15 @@ void CanvasView::Reserve(int width, int height) {
     reserved_.fill(Qt::black);
 }
 
+bool CanvasView::FitsTheDisplay(const Picture& canvas) const {
+    return canvas.Width == display_.width() && canvas.Height == display_.height() &&
+           canvas.RGB.size() >= static_cast<std::size_t>(canvas.Width) * canvas.Height * 3;
+}
+
 void CanvasView::TakePending() {
     Picture* canvas = std::exchange(pending_, nullptr);
     if (!canvas) return;
-    if (canvas->Width != display_.width() || canvas->Height != display_.height() ||
-        canvas->RGB.size() < static_cast<std::size_t>(canvas->Width) * canvas->Height * 3) {
+    if (!FitsTheDisplay(*canvas)) {
         ShowWhole(*canvas);
         return;
     }
@@ -166,8 +170,7 @@ void CanvasView::ShowDrawn(Picture& canvas) {
     const bool pendingHere = pending_ == &canvas;
     TakePending();
     if (pendingHere) return;
-    if (canvas.Width != display_.width() || canvas.Height != display_.height() ||
-        canvas.RGB.size() < static_cast<std::size_t>(canvas.Width) * canvas.Height * 3) {
+    if (!FitsTheDisplay(canvas)) {
         ShowWhole(canvas);
         return;
     }

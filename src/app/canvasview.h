@@ -41,6 +41,9 @@ protected:
 
 private:
     void Convert(const Picture& canvas, const PixelBox& box);
+    // Whether the canvas is of the display image's size and holds all its pixels: only then can
+    // a part of it be taken in.
+    bool FitsTheDisplay(const Picture& canvas) const;
     // Takes the canvas copied in by ShowCopy, as it stands, if the display image has not yet.
     void TakePending();
 
